@@ -1,0 +1,12 @@
+// What ENTER runs on each menu item.
+#pragma once
+
+#include "shell/shell.h"
+
+namespace orbidex {
+
+void DispatchItem(Shell& shell);
+// Marks the step just run with "«" and selects the next item.
+void CompleteStep(Shell& shell);
+
+}  // namespace orbidex

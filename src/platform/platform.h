@@ -1,0 +1,34 @@
+// Everything the system's code may touch of the host, in one bundle. The
+// Linux build and the tests each put one together from their own backends.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/dos_files.h"
+#include "platform/key_source.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+
+namespace orbidex {
+
+struct Platform {
+  Platform(Display& displayBackend, KeySource& keySource, Speaker& speakerBackend,
+           const Clock& clockBackend, Random& randomSource, DosFiles fileLayer)
+      : display(displayBackend),
+        speaker(speakerBackend),
+        clock(clockBackend),
+        random(randomSource),
+        files(std::move(fileLayer)),
+        keyboard(keySource, displayBackend, console, clockBackend) {}
+
+  Console console;
+  Display& display;
+  Speaker& speaker;
+  const Clock& clock;
+  Random& random;
+  DosFiles files;
+  Keyboard keyboard;
+};
+
+}  // namespace orbidex

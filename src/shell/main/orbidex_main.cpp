@@ -1,0 +1,12 @@
+// The menu shell.
+#include "platform/linux/linux_host.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  orbidex::LinuxHost host;
+  orbidex::Shell shell(host.platform());
+  orbidex::StartUp(shell);
+  orbidex::RunShell(shell, orbidex::TailFromArguments(argc, argv));
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The colour scheme and the colour roles every screen selects its colours by.
+#pragma once
+
+#include "shell/shell.h"
+
+namespace orbidex {
+
+enum class ColourRole {
+  Normal,              // colourNormal on colourBlack
+  Attention,           // colourHighlight on colourAlertBack
+  BlinkingAttention,   // colourBlink on colourAlertBack
+  Title,               // colourBright on colourTitleBack
+  Accent,              // colourAccent on colourTitleBack
+  Page,                // colourBlack on colourPageBack
+  PageEmphasis,        // colourBright on colourPageBack
+  Frame,               // colourPageBack on colourBlack
+  Marker,              // colourHighlight on colourBlack
+  StatusLine,          // colourBlack on colourNormal
+  BlinkingStatusLine,  // colourBlack + 16 on colourNormal
+};
+
+struct ColourPair {
+  int foreground;
+  int background;
+};
+
+ColourPair RoleColours(const ColourScheme& scheme, ColourRole role);
+// Selects a role's colours on the console.
+void SelectColours(Shell& shell, ColourRole role);
+// Selects an explicit pair of scheme entries (the few screens that need one).
+void SelectColours(Shell& shell, int foreground, int background);
+
+// Sets the ten scheme entries from colourDisplay; repaints nothing.
+void ApplyColourScheme(Shell& shell);
+
+// The key-trap handlers of F9 and F10.
+void ToggleColourDisplay(Shell& shell);
+void ToggleSound(Shell& shell);
+
+}  // namespace orbidex

@@ -1,0 +1,56 @@
+#include "ui/texts.h"
+
+#include <cmath>
+
+#include "ui/colours.h"
+
+namespace orbidex {
+
+std::string FitText(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string TrimRight(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string CenterText(std::string_view text, int width) {
+  const int n = static_cast<int>(text.size());
+  const int left = static_cast<int>(std::nearbyint((width - n) / 2.0));  // ties to even
+  const int right = width - n - left;
+  std::string out;
+  if (left > 0) out.append(static_cast<std::size_t>(left), ' ');
+  out += text;
+  if (right > 0) out.append(static_cast<std::size_t>(right), ' ');
+  return out;
+}
+
+std::string ColourIndicator(const Shell& shell) {
+  return std::string("F9: color ") + (shell.options.colourDisplay ? "off" : "on ");
+}
+
+std::string SoundIndicator(const Shell& shell) {
+  return std::string("F10: sound ") + (shell.state.SoundOn ? "off" : "on ");
+}
+
+void ShowBusyBanner(Shell& shell, std::string_view banner) {
+  SelectColours(shell, ColourRole::Normal);
+  shell.screen().ResetScrollArea();
+  shell.screen().ClearScreen();
+  SelectColours(shell, ColourRole::BlinkingAttention);
+  shell.screen().ShowCursor(false);
+  shell.screen().WriteAt(1, 21, banner);
+  shell.keys().Present();
+}
+
+}  // namespace orbidex
