@@ -1,0 +1,570 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/errors.h"
+
+namespace orbidex {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// DOS folds only ASCII letters; other bytes (CP437 or UTF-8) compare as they are.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
+
+void PopComponent(std::string& path) {
+  if (path == "/") return;
+  const auto slash = path.rfind('/');
+  const std::string_view last =
+      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  if (last.empty() || last == "." || last == "..") {
+    path = Join(path, "..");
+  } else if (slash == std::string::npos) {
+    path = ".";
+  } else {
+    path.erase(slash == 0 ? 1 : slash);
+  }
+}
+
+// The host name of the entry of dir that component names: the spelling itself
+// when such an entry exists, else the first entry equal but for case.
+// Returns false when there is none; a lookup the host refuses (an unreadable
+// directory) keeps the spelling, so the real call reports the real error.
+bool FindEntry(const std::string& dir, std::string_view component, std::string& hostName,
+               bool& refused) {
+  refused = false;
+  struct stat st;
+  if (lstat(Join(dir, component).c_str(), &st) == 0) {
+    hostName.assign(component);
+    return true;
+  }
+  if (errno != ENOENT && errno != ENOTDIR) {
+    refused = true;
+    hostName.assign(component);
+    return true;
+  }
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (const dirent* e = readdir(d)) {
+    if (SameIgnoringCase(e->d_name, component)) {
+      hostName = e->d_name;
+      found = true;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+bool IsValid83(std::string_view name) {
+  const auto dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos) {
+    const std::string_view ext = name.substr(dot + 1);
+    if (ext.empty() || ext.size() > 3) return false;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (i == dot) continue;
+    if (c < 0x20 || c == 0x7F || c == ' ') return false;
+    if (std::strchr("<>:\"/\\|?*.", c) != nullptr) return false;
+  }
+  return true;
+}
+
+// One part of a name against one part of a pattern the way DOS compares
+// them: the pattern part is widened to width ("*" fills the rest with "?"),
+// both are padded with blanks, and "?" matches anything, blanks included.
+bool PartMatches(std::string_view pattern, std::string_view name, std::size_t width) {
+  if (name.size() > width) return false;
+  for (std::size_t i = 0; i < width; ++i) {
+    const char n = i < name.size() ? Upper(name[i]) : ' ';
+    if (i < pattern.size() && pattern[i] == '*') return true;
+    const char p = i < pattern.size() ? Upper(pattern[i]) : ' ';
+    if (p != '?' && p != n) return false;
+  }
+  return true;
+}
+
+bool ReadableEntry(const std::string& dir, const dirent& e, bool& directory) {
+  if (e.d_type == DT_REG || e.d_type == DT_DIR) {
+    directory = e.d_type == DT_DIR;
+    return true;
+  }
+  if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  if (stat(Join(dir, e.d_name).c_str(), &st) != 0) return false;
+  directory = S_ISDIR(st.st_mode);
+  return directory || S_ISREG(st.st_mode);
+}
+
+// Opens a host file for reading; a directory is refused the way DOS refuses it.
+int OpenForReading(const DosFiles& files, std::string_view dosName, int& fd) {
+  fd = -1;
+  std::string path;
+  if (int rc = files.Resolve(dosName, path)) return rc;
+  int f;
+  do {
+    f = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (f < 0 && errno == EINTR);
+  if (f < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
+  struct stat st;
+  if (fstat(f, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(f);
+    return err::kPathFileAccess;
+  }
+  fd = f;
+  return 0;
+}
+
+// Writes everything, retrying short writes.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Replaces the file at target (a host path) with what produce writes to a
+// new file beside it: produce gets the descriptor and returns 0 or an error.
+// On any failure the temporary file is removed and the target is untouched.
+template <typename Produce>
+int WriteBeside(std::string target, Produce produce) {
+  struct stat st;
+  bool keepMode = false;
+  mode_t mode = 0;
+  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Rewrite the file a link points to, not the link.
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  if (stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return err::kPathFileAccess;
+    if (S_ISREG(st.st_mode)) {
+      keepMode = true;
+      mode = st.st_mode & 07777;
+    }
+  }
+  const auto slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.size() > 200) base.resize(200);
+
+  // A dot name keeps the temporary file out of every listing.
+  static unsigned counter = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = Join(dir, "." + base + "." + std::to_string(getpid()) + "." + std::to_string(++counter) +
+                         ".tmp");
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+  }
+  if (fd < 0) {
+    const int e = errno;
+    return e == ENOENT ? err::kPathNotFound : ErrorFromErrno(e, err::kPathFileAccess);
+  }
+  int rc = produce(fd);
+  if (rc == 0 && keepMode && fchmod(fd, mode) != 0) rc = ErrorFromErrno(errno, err::kPathFileAccess);
+  if (close(fd) != 0 && rc == 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
+  if (rc == 0 && rename(temp.c_str(), target.c_str()) != 0)
+    rc = ErrorFromErrno(errno, err::kPathFileAccess);
+  if (rc != 0) unlink(temp.c_str());
+  return rc;
+}
+
+}  // namespace
+
+bool DosNameMatches(std::string_view pattern, std::string_view name) {
+  const auto pdot = pattern.find('.');
+  const auto ndot = name.find('.');
+  const std::string_view pbase = pattern.substr(0, pdot);
+  const std::string_view pext =
+      pdot == std::string_view::npos ? std::string_view() : pattern.substr(pdot + 1);
+  const std::string_view nbase = name.substr(0, ndot);
+  const std::string_view next =
+      ndot == std::string_view::npos ? std::string_view() : name.substr(ndot + 1);
+  return PartMatches(pbase, nbase, 8) && PartMatches(pext, next, 3);
+}
+
+int ErrorFromErrno(int hostErrno, int fallback) {
+  switch (hostErrno) {
+    case ENOENT:
+      return err::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return err::kPathNotFound;
+    case ENAMETOOLONG:
+      return err::kBadFileName;
+    case ENOSPC:
+    case EDQUOT:
+      return err::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return err::kPermissionDenied;
+    case EISDIR:
+      return err::kPathFileAccess;
+    case EMFILE:
+    case ENFILE:
+      return err::kTooManyFiles;
+    case EIO:
+      return err::kDeviceIo;
+    default:
+      return fallback;
+  }
+}
+
+DosFiles::DosFiles(std::string currentDirectory) : current_(std::move(currentDirectory)) {
+  if (current_.empty()) current_ = ".";
+  while (current_.size() > 1 && current_.back() == '/') current_.pop_back();
+}
+
+int DosFiles::Resolve(std::string_view dosName, std::string& hostPath) const {
+  if (dosName.empty() || dosName.find('\0') != std::string_view::npos) return err::kBadFileName;
+  std::string path = current_;
+  std::string_view rest = dosName;
+  if (HasDrive(rest)) {
+    path = "/";
+    rest.remove_prefix(2);
+  }
+  if (!rest.empty() && IsSeparator(rest.front())) path = "/";
+
+  // Split into components; the last one may name something not there yet.
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || IsSeparator(rest[i])) {
+      if (i > start) components.push_back(rest.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    if (component == ".") continue;
+    if (component == "..") {
+      PopComponent(path);
+      continue;
+    }
+    if (component.size() > NAME_MAX || component.find_first_of("*?") != std::string_view::npos)
+      return err::kBadFileName;
+    const bool last = i + 1 == components.size();
+    std::string hostName;
+    bool refused = false;
+    if (!FindEntry(path, component, hostName, refused)) {
+      if (!last) return err::kPathNotFound;
+      hostName.assign(component);
+    }
+    path = Join(path, hostName);
+    if (!last && !refused) {
+      struct stat st;
+      if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kPathNotFound;
+    }
+  }
+  hostPath = std::move(path);
+  return 0;
+}
+
+int DosFiles::List(std::string_view pattern, std::vector<DirEntry>& entries,
+                   std::size_t limit) const {
+  entries.clear();
+  if (pattern.empty()) return err::kBadFileName;
+  std::size_t split = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    if (IsSeparator(pattern[i])) split = i + 1;
+  if (split == 0 && HasDrive(pattern)) split = 2;
+  const std::string_view dirPart = pattern.substr(0, split);
+  std::string_view filePattern = pattern.substr(split);
+  // A bare directory lists all of it.
+  if (filePattern.empty()) filePattern = "*.*";
+
+  std::string dir = current_;
+  if (!dirPart.empty()) {
+    if (int rc = Resolve(dirPart, dir)) return rc;
+  }
+  DIR* d = opendir(dir.c_str());
+  if (!d) {
+    const int e = errno;
+    return e == ENOENT ? err::kPathNotFound : ErrorFromErrno(e, err::kPathNotFound);
+  }
+  int rc = 0;
+  bool matched = false;
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(d);
+    if (!e) {
+      if (errno != 0) rc = ErrorFromErrno(errno, err::kDiskMedia);
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (name.front() == '.' || !IsValid83(name)) continue;
+    bool directory = false;
+    if (!ReadableEntry(dir, *e, directory)) continue;
+    std::string upper(name);
+    for (char& c : upper) c = Upper(c);
+    if (!DosNameMatches(filePattern, upper)) continue;
+    matched = true;
+    if (entries.size() >= limit) break;
+    entries.push_back({std::move(upper), directory});
+  }
+  closedir(d);
+  if (rc != 0 && !matched) return rc;
+  return matched ? 0 : err::kFileNotFound;
+}
+
+bool DosFiles::Exists(std::string_view dosName) const {
+  std::string path;
+  struct stat st;
+  return Resolve(dosName, path) == 0 && stat(path.c_str(), &st) == 0;
+}
+
+bool DosFiles::IsDirectory(std::string_view dosName) const {
+  std::string path;
+  struct stat st;
+  return Resolve(dosName, path) == 0 && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int DosFiles::Delete(std::string_view dosName) const {
+  std::string path;
+  if (int rc = Resolve(dosName, path)) return rc;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return ErrorFromErrno(errno, err::kFileNotFound);
+  if (S_ISDIR(st.st_mode)) return err::kPathFileAccess;
+  if (unlink(path.c_str()) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
+  return 0;
+}
+
+int DosFiles::Rename(std::string_view from, std::string_view to) const {
+  std::string source;
+  std::string target;
+  if (int rc = Resolve(from, source)) return rc;
+  struct stat st;
+  if (lstat(source.c_str(), &st) != 0) return ErrorFromErrno(errno, err::kFileNotFound);
+  if (int rc = Resolve(to, target)) return rc;
+  if (rename(source.c_str(), target.c_str()) == 0) return 0;
+  const int e = errno;
+  if (e == EXDEV && !S_ISDIR(st.st_mode)) {
+    // Another file system: copy, then drop the original.
+    if (int rc = Copy(from, to)) return rc;
+    return unlink(source.c_str()) == 0 ? 0 : ErrorFromErrno(errno, err::kPathFileAccess);
+  }
+  if (e == ENOENT) return err::kPathNotFound;
+  return ErrorFromErrno(e, err::kPathFileAccess);
+}
+
+int DosFiles::Copy(std::string_view from, std::string_view to) const {
+  int in;
+  if (int rc = OpenForReading(*this, from, in)) return rc;
+  std::string target;
+  int rc = Resolve(to, target);
+  if (rc == 0) {
+    rc = WriteBeside(target, [in](int out) {
+      std::string buffer(64 * 1024, '\0');
+      for (;;) {
+        const ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          return err::kDiskMedia;
+        }
+        if (n == 0) return 0;
+        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n)))
+          return ErrorFromErrno(errno, err::kDeviceIo);
+      }
+    });
+  }
+  close(in);
+  return rc;
+}
+
+int DosFiles::ReplaceFile(std::string_view dosName, std::string_view contents) const {
+  std::string target;
+  if (int rc = Resolve(dosName, target)) return rc;
+  return WriteBeside(target, [contents](int out) {
+    return WriteAll(out, contents.data(), contents.size()) ? 0
+                                                           : ErrorFromErrno(errno, err::kDeviceIo);
+  });
+}
+
+// ---------------------------------------------------------------- TextReader
+
+TextReader::~TextReader() { Close(); }
+
+int TextReader::Open(const DosFiles& files, std::string_view dosName) {
+  Close();
+  openError_ = 0;
+  int fd;
+  if (int rc = OpenForReading(files, dosName, fd)) {
+    openError_ = rc;
+    return rc;
+  }
+  file_ = fdopen(fd, "rb");
+  if (!file_) {
+    openError_ = ErrorFromErrno(errno, err::kTooManyFiles);
+    close(fd);
+  }
+  return openError_;
+}
+
+int TextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (!file_) return openError_ ? openError_ : err::kInputPastEnd;
+  int c = getc_unlocked(file_);
+  if (c == EOF) return std::ferror(file_) ? err::kDiskMedia : err::kInputPastEnd;
+  for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) line.push_back(static_cast<char>(c));
+  if (c == EOF && std::ferror(file_)) return err::kDiskMedia;
+  // Only the CR of a CR LF pair is a line end; a lone CR is text.
+  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+  return 0;
+}
+
+bool TextReader::AtEnd() {
+  if (!file_) return true;
+  const int c = getc_unlocked(file_);
+  if (c == EOF) return true;
+  ungetc(c, file_);
+  return false;
+}
+
+void TextReader::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+// ------------------------------------------------------------------- RawFile
+
+RawFile::~RawFile() { Close(); }
+
+int RawFile::Open(const DosFiles& files, std::string_view dosName) {
+  Close();
+  openError_ = OpenForReading(files, dosName, fd_);
+  return openError_;
+}
+
+int RawFile::Length(std::int64_t& length) const {
+  length = 0;
+  if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return err::kDiskMedia;
+  length = static_cast<std::int64_t>(st.st_size);
+  return 0;
+}
+
+int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) const {
+  bytes.clear();
+  if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
+  if (offset < 0) return err::kDiskMedia;
+  // Never reserve more than the file can give.
+  struct stat st;
+  if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    const std::int64_t left = st.st_size > offset ? st.st_size - offset : 0;
+    if (static_cast<std::uint64_t>(left) < count) count = static_cast<std::size_t>(left);
+  }
+  bytes.resize(count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = pread(fd_, bytes.data() + done, count - done,
+                            static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      bytes.clear();
+      return err::kDiskMedia;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return 0;
+}
+
+void RawFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+// ---------------------------------------------------------------- TextWriter
+
+TextWriter::~TextWriter() { Close(); }
+
+int TextWriter::Create(const DosFiles& files, std::string_view dosName) {
+  Close();
+  error_ = 0;
+  std::string path;
+  if (int rc = files.Resolve(dosName, path)) return error_ = rc;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int e = errno;
+    // The name was resolved, so a missing entry is a missing directory.
+    return error_ = (e == ENOENT ? err::kPathNotFound : ErrorFromErrno(e, err::kPathFileAccess));
+  }
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    error_ = ErrorFromErrno(errno, err::kTooManyFiles);
+    close(fd);
+  }
+  return error_;
+}
+
+int TextWriter::Write(std::string_view text) {
+  if (error_) return error_;
+  if (!file_) return err::kPathFileAccess;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    error_ = ErrorFromErrno(errno, err::kDeviceIo);
+  return error_;
+}
+
+int TextWriter::WriteLine(std::string_view text) {
+  if (int rc = Write(text)) return rc;
+  return Write("\r\n");
+}
+
+int TextWriter::Close() {
+  if (file_) {
+    errno = 0;
+    if (std::fflush(file_) != 0 && !error_) error_ = ErrorFromErrno(errno, err::kDeviceIo);
+    if (std::fclose(file_) != 0 && !error_) error_ = ErrorFromErrno(errno, err::kDeviceIo);
+    file_ = nullptr;
+  }
+  return error_;
+}
+
+}  // namespace orbidex
