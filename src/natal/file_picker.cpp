@@ -1,0 +1,134 @@
+#include "natal/file_picker.h"
+
+#include <algorithm>
+
+#include "natal/natal_directory.h"
+#include "natal/picker_screen.h"
+#include "platform/keys.h"
+#include "ui/colours.h"
+#include "ui/sounds.h"
+#include "ui/texts.h"
+
+namespace orbidex {
+
+namespace {
+
+// The person's name starts in column 13 and must not wrap past column 80.
+constexpr std::size_t kPersonColumns = kColumns - 12;
+
+void ListAndSort(Shell& shell, std::string_view pattern) {
+  Console& screen = shell.screen();
+  screen.ResetScrollArea();
+  SelectColours(shell, ColourRole::Normal);
+  screen.ClearRows(2, kRows);
+  SelectColours(shell, ColourRole::BlinkingAttention);
+  screen.ShowCursor(false);
+  screen.WriteAt(25, 21, WorkingBanner);
+  SelectColours(shell, ColourRole::Normal);
+  screen.WriteAt(22, 8, "reading file");
+  shell.keys().Present();
+  shell.natal.natalCount = 0;
+  ScanNatalDirectory(shell, pattern);
+  screen.WriteAt(22, 8, "  sorting filenames  ");
+  shell.keys().Pump();
+  SortNatalNames(shell.natal);
+}
+
+void DrawFrame(Shell& shell, std::string_view title) {
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::Normal);
+  screen.ClearRows(4, kRows);
+  SelectColours(shell, ColourRole::Attention);
+  screen.WriteAt(25, 1, GlyphUpDown);
+  screen.WriteAt(25, 3, " use arrow keys or type a file name ");
+  screen.WriteAt(25, 40, " press ENTER to select ");
+  screen.WriteAt(25, 70, " ESC: quit ");
+  DrawTitleBar(shell, title);
+  SelectColours(shell, ColourRole::Accent);
+  screen.WriteAt(5, 1, "  filename  person's name  ");
+  SelectColours(shell, ColourRole::Normal);
+  screen.Write("                (press  +  to build a new file)");
+  DrawInputLine(shell);
+  DrawCutNotice(shell);
+}
+
+void DrawPage(Shell& shell, int listTop) {
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::Title);
+  screen.ClearRows(kListFirstRow, kListLastRow);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  for (int i = listTop; i <= last; ++i) {
+    const std::string& name = shell.natal.natalNames[static_cast<std::size_t>(i)];
+    std::string person = NatalPersonName(shell, name);
+    if (person.size() > kPersonColumns) person.resize(kPersonColumns);
+    SelectColours(shell, ColourRole::Title);
+    screen.WriteAt(kListFirstRow + i - listTop, 1, "  " + name + "  " + person);
+  }
+}
+
+void ShowList(Shell& shell, std::string_view title, PickerPosition& at) {
+  DrawFrame(shell, title);
+  shell.screen().SetScrollArea(kListFirstRow, kListLastRow);
+  at = PickerPosition{};
+  DrawPage(shell, at.listTop);
+  DrawMarker(shell, at.pickerRow);
+}
+
+// Leaves a result with the whole screen as the text area.
+std::string Leave(Shell& shell, std::string result) {
+  shell.screen().ResetScrollArea();
+  return result;
+}
+
+}  // namespace
+
+std::string FilePicker(Shell& shell, bool relistOnWildcard, std::string& pattern,
+                       std::string_view title) {
+  PickerPosition at;
+  ListAndSort(shell, pattern);
+  ShowList(shell, title, at);
+  for (;;) {
+    const std::string key = UpperCaseKey(shell.keys().WaitKey());
+    PickerMove move;
+    if (key == KeyEsc) {
+      AttentionBeep(shell);
+      return Leave(shell, "");
+    }
+    if (MoveForKey(key, move)) {
+      if (move == PickerMove::Home) {
+        AttentionBeep(shell);
+      } else if (MoveAllowed(move, at, shell.natal.natalCount)) {
+        ClickSound(shell);
+      } else {
+        AlarmSound(shell);
+        continue;
+      }
+      EraseMarker(shell, at.pickerRow);
+      if (ApplyMove(move, at)) DrawPage(shell, at.listTop);
+      DrawMarker(shell, at.pickerRow);
+    } else if (key == KeyEnter) {
+      if (at.Current() > shell.natal.natalCount) {
+        AlarmSound(shell);
+        continue;
+      }
+      AttentionBeep(shell);
+      return Leave(shell, shell.natal.natalNames[static_cast<std::size_t>(at.Current())]);
+    } else if (key == "+" || key == KeyIns) {
+      AttentionBeep(shell);
+      return Leave(shell, " ");
+    } else if (StartsTypedName(key)) {
+      AttentionBeep(shell);
+      shell.screen().ResetScrollArea();
+      EraseMarker(shell, at.pickerRow);
+      const std::string name = ReadTypedName(shell, key);
+      if (!relistOnWildcard || !HasWildcard(name)) return Leave(shell, name);
+      pattern = TrimRight(name) + ".NAT";
+      ListAndSort(shell, pattern);
+      ShowList(shell, title, at);
+    } else {
+      AlarmSound(shell);
+    }
+  }
+}
+
+}  // namespace orbidex

@@ -1,0 +1,61 @@
+// What the single-file and the multi-select picker share: the sort, the
+// frame rows, the paging rules and the typed-name field.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace orbidex {
+
+inline constexpr int kListFirstRow = 7;
+inline constexpr int kListLastRow = 24;
+inline constexpr int kPageSize = kListLastRow - kListFirstRow + 1;
+
+// Sorts natalNames(1..natalCount) by character codes, moving only the
+// names: a bubble sort whose passes end at the last exchange.
+void SortNatalNames(NatalDirectory& natal);
+
+// The caller's title right-aligned on row 4 in the attention colours.
+void DrawTitleBar(Shell& shell, std::string_view title);
+// Row 6: the empty name field and the wildcard hint.
+void DrawInputLine(Shell& shell);
+// Row 3: a notice when the scan had to stop at the table's capacity, blank
+// otherwise.
+void DrawCutNotice(Shell& shell);
+
+// Where the marker stands: the entry on the first list row and the marker's
+// screen row. The entry under the marker is listTop + pickerRow - 7.
+struct PickerPosition {
+  int listTop = 1;
+  int pickerRow = kListFirstRow;
+  int Current() const { return listTop + pickerRow - kListFirstRow; }
+};
+
+enum class PickerMove { Up, Down, PageUp, PageDown, Home };
+
+// The move for a key text, if the key is one.
+bool MoveForKey(std::string_view key, PickerMove& move);
+// Whether the move is possible from here with count entries.
+bool MoveAllowed(PickerMove move, const PickerPosition& at, int count);
+// Applies a possible move; true when a new page must be drawn.
+bool ApplyMove(PickerMove move, PickerPosition& at);
+
+// A letter, "*" or "?" starts a typed name.
+bool StartsTypedName(std::string_view key);
+// A one-character key with a-z made upper case.
+std::string UpperCaseKey(std::string_view key);
+
+// Rows 6's field: shows the first key, reads the rest echoed after it and
+// gives the name cut before the first "." and to 8 characters. The caller
+// has made the whole screen the text area and erased the marker.
+std::string ReadTypedName(Shell& shell, std::string_view firstKey);
+bool HasWildcard(std::string_view name);
+
+// The erased marker (a blank in the title colours) and the drawn one ("»" in
+// the attention colours) at column 1 of the marker row.
+void EraseMarker(Shell& shell, int row);
+void DrawMarker(Shell& shell, int row);
+
+}  // namespace orbidex
