@@ -1,0 +1,420 @@
+#include "siblings/astro/positions_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "siblings/astro/coordinates.h"
+#include "siblings/astro/text_fields.h"
+
+namespace orbidex::astro {
+
+namespace {
+
+constexpr std::string_view kHeaderMark = "POSITIONS";
+constexpr std::string_view kFormatVersion = "1";
+
+constexpr std::array<std::string_view, 4> kQuarterNames = {"New Moon", "First Quarter", "Full Moon",
+                                                           "Last Quarter"};
+constexpr std::array<std::string_view, 4> kPhaseNames = {"Waxing Crescent", "Waxing Gibbous",
+                                                         "Waning Gibbous", "Waning Crescent"};
+
+// Bisection stops below six seconds, well inside the minute the events are
+// shown to.
+constexpr double kTimeResolution = 6.0 / 86400.0;
+
+using Positions = std::array<BodyPosition, kBodyCount>;
+
+std::string DateText(const CivilDate& date) {
+  return FormatPadded(date.year, 4) + "-" + FormatPadded(date.month, 2) + "-" +
+         FormatPadded(date.day, 2);
+}
+
+double Elongation(const Positions& p) {
+  return NormalizeDegrees(p[kMoon].longitude - p[kSun].longitude);
+}
+
+// Finds the events between two instants of one day; positions at the ends
+// are known, the rest are computed as the bisection needs them.
+class EventSearch {
+ public:
+  EventSearch(double dayStart, std::vector<SkyEvent>& events)
+      : dayStart_(dayStart), events_(events) {}
+
+  bool Run(double ta, const Positions& pa, double tb, const Positions& pb) {
+    for (int b = 0; b < kBodyCount; ++b) {
+      const auto i = static_cast<std::size_t>(b);
+      BodyPosition a = pa[i];
+      BodyPosition z = pb[i];
+      double from = ta;
+      // The Sun and the Moon never turn; for the others a station splits the
+      // interval into two stretches of one-way motion.
+      if (b >= kMercury && (a.speed < 0) != (z.speed < 0)) {
+        const bool turnsRetrograde = z.speed < 0;
+        const double ts = FirstTrue(
+            ta, tb, [&](double t) { return (Position(t, b).speed < 0) == turnsRetrograde; });
+        Add(ts, {0, EventKind::kStation, b, 0, 0, turnsRetrograde});
+        const BodyPosition atStation = Position(ts, b);
+        Ingress(b, from, a, ts, atStation);
+        from = ts;
+        a = atStation;
+      }
+      Ingress(b, from, a, tb, z);
+    }
+    Quarter(ta, pa, tb, pb);
+    return error_.empty();
+  }
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  BodyPosition Position(double t, int body) {
+    BodyPosition p;
+    if (!BodyAt(t, body, p, &error_) && error_.empty()) error_ = "ephemeris failure";
+    return p;
+  }
+
+  // The earliest instant in (ta, tb] where crossed turns true, given that it
+  // is false at ta and true at tb.
+  static double FirstTrue(double ta, double tb, const std::function<bool(double)>& crossed) {
+    while (tb - ta > kTimeResolution) {
+      const double mid = 0.5 * (ta + tb);
+      if (crossed(mid))
+        tb = mid;
+      else
+        ta = mid;
+    }
+    return 0.5 * (ta + tb);
+  }
+
+  void Add(double t, SkyEvent event) {
+    const long minute = std::lround((t - dayStart_) * 1440.0);
+    // An event in the last half minute of the day stays on its day.
+    event.minuteOfDay = static_cast<int>(std::clamp(minute, 0L, 1439L));
+    events_.push_back(event);
+  }
+
+  // Motion between ta and tb goes one way, so the body crosses at most the
+  // one boundary between the signs at the two ends.
+  void Ingress(int body, double ta, const BodyPosition& a, double tb, const BodyPosition& z) {
+    const int from = SignOfLongitude(a.longitude);
+    if (from == SignOfLongitude(z.longitude)) return;
+    const bool forward = SignedAngle(z.longitude - a.longitude) > 0;
+    const double boundary = NormalizeDegrees(30.0 * (forward ? from : from - 1));
+    const double t = FirstTrue(ta, tb, [&](double when) {
+      const double beyond = SignedAngle(Position(when, body).longitude - boundary);
+      return forward ? beyond >= 0 : beyond < 0;
+    });
+    const int entered = forward ? from % 12 + 1 : (from == 1 ? 12 : from - 1);
+    Add(t, {0, EventKind::kIngress, body, entered, 0, false});
+  }
+
+  // The Moon's elongation from the Sun only grows, by about 6 degrees in half
+  // a day, so at most one quarter falls between ta and tb.
+  void Quarter(double ta, const Positions& pa, double tb, const Positions& pb) {
+    const double ea = Elongation(pa);
+    const double travel = NormalizeDegrees(Elongation(pb) - ea);
+    const int next = static_cast<int>(std::floor(ea / 90.0)) + 1;
+    const double needed = next * 90.0 - ea;
+    if (needed > travel) return;
+    const double t = FirstTrue(ta, tb, [&](double when) {
+      const double sun = Position(when, kSun).longitude;
+      const double moon = Position(when, kMoon).longitude;
+      return NormalizeDegrees(NormalizeDegrees(moon - sun) - ea) >= needed;
+    });
+    Add(t, {0, EventKind::kPhase, kMoon, 0, next % 4, false});
+  }
+
+  double dayStart_;
+  std::vector<SkyEvent>& events_;
+  std::string error_;
+};
+
+bool PeriodValid(int month, int year) {
+  return month >= 0 && month <= 12 && year >= kFirstYear && year <= kLastYear;
+}
+
+// Parses the file line by line, with messages that name the line.
+class PositionsReader {
+ public:
+  PositionsReader(std::string_view bytes, PositionsFileContents& out)
+      : lines_(SplitLines(bytes)), out_(out) {}
+
+  void Read() {
+    if (lines_.empty()) {
+      out_.error = "The positions file is empty.";
+      return;
+    }
+    if (!Header()) return;
+    PlannerPositions& p = out_.positions;
+    const int count = PeriodDayCount(p.plannerMonth, p.plannerYear);
+    const CivilDate first{p.plannerYear, p.plannerMonth == 0 ? 1 : p.plannerMonth, 1};
+    std::size_t eventCount = 0;
+    std::size_t line = 1;
+    for (; line < lines_.size(); ++line) {
+      const std::vector<std::string_view> fields = SplitFields(lines_[line]);
+      if (fields[0] == "D") {
+        if (static_cast<int>(p.days.size()) == count) return (void)Fail(line, "a day too many.");
+        if (!Day(line, fields, AddDays(first, static_cast<int>(p.days.size())))) return;
+      } else if (fields[0] == "E") {
+        if (p.days.empty()) return (void)Fail(line, "an event before the first day.");
+        if (!Event(line, fields, p.days.back())) return;
+        ++eventCount;
+      } else if (fields[0] == "END") {
+        break;
+      } else {
+        return (void)Fail(line, "a day, event or end line expected.");
+      }
+    }
+    if (line >= lines_.size()) {
+      out_.error = "The positions file is incomplete: its end line is missing.";
+      return;
+    }
+    if (static_cast<int>(p.days.size()) != count)
+      return (void)Fail(line, "the file holds " + std::to_string(p.days.size()) + " days, " +
+                                  std::to_string(count) + " expected.");
+    const std::vector<std::string_view> end = SplitFields(lines_[line]);
+    int days = 0;
+    int events = 0;
+    if (end.size() != 3 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
+        days != count || static_cast<std::size_t>(events) != eventCount)
+      return (void)Fail(line, "the end line does not match the days and events above it.");
+  }
+
+ private:
+  bool Fail(std::size_t line, std::string_view what) {
+    out_.error =
+        "Line " + std::to_string(line + 1) + " of the positions file: " + std::string(what);
+    return false;
+  }
+
+  bool Header() {
+    const std::vector<std::string_view> f = SplitFields(lines_[0]);
+    if (f.size() != 10 || f[0] != kHeaderMark) {
+      out_.error = "This is not a positions file.";
+      return false;
+    }
+    if (f[1] != kFormatVersion) return Fail(0, "a format this program does not know.");
+    PlannerPositions& p = out_.positions;
+    p.baseName = std::string(f[2]);
+    if (p.baseName.empty() || p.baseName.size() > 8) return Fail(0, "not a valid base name.");
+    if (f[3].size() != 1 || PlannerSizeName(f[3][0]).empty())
+      return Fail(0, "not a valid planner size.");
+    p.plannerSize = f[3][0];
+    if (!ParseInteger(f[4], p.plannerMonth) || !ParseInteger(f[5], p.plannerYear) ||
+        !PeriodValid(p.plannerMonth, p.plannerYear))
+      return Fail(0, "not a valid planner month and year.");
+    if (!ParseNumber(f[6], p.useLatitude) || std::fabs(p.useLatitude) > 90 ||
+        !ParseNumber(f[7], p.useLongitude) || std::fabs(p.useLongitude) > 180)
+      return Fail(0, "not a valid place of use.");
+    if (!ParseUtcOffset(f[8], p.useUtcOffset)) return Fail(0, "not a valid UTC offset.");
+    int days = 0;
+    if (!ParseInteger(f[9], days) || days != PeriodDayCount(p.plannerMonth, p.plannerYear))
+      return Fail(0, "the day count does not fit the planner's period.");
+    return true;
+  }
+
+  bool Date(std::string_view text, const CivilDate& expected) { return text == DateText(expected); }
+
+  bool Day(std::size_t line, const std::vector<std::string_view>& f, const CivilDate& date) {
+    if (f.size() != 4 + 2 * kBodyCount) return Fail(line, "a day line has 24 fields.");
+    if (!Date(f[1], date)) return Fail(line, "the day " + DateText(date) + " expected.");
+    DayPositions day;
+    day.date = date;
+    if (!ParseNumber(f[2], day.moonPhaseAngle) || day.moonPhaseAngle < 0 ||
+        day.moonPhaseAngle >= 360)
+      return Fail(line, "not a valid phase angle.");
+    day.moonPhaseName = std::string(f[3]);
+    const bool knownName =
+        std::find(kQuarterNames.begin(), kQuarterNames.end(), f[3]) != kQuarterNames.end() ||
+        std::find(kPhaseNames.begin(), kPhaseNames.end(), f[3]) != kPhaseNames.end();
+    if (!knownName) return Fail(line, "not a phase of the Moon.");
+    for (std::size_t b = 0; b < kBodyCount; ++b) {
+      BodyDay& body = day.bodies[b];
+      if (!ParseNumber(f[4 + 2 * b], body.longitude) || body.longitude < 0 ||
+          body.longitude >= 360 || !ParseNumber(f[5 + 2 * b], body.speed))
+        return Fail(line,
+                    "not a valid position of " + std::string(BodyName(static_cast<int>(b))) + ".");
+      body.sign = SignOfLongitude(body.longitude);
+      body.retrograde = body.speed < 0;
+    }
+    out_.positions.days.push_back(std::move(day));
+    return true;
+  }
+
+  bool Event(std::size_t line, const std::vector<std::string_view>& f, DayPositions& day) {
+    if (f.size() != 6) return Fail(line, "an event line has 6 fields.");
+    if (!Date(f[1], day.date)) return Fail(line, "an event of another day than the line above.");
+    SkyEvent event;
+    int hour = 0;
+    int minute = 0;
+    const std::string_view time = f[2];
+    if (time.size() != 5 || time[2] != ':' || !ParseInteger(time.substr(0, 2), hour) ||
+        !ParseInteger(time.substr(3), minute) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+      return Fail(line, "not a valid time.");
+    event.minuteOfDay = hour * 60 + minute;
+    event.body = BodyFromName(f[4]);
+    if (event.body < 0) return Fail(line, "not a body.");
+    if (f[3] == "INGRESS") {
+      event.kind = EventKind::kIngress;
+      event.sign = SignFromName(f[5]);
+      if (event.sign == 0) return Fail(line, "not a sign.");
+    } else if (f[3] == "PHASE") {
+      event.kind = EventKind::kPhase;
+      const auto found = std::find(kQuarterNames.begin(), kQuarterNames.end(), f[5]);
+      if (event.body != kMoon || found == kQuarterNames.end())
+        return Fail(line, "not a quarter of the Moon.");
+      event.quarter = static_cast<int>(found - kQuarterNames.begin());
+    } else if (f[3] == "STATION") {
+      event.kind = EventKind::kStation;
+      if (event.body < kMercury || (f[5] != "Retrograde" && f[5] != "Direct"))
+        return Fail(line, "not a station.");
+      event.retrograde = f[5] == "Retrograde";
+    } else {
+      return Fail(line, "not a kind of event.");
+    }
+    day.events.push_back(event);
+    return true;
+  }
+
+  std::vector<std::string_view> lines_;
+  PositionsFileContents& out_;
+};
+
+}  // namespace
+
+std::string_view QuarterName(int quarter) {
+  return quarter >= 0 && quarter < 4 ? kQuarterNames[static_cast<std::size_t>(quarter)] : "?";
+}
+
+std::string_view PhaseNameOfAngle(double elongation) {
+  const int sector = static_cast<int>(NormalizeDegrees(elongation) / 90.0);
+  return kPhaseNames[static_cast<std::size_t>(std::clamp(sector, 0, 3))];
+}
+
+int PeriodDayCount(int plannerMonth, int plannerYear) {
+  if (plannerMonth == 0) return IsLeapYear(plannerYear) ? 366 : 365;
+  return DaysInMonth(plannerYear, plannerMonth);
+}
+
+bool ComputePlannerPositions(const NatalDetails& details, PlannerPositions& positions,
+                             std::string& error) {
+  error = ValidateNatalDetails(details);
+  if (!error.empty()) return false;
+  PlannerPositions result;
+  result.baseName = details.baseName;
+  result.plannerSize = details.plannerSize;
+  result.plannerMonth = details.plannerMonth;
+  result.plannerYear = details.plannerYear;
+  // Kept as the file holds them, so that the file reads back equal.
+  result.useLatitude = RoundMicro(details.useLatitude);
+  result.useLongitude = RoundMicro(details.useLongitude);
+  result.useUtcOffset = RoundToMinute(details.useUtcOffset);
+
+  const int count = PeriodDayCount(details.plannerMonth, details.plannerYear);
+  const CivilDate first{details.plannerYear, details.plannerMonth == 0 ? 1 : details.plannerMonth,
+                        1};
+  const double offset = result.useUtcOffset;
+  const auto midnight = [&](int k) {
+    const CivilDate date = AddDays(first, k);
+    return JulianDayUt({date.year, date.month, date.day, 0, 0, 0.0}, offset);
+  };
+
+  // Each day is looked at three times: midnight, noon and the next midnight.
+  Positions dayStart;
+  double startJd = midnight(0);
+  if (!AllBodiesAt(startJd, dayStart, &error)) return false;
+  result.days.reserve(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const double noonJd = startJd + 0.5;
+    const double endJd = midnight(k + 1);
+    Positions noon;
+    Positions dayEnd;
+    if (!AllBodiesAt(noonJd, noon, &error) || !AllBodiesAt(endJd, dayEnd, &error)) return false;
+
+    DayPositions day;
+    day.date = AddDays(first, k);
+    for (std::size_t b = 0; b < kBodyCount; ++b) {
+      BodyDay& body = day.bodies[b];
+      body.longitude = NormalizeDegrees(RoundMicro(noon[b].longitude));
+      body.speed = RoundMicro(noon[b].speed);
+      body.sign = SignOfLongitude(body.longitude);
+      body.retrograde = body.speed < 0;
+    }
+    day.moonPhaseAngle = NormalizeDegrees(RoundMicro(Elongation(noon)));
+
+    EventSearch search(startJd, day.events);
+    if (!search.Run(startJd, dayStart, noonJd, noon) || !search.Run(noonJd, noon, endJd, dayEnd)) {
+      error = search.Error();
+      return false;
+    }
+    std::stable_sort(
+        day.events.begin(), day.events.end(),
+        [](const SkyEvent& a, const SkyEvent& b) { return a.minuteOfDay < b.minuteOfDay; });
+    day.moonPhaseName = std::string(PhaseNameOfAngle(day.moonPhaseAngle));
+    for (const SkyEvent& event : day.events)
+      if (event.kind == EventKind::kPhase)
+        day.moonPhaseName = std::string(QuarterName(event.quarter));
+
+    result.days.push_back(std::move(day));
+    startJd = endJd;
+    dayStart = dayEnd;
+  }
+  positions = std::move(result);
+  return true;
+}
+
+std::string PositionsFileName(std::string_view baseName) { return std::string(baseName) + ".POS"; }
+
+std::string WritePositionsFile(const PlannerPositions& p) {
+  std::string out;
+  const auto line = [&](std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (std::string_view field : fields) {
+      if (!first) out += ',';
+      out += field;
+      first = false;
+    }
+    out += "\r\n";
+  };
+  line({kHeaderMark, kFormatVersion, p.baseName, std::string(1, p.plannerSize),
+        FormatPadded(p.plannerMonth, 2), FormatPadded(p.plannerYear, 4),
+        FormatSigned(p.useLatitude, 6), FormatSigned(p.useLongitude, 6),
+        FormatUtcOffset(p.useUtcOffset), std::to_string(p.days.size())});
+  std::size_t events = 0;
+  for (const DayPositions& day : p.days) {
+    const std::string date = DateText(day.date);
+    std::string dayLine =
+        "D," + date + "," + FormatFixed(day.moonPhaseAngle, 6) + "," + day.moonPhaseName;
+    for (const BodyDay& body : day.bodies)
+      dayLine += "," + FormatFixed(body.longitude, 6) + "," + FormatSigned(body.speed, 6);
+    out += dayLine + "\r\n";
+    for (const SkyEvent& e : day.events) {
+      const std::string time =
+          FormatPadded(e.minuteOfDay / 60, 2) + ":" + FormatPadded(e.minuteOfDay % 60, 2);
+      switch (e.kind) {
+        case EventKind::kIngress:
+          line({"E", date, time, "INGRESS", BodyName(e.body), SignName(e.sign)});
+          break;
+        case EventKind::kPhase:
+          line({"E", date, time, "PHASE", BodyName(e.body), QuarterName(e.quarter)});
+          break;
+        case EventKind::kStation:
+          line({"E", date, time, "STATION", BodyName(e.body),
+                e.retrograde ? "Retrograde" : "Direct"});
+          break;
+      }
+      ++events;
+    }
+  }
+  line({"END", std::to_string(p.days.size()), std::to_string(events)});
+  return out;
+}
+
+PositionsFileContents ReadPositionsFile(std::string_view bytes) {
+  PositionsFileContents contents;
+  PositionsReader(bytes, contents).Read();
+  return contents;
+}
+
+}  // namespace orbidex::astro

@@ -1,0 +1,99 @@
+// The planet positions of a planner's period (BASE.POS): for every day the
+// ten bodies at local noon at the place of use, the Moon's phase, and the
+// day's events to the minute of local time. The text format is described in
+// docs/positions-file.md.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "siblings/astro/ephemeris.h"
+#include "siblings/astro/natal_record.h"
+
+namespace orbidex::astro {
+
+struct BodyDay {
+  double longitude = 0;  // degrees at local noon
+  double speed = 0;      // degrees per day
+  int sign = 1;          // 1..12
+  bool retrograde = false;
+  friend bool operator==(const BodyDay&, const BodyDay&) = default;
+};
+
+enum class EventKind {
+  kIngress,  // a body enters a sign (the Moon's sign changes among them)
+  kPhase,    // new Moon, first quarter, full Moon, last quarter
+  kStation,  // a body turns retrograde or direct
+};
+
+enum MoonQuarter : int { kNewMoon = 0, kFirstQuarter, kFullMoon, kLastQuarter };
+
+// "New Moon", "First Quarter", "Full Moon", "Last Quarter".
+std::string_view QuarterName(int quarter);
+// The name of the Moon's phase for an elongation of the Moon from the Sun
+// (0 new, 180 full) when no quarter falls on the day: "Waxing Crescent",
+// "Waxing Gibbous", "Waning Gibbous", "Waning Crescent".
+std::string_view PhaseNameOfAngle(double elongation);
+
+struct SkyEvent {
+  int minuteOfDay = 0;  // local time, 0..1439
+  EventKind kind = EventKind::kIngress;
+  int body = kSun;          // the Moon for phases
+  int sign = 0;             // ingress: the sign entered, 1..12
+  int quarter = 0;          // phase: MoonQuarter
+  bool retrograde = false;  // station: true when the body turns retrograde
+  friend bool operator==(const SkyEvent&, const SkyEvent&) = default;
+};
+
+struct DayPositions {
+  CivilDate date;
+  std::array<BodyDay, kBodyCount> bodies{};
+  // The Moon's elongation from the Sun in ecliptic longitude at local noon,
+  // 0..360: 0 new Moon, 90 first quarter, 180 full, 270 last quarter.
+  double moonPhaseAngle = 0;
+  // The quarter that falls on the day, else the phase at noon.
+  std::string moonPhaseName;
+  std::vector<SkyEvent> events;  // in order of time
+  friend bool operator==(const DayPositions&, const DayPositions&) = default;
+};
+
+struct PlannerPositions {
+  std::string baseName;
+  char plannerSize = 'B';
+  int plannerMonth = 0;  // 0: the whole year
+  int plannerYear = 2000;
+  double useLatitude = 0;
+  double useLongitude = 0;
+  double useUtcOffset = 0;
+  std::vector<DayPositions> days;
+  friend bool operator==(const PlannerPositions&, const PlannerPositions&) = default;
+};
+
+// Days of the planner's period: the month, or the whole year for month 0.
+int PeriodDayCount(int plannerMonth, int plannerYear);
+
+// Computes every day of the period of the details' planner. Values are kept
+// to the six decimals the file holds, so the file reads back equal. False
+// with a message when the details are invalid or the ephemeris fails.
+bool ComputePlannerPositions(const NatalDetails& details, PlannerPositions& positions,
+                             std::string& error);
+
+// "SMITH" -> "SMITH.POS".
+std::string PositionsFileName(std::string_view baseName);
+
+// The file's bytes, CR LF lines. Write it through a temporary file and rename.
+std::string WritePositionsFile(const PlannerPositions& positions);
+
+struct PositionsFileContents {
+  PlannerPositions positions;
+  std::string error;  // empty when the whole file was read
+  bool ok() const { return error.empty(); }
+};
+
+// Reads a positions file's bytes; any bytes are safe. On failure error names
+// the first line that is wrong.
+PositionsFileContents ReadPositionsFile(std::string_view bytes);
+
+}  // namespace orbidex::astro

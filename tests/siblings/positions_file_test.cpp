@@ -1,0 +1,269 @@
+#include "siblings/astro/positions_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "siblings/astro/text_fields.h"
+
+namespace orbidex::astro {
+namespace {
+
+NatalDetails Planner(int month, int year, double offset) {
+  NatalDetails d;
+  d.name = "Test Person";
+  d.baseName = "TEST";
+  d.birthYear = 1990;
+  d.usePlace = "Greenwich";
+  d.useLatitude = 51.4769;
+  d.useLongitude = -0.0005;
+  d.useUtcOffset = offset;
+  d.plannerSize = 'B';
+  d.plannerMonth = month;
+  d.plannerYear = year;
+  return d;
+}
+
+// Period computations are shared between tests: a year takes a while.
+const PlannerPositions& Computed(int month, int year, double offset) {
+  static std::map<std::tuple<int, int, double>, PlannerPositions> cache;
+  const auto key = std::make_tuple(month, year, offset);
+  auto found = cache.find(key);
+  if (found == cache.end()) {
+    PlannerPositions p;
+    std::string error;
+    EXPECT_TRUE(ComputePlannerPositions(Planner(month, year, offset), p, error)) << error;
+    found = cache.emplace(key, std::move(p)).first;
+  }
+  return found->second;
+}
+
+struct Found {
+  CivilDate date;
+  int minute;
+};
+
+std::vector<Found> Events(const PlannerPositions& p, EventKind kind, int body, int value) {
+  std::vector<Found> found;
+  for (const DayPositions& day : p.days)
+    for (const SkyEvent& e : day.events) {
+      if (e.kind != kind || e.body != body) continue;
+      const int v = kind == EventKind::kIngress ? e.sign
+                    : kind == EventKind::kPhase ? e.quarter
+                                                : (e.retrograde ? 1 : 0);
+      if (v == value) found.push_back({day.date, e.minuteOfDay});
+    }
+  return found;
+}
+
+TEST(PlannerPeriod, DayCounts) {
+  struct Case {
+    int month, year, days;
+  } cases[] = {{1, 2024, 31}, {2, 2024, 29},  {2, 2023, 28},  {2, 2100, 28},
+               {4, 2025, 30}, {0, 2024, 366}, {0, 2023, 365}, {0, 2000, 366}};
+  for (const Case& c : cases) EXPECT_EQ(PeriodDayCount(c.month, c.year), c.days);
+
+  const PlannerPositions& january = Computed(1, 2024, 0.0);
+  ASSERT_EQ(january.days.size(), 31u);
+  EXPECT_EQ(january.days.front().date, (CivilDate{2024, 1, 1}));
+  EXPECT_EQ(january.days.back().date, (CivilDate{2024, 1, 31}));
+  const PlannerPositions& year = Computed(0, 2024, 0.0);
+  ASSERT_EQ(year.days.size(), 366u);
+  EXPECT_EQ(year.days[59].date, (CivilDate{2024, 2, 29}));
+  EXPECT_EQ(year.days.back().date, (CivilDate{2024, 12, 31}));
+}
+
+TEST(PlannerPositions, NoonPositionsAtThePlaceOfUse) {
+  // Local noon at UTC-5 is 17:00 UT.
+  const PlannerPositions& p = Computed(1, 2024, -5.0);
+  const DayPositions& day = p.days[9];
+  BodyPosition moon;
+  ASSERT_TRUE(BodyAt(JulianDayUt({2024, 1, 10, 17, 0, 0}, 0.0), kMoon, moon));
+  EXPECT_NEAR(day.bodies[kMoon].longitude, moon.longitude, 1e-6);
+  EXPECT_EQ(day.bodies[kMoon].sign, SignOfLongitude(moon.longitude));
+  for (const DayPositions& d : p.days) {
+    EXPECT_EQ(d.bodies[kSun].sign, d.date.day < 20 ? 10 : 11) << d.date.day;  // Capricorn, Aquarius
+    EXPECT_FALSE(d.bodies[kSun].retrograde);
+    EXPECT_GE(d.moonPhaseAngle, 0.0);
+    EXPECT_LT(d.moonPhaseAngle, 360.0);
+  }
+}
+
+// Published facts, with tolerances that only catch gross errors.
+TEST(PlannerPositions, KnownEventsOf2024) {
+  const PlannerPositions& p = Computed(0, 2024, 0.0);
+  const auto near = [](const std::vector<Found>& found, CivilDate date, int minute, int slack) {
+    for (const Found& f : found) {
+      const double apart = (DayNumber(f.date) - DayNumber(date)) * 1440.0 + (f.minute - minute);
+      if (std::fabs(apart) <= slack) return true;
+    }
+    return false;
+  };
+  const auto full = Events(p, EventKind::kPhase, kMoon, kFullMoon);
+  EXPECT_EQ(full.size(), 12u);
+  EXPECT_TRUE(near(full, {2024, 1, 25}, 17 * 60 + 54, 10));
+  EXPECT_TRUE(near(full, {2024, 2, 24}, 12 * 60 + 30, 10));
+  EXPECT_TRUE(near(full, {2024, 3, 25}, 7 * 60 + 0, 10));
+  const auto newMoons = Events(p, EventKind::kPhase, kMoon, kNewMoon);
+  EXPECT_TRUE(near(newMoons, {2024, 4, 8}, 18 * 60 + 21, 10));  // the eclipse of 8 April
+  EXPECT_TRUE(near(Events(p, EventKind::kIngress, kSun, 1), {2024, 3, 20}, 3 * 60 + 6, 10));
+  EXPECT_TRUE(near(Events(p, EventKind::kIngress, kSun, 10), {2024, 12, 21}, 9 * 60 + 20, 10));
+  const auto retrograde = Events(p, EventKind::kStation, kMercury, 1);
+  EXPECT_TRUE(near(retrograde, {2024, 4, 1}, 22 * 60 + 14, 60));
+  EXPECT_TRUE(near(retrograde, {2024, 8, 5}, 4 * 60 + 56, 60));
+  EXPECT_TRUE(near(Events(p, EventKind::kStation, kMercury, 0), {2024, 4, 25}, 12 * 60 + 54, 60));
+  EXPECT_TRUE(near(Events(p, EventKind::kStation, kMars, 1), {2024, 12, 6}, 23 * 60 + 33, 60));
+  // Retrograde Mercury backs out of Virgo into Leo.
+  EXPECT_TRUE(near(Events(p, EventKind::kIngress, kMercury, 5), {2024, 8, 15}, 0 * 60 + 16, 10));
+  // The Moon changes sign about every two and a half days.
+  const std::size_t moonIngresses = [&] {
+    std::size_t n = 0;
+    for (int s = 1; s <= 12; ++s) n += Events(p, EventKind::kIngress, kMoon, s).size();
+    return n;
+  }();
+  EXPECT_GE(moonIngresses, 160u);
+  EXPECT_LE(moonIngresses, 170u);
+}
+
+TEST(PlannerPositions, EventsInLocalTime) {
+  // The full Moon of 25 January 2024, 17:54 UT, is 12:54 at UTC-5 and 02:54
+  // on the 26th at UTC+9.
+  const auto at = [](double offset) {
+    return Events(Computed(1, 2024, offset), EventKind::kPhase, kMoon, kFullMoon);
+  };
+  const auto utc = at(0.0);
+  const auto west = at(-5.0);
+  const auto east = at(9.0);
+  ASSERT_EQ(utc.size(), 1u);
+  ASSERT_EQ(west.size(), 1u);
+  ASSERT_EQ(east.size(), 1u);
+  EXPECT_EQ(west[0].date, (CivilDate{2024, 1, 25}));
+  EXPECT_EQ(west[0].minute, utc[0].minute - 300);
+  EXPECT_EQ(east[0].date, (CivilDate{2024, 1, 26}));
+  EXPECT_EQ(east[0].minute, utc[0].minute + 540 - 1440);
+  const auto& days = Computed(1, 2024, -5.0).days;
+  EXPECT_EQ(days[24].moonPhaseName, "Full Moon");
+  EXPECT_EQ(days[23].moonPhaseName, "Waxing Gibbous");
+  EXPECT_EQ(days[26].moonPhaseName, "Waning Gibbous");
+}
+
+TEST(PlannerPositions, EventsAreOrderedAndConsistent) {
+  const PlannerPositions& p = Computed(0, 2024, 0.0);
+  for (std::size_t k = 0; k < p.days.size(); ++k) {
+    const DayPositions& day = p.days[k];
+    for (std::size_t e = 1; e < day.events.size(); ++e)
+      EXPECT_LE(day.events[e - 1].minuteOfDay, day.events[e].minuteOfDay);
+    // A body whose noon sign differs from the day before entered a sign in
+    // between, so an ingress is listed on one of the two days.
+    if (k == 0) continue;
+    for (int b = 0; b < kBodyCount; ++b) {
+      if (day.bodies[b].sign == p.days[k - 1].bodies[b].sign) continue;
+      bool listed = false;
+      for (const DayPositions* d : {&p.days[k - 1], &day})
+        for (const SkyEvent& e : d->events) listed |= e.kind == EventKind::kIngress && e.body == b;
+      EXPECT_TRUE(listed) << BodyName(b) << " on day " << k;
+    }
+  }
+}
+
+// At its minute each event really happens: a body is on the sign boundary
+// and inside the new sign a minute later, a station's speed changes sign
+// within a minute either way, the Moon stands at its quarter.
+TEST(PlannerPositions, EventsHappenAtTheirMinute) {
+  for (const double offset : {0.0, -5.0}) {
+    const PlannerPositions& p = Computed(offset == 0.0 ? 0 : 1, 2024, offset);
+    const double minute = 1.0 / 1440.0;
+    const auto at = [](double jd, int body) {
+      BodyPosition pos;
+      EXPECT_TRUE(BodyAt(jd, body, pos));
+      return pos;
+    };
+    for (const DayPositions& day : p.days) {
+      const double midnight =
+          JulianDayUt({day.date.year, day.date.month, day.date.day, 0, 0, 0}, offset);
+      for (const SkyEvent& e : day.events) {
+        const double jd = midnight + e.minuteOfDay * minute;
+        const std::string what = std::string(BodyName(e.body)) + " on " +
+                                 std::to_string(day.date.month) + "/" +
+                                 std::to_string(day.date.day);
+        switch (e.kind) {
+          case EventKind::kIngress: {
+            const BodyPosition pos = at(jd, e.body);
+            const double boundary = 30.0 * std::round(pos.longitude / 30.0);
+            EXPECT_LE(std::fabs(SignedAngle(pos.longitude - boundary)),
+                      std::fabs(pos.speed) * minute + 1e-7)
+                << what;
+            EXPECT_EQ(SignOfLongitude(at(jd + minute, e.body).longitude), e.sign) << what;
+            EXPECT_NE(SignOfLongitude(at(jd - minute, e.body).longitude), e.sign) << what;
+            break;
+          }
+          case EventKind::kPhase: {
+            const double elongation = at(jd, kMoon).longitude - at(jd, kSun).longitude;
+            EXPECT_LE(std::fabs(SignedAngle(elongation - 90.0 * e.quarter)), 16.0 * minute) << what;
+            break;
+          }
+          case EventKind::kStation:
+            EXPECT_EQ(at(jd - minute, e.body).speed < 0, !e.retrograde) << what;
+            EXPECT_EQ(at(jd + minute, e.body).speed < 0, e.retrograde) << what;
+            break;
+        }
+      }
+    }
+  }
+}
+
+TEST(PositionsFile, RoundTrip) {
+  for (const PlannerPositions* p : {&Computed(1, 2024, -5.0), &Computed(0, 2024, 0.0)}) {
+    const std::string bytes = WritePositionsFile(*p);
+    const PositionsFileContents back = ReadPositionsFile(bytes);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(back.positions, *p);
+    for (std::string_view line : SplitLines(bytes)) EXPECT_LE(line.size(), 400u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  }
+}
+
+TEST(PositionsFile, BrokenFilesFailCleanly) {
+  const std::string good = WritePositionsFile(Computed(1, 2024, -5.0));
+  const auto lines = SplitLines(good);
+  const auto without = [&](std::size_t skip) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (i != skip) out += std::string(lines[i]) + "\r\n";
+    return out;
+  };
+  std::string binary;
+  for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 131 + 7) % 256);
+  std::string badNumber = good;
+  badNumber[good.find("\nD,") + 20] = 'x';
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"binary", binary},
+      {"header only", std::string(lines[0]) + "\r\n"},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"no end line", without(lines.size() - 1)},
+      {"a day missing", without(1)},
+      {"garbled number", badNumber},
+      {"header of another period", "POSITIONS,1,TEST,B,02,2023,+0,+0,+00:00,29\r\nEND,29,0\r\n"},
+      {"commas only", std::string(500, ',')},
+  };
+  for (const Case& c : cases) {
+    const PositionsFileContents read = ReadPositionsFile(c.bytes);
+    EXPECT_FALSE(read.ok()) << c.what;
+    EXPECT_FALSE(read.error.empty()) << c.what;
+  }
+}
+
+TEST(PositionsFile, RejectsInvalidDetails) {
+  PlannerPositions p;
+  std::string error;
+  EXPECT_FALSE(ComputePlannerPositions(Planner(13, 2024, 0.0), p, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace orbidex::astro
