@@ -1,2 +1,0 @@
-// Keeps the Linux backend library non-empty while its parts are built.
-namespace orbidex { int LinuxHostAnchor() { return 0; } }

@@ -1,0 +1,45 @@
+#include "platform/linux/linux_host.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace orbidex {
+
+namespace {
+
+std::string CurrentDirectory() {
+  std::string path(4096, '\0');
+  while (getcwd(path.data(), path.size()) == nullptr) {
+    // A directory removed under us still works by the relative name.
+    if (errno != ERANGE) return ".";
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find('\0'));
+  return path;
+}
+
+}  // namespace
+
+LinuxHost::LinuxHost()
+    : processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
+      platform_(terminal_, terminal_, speaker_, clock_, random_, DosFiles(CurrentDirectory())) {
+  platform_.processes = &processes_;
+}
+
+LinuxHost::~LinuxHost() {
+  // The last screen the program drew is what stays on a terminal without a
+  // separate screen for full-screen programs.
+  terminal_.Present(platform_.console);
+}
+
+void LinuxHost::PrepareForExec() {
+  terminal_.Present(platform_.console);
+  speaker_.Close();
+  terminal_.PrepareForExec();
+}
+
+void LinuxHost::RecoverAfterFailedExec() { terminal_.TakeBack(platform_.console); }
+
+}  // namespace orbidex

@@ -1,0 +1,86 @@
+// The Linux terminal: shows the console model through ncursesw and reads the
+// keys as raw bytes (KeyParser), so that every terminal's escape sequences
+// and typed UTF-8 are understood the same way.
+//
+// Only one terminal is active in a process. While it is, the terminal is
+// restored on every way out: the destructor, exit(), SIGTERM, SIGHUP and
+// SIGINT (the program ends with status 128 + the signal), SIGQUIT and the
+// crash signals (restored, then the signal takes its default course). A stop
+// (SIGTSTP) gives the terminal back until the program is continued.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/key_parser.h"
+#include "platform/key_source.h"
+#include "platform/linux/cell_style.h"
+
+// ncurses types, kept out of the header.
+struct screen;
+
+namespace orbidex {
+
+class Terminal : public Display, public KeySource {
+ public:
+  // Starts the terminal on the given tty; -1 takes standard input and
+  // output, or /dev/tty when they are not a terminal. A program that cannot
+  // have a terminal ends here with a message on standard error.
+  explicit Terminal(int ttyFd = -1);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Display
+  void Present(Console& console) override;
+  bool CanShowColour() const override { return colours_ > 0; }
+  void Bell() override;
+  // Gives the terminal to a child program (normal mode, screen restored);
+  // Ctrl+C there ends the child, not this program.
+  void Suspend() override;
+  void Resume(Console& console) override;
+
+  // KeySource. Waits block in poll(); a lone ESC counts as ESC after a short
+  // pause. A resize repaints the last console shown while it waits.
+  std::optional<KeyEvent> NextKey(int timeoutMs) override;
+  void DiscardPending() override;
+
+  // Restores the terminal fully before another program takes the process
+  // over (exec); TakeBack undoes it when that failed.
+  void PrepareForExec();
+  void TakeBack(Console& console);
+
+  // Ends curses and restores the terminal; safe to call more than once.
+  void Shutdown();
+
+ private:
+  void Start();
+  void ApplyResize();
+  void ShowTooSmall();
+  short PairFor(int foreground, int background);
+  void ReadInput();
+  // Takes in a resize or a return from job control; true when it did.
+  bool HandleWakeups();
+
+  int inFd_ = -1;
+  int outFd_ = -1;
+  int ownedFd_ = -1;  // a tty this terminal opened itself
+  std::FILE* outFile_ = nullptr;
+  std::FILE* inFile_ = nullptr;
+  screen* screen_ = nullptr;
+  bool running_ = false;
+  bool suspended_ = false;
+  bool tooSmall_ = false;
+  int colours_ = 0;
+  int cursorMode_ = -1;  // what curs_set was last given
+  short pairs_[16][8] = {};
+  short nextPair_ = 1;
+  Console* lastConsole_ = nullptr;
+  KeyParser parser_;
+  std::int64_t lastInputMs_ = 0;
+};
+
+}  // namespace orbidex
