@@ -490,9 +490,10 @@ int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) 
   bytes.clear();
   if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
   if (offset < 0) return err::kDiskMedia;
-  // Never reserve more than the file can give.
+  // Never reserve more than the file can give; small reads (the usual
+  // blocks and pages) skip the look-up, which would cost as much as the read.
   struct stat st;
-  if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (count > (std::size_t{1} << 20) && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
     const std::int64_t left = st.st_size > offset ? st.st_size - offset : 0;
     if (static_cast<std::uint64_t>(left) < count) count = static_cast<std::size_t>(left);
   }
