@@ -1,0 +1,144 @@
+#include "platform/archive_listing.h"
+
+#include "platform/dos_files.h"
+#include "platform/tool_process.h"
+
+namespace orbidex {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line with where each starts.
+struct Word {
+  std::size_t start;
+  std::string_view text;
+};
+
+std::vector<Word> Words(std::string_view line) {
+  std::vector<Word> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) words.push_back({start, line.substr(start, i - start)});
+  }
+  return words;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The rest of the line from word n on: names may hold blanks.
+std::optional<std::string> FromWord(const std::vector<Word>& words, std::string_view line,
+                                    std::size_t n) {
+  if (n >= words.size()) return std::nullopt;
+  return std::string(TrimRight(line.substr(words[n].start)));
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// lha's compression ratio ("100.0%", "******" for an empty file) follows
+// the size and is the first word that looks like one.
+std::optional<std::size_t> LhaRatioWord(const std::vector<Word>& words) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const auto w = words[i].text;
+    if (!AllDigits(words[i - 1].text)) continue;
+    if (w == "******" || (w.size() >= 2 && w.back() == '%')) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsRuleLine(std::string_view line) {
+  int marks = 0;
+  for (char c : line) {
+    if (c == '-' || c == '=')
+      ++marks;
+    else if (!IsBlank(c))
+      return false;
+  }
+  return marks >= 3;
+}
+
+std::optional<std::string> MemberNameOfLine(ListingFormat format, std::string_view line) {
+  const auto words = Words(line);
+  if (words.empty()) return std::nullopt;
+  switch (format) {
+    case ListingFormat::UnzipVerbose:
+      if (words.size() < 8 || !AllDigits(words[0].text)) return std::nullopt;
+      return FromWord(words, line, 7);
+    case ListingFormat::UnzipShort:
+      if (words.size() < 4 || !AllDigits(words[0].text)) return std::nullopt;
+      return FromWord(words, line, 3);
+    case ListingFormat::Lha:
+    case ListingFormat::LhaVerbose: {
+      const auto ratio = LhaRatioWord(words);
+      if (!ratio) return std::nullopt;
+      return FromWord(words, line, *ratio + (format == ListingFormat::Lha ? 4 : 6));
+    }
+    case ListingFormat::Arc:
+      if (words.size() < 2 || !AllDigits(words[1].text)) return std::nullopt;
+      return std::string(words[0].text);
+    case ListingFormat::Zoo:
+      if (words.size() < 2 || !AllDigits(words[0].text)) return std::nullopt;
+      return std::string(words.back().text);
+  }
+  return std::nullopt;
+}
+
+std::string_view BaseName(std::string_view storedName) {
+  const auto slash = storedName.find_last_of("/\\");
+  return slash == std::string_view::npos ? storedName : storedName.substr(slash + 1);
+}
+
+std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view listing) {
+  std::vector<ListingLine> lines;
+  int rules = 0;
+  LineSplitter splitter;
+  const OutputLines take = [&](std::string_view text) {
+    ListingLine line{std::string(text), std::nullopt};
+    if (IsRuleLine(text))
+      ++rules;
+    else if (rules == 1)
+      line.member = MemberNameOfLine(format, text);
+    lines.push_back(std::move(line));
+  };
+  splitter.Feed(listing, take);
+  splitter.Finish(take);
+  return lines;
+}
+
+bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName) {
+  const auto name = BaseName(storedName);
+  for (const auto& pattern : patterns)
+    if (DosNameMatches(pattern, name)) return true;
+  return false;
+}
+
+std::vector<std::string> FilterListing(const std::vector<ListingLine>& lines,
+                                       const std::vector<std::string>& patterns) {
+  std::vector<std::string> kept;
+  for (const auto& line : lines)
+    if (!line.member || MatchesAny(patterns, *line.member)) kept.push_back(line.text);
+  return kept;
+}
+
+std::vector<std::string> MatchingMembers(const std::vector<ListingLine>& lines,
+                                         const std::vector<std::string>& patterns) {
+  std::vector<std::string> names;
+  for (const auto& line : lines)
+    if (line.member && MatchesAny(patterns, *line.member)) names.push_back(*line.member);
+  return names;
+}
+
+}  // namespace orbidex

@@ -1,0 +1,55 @@
+// Reading the listings of the host archivers. Their own name patterns do
+// not match the way DOS matched (case, "*.*" and names without a dot), so the
+// whole archive is listed and the member lines are picked out here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbidex {
+
+// The listing layouts of the host tools.
+enum class ListingFormat {
+  UnzipVerbose,  // unzip -v: length, method, size, ratio, date, time, CRC, name
+  UnzipShort,    // unzip -l: length, date, time, name
+  Lha,           // lha l: ..., size, ratio, stamp (3 words), name
+  LhaVerbose,    // lha v: ..., ratio, method, CRC, stamp (3 words), name
+  Arc,           // arc l and arc v: the name first
+  Zoo,           // zoo l: the name last
+};
+
+// A listing line is a member line when it stands between the first rule
+// (a line of only "-", "=" and blanks) and the next one.
+bool IsRuleLine(std::string_view line);
+
+// The member name a member line shows (as the tool shows it), or nothing
+// for a line that names no member.
+std::optional<std::string> MemberNameOfLine(ListingFormat format, std::string_view line);
+
+// The last component of a stored name ("DIR/SMITH.B07" gives "SMITH.B07").
+std::string_view BaseName(std::string_view storedName);
+
+struct ListingLine {
+  std::string text;
+  std::optional<std::string> member;  // set on member lines
+};
+
+// Splits a listing into lines and marks its member lines.
+std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view listing);
+
+// True when the base name matches one of the DOS patterns.
+bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName);
+
+// The listing without the member lines whose base name no DOS pattern
+// matches; headers, rules and totals stay.
+std::vector<std::string> FilterListing(const std::vector<ListingLine>& lines,
+                                       const std::vector<std::string>& patterns);
+
+// The names (as shown) of the members whose base name a pattern matches, in
+// listing order.
+std::vector<std::string> MatchingMembers(const std::vector<ListingLine>& lines,
+                                         const std::vector<std::string>& patterns);
+
+}  // namespace orbidex

@@ -1,0 +1,364 @@
+#include "platform/archivers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "fake_programs.h"
+#include "headless.h"
+#include "platform/archive_listing.h"
+
+namespace orbidex {
+namespace {
+
+using test::TempDir;
+using Action = ArchiverRequest::Action;
+
+TEST(ArchiveFileName, AddsTheMethodsExtensionOnlyToANameWithout) {
+  struct Case {
+    ArchiveMethod method;
+    const char* name;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{ArchiveMethod::Lzh, "PLANNERS", "PLANNERS.LZH"},
+           Case{ArchiveMethod::Arc, "planners", "planners.ARC"},
+           Case{ArchiveMethod::Zip, "PLANNERS.OLD", "PLANNERS.OLD"},
+           Case{ArchiveMethod::Zoo, "C:\\DATA.1\\PLANNERS", "C:\\DATA.1\\PLANNERS.ZOO"},
+           Case{ArchiveMethod::Zip, "..\\X.Y\\PL", "..\\X.Y\\PL.ZIP"},
+       })
+    EXPECT_EQ(ArchiveFileName(c.method, c.name), c.expected) << c.name;
+  EXPECT_FALSE(ArchiveMethodNamed("lzh"));
+  EXPECT_EQ(ArchiveMethodNamed("ZOO"), ArchiveMethod::Zoo);
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+TEST(ReadArchiverCommand, TheDosCommandLines) {
+  struct Case {
+    const char* line;  // program and arguments, split at blanks
+    ArchiveMethod method;
+    Action action;
+    const char* archive;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"PKARC -v PLANNERS *.*", ArchiveMethod::Arc, Action::VerboseList, "PLANNERS", "*.*"},
+      {"PKXARC PLANNERS SMITH.B07", ArchiveMethod::Arc, Action::Extract, "PLANNERS", "SMITH.B07"},
+      {"PKARC a PLANNERS A.B07 B.B07", ArchiveMethod::Arc, Action::Add, "PLANNERS", "A.B07 B.B07"},
+      {"LHARC PLANNERS SMITH.*", ArchiveMethod::Lzh, Action::List, "PLANNERS", "SMITH.*"},
+      {"LHARC e PLANNERS SMITH.B07", ArchiveMethod::Lzh, Action::Extract, "PLANNERS", "SMITH.B07"},
+      // An archive named like a command letter: two arguments are a listing.
+      {"lharc E SMITH.*", ArchiveMethod::Lzh, Action::List, "E", "SMITH.*"},
+      {"LHARC a PLANNERS A.B07", ArchiveMethod::Lzh, Action::Add, "PLANNERS", "A.B07"},
+      {"PKZIP -v PLANNERS *.*", ArchiveMethod::Zip, Action::VerboseList, "PLANNERS", "*.*"},
+      {"PKZIP -ex PLANNERS A.B07", ArchiveMethod::Zip, Action::Add, "PLANNERS", "A.B07"},
+      {"PKZIP -d PLANNERS A.B07", ArchiveMethod::Zip, Action::Unsupported, "PLANNERS", "A.B07"},
+      {"PKUNZIP PLANNERS SMITH.B07", ArchiveMethod::Zip, Action::Extract, "PLANNERS", "SMITH.B07"},
+      {"PKUNZIP -o PLANNERS SMITH.B07", ArchiveMethod::Zip, Action::Extract, "PLANNERS",
+       "SMITH.B07"},
+      {"ZOO -l PLANNERS *.*", ArchiveMethod::Zoo, Action::List, "PLANNERS", "*.*"},
+      {"ZOO -e PLANNERS SMITH.B07", ArchiveMethod::Zoo, Action::Extract, "PLANNERS", "SMITH.B07"},
+      {"zoo -Add PLANNERS A.B07", ArchiveMethod::Zoo, Action::Add, "PLANNERS", "A.B07"},
+      {"ZOO -delete PLANNERS A.B07", ArchiveMethod::Zoo, Action::Unsupported, "PLANNERS", "A.B07"},
+  };
+  for (const auto& c : cases) {
+    auto words = Words(c.line);
+    const std::string program = words.front();
+    words.erase(words.begin());
+    const auto r = ReadArchiverCommand(program, words);
+    ASSERT_TRUE(r) << c.line;
+    EXPECT_EQ(r->method, c.method) << c.line;
+    EXPECT_EQ(r->action, c.action) << c.line;
+    EXPECT_EQ(r->archive, c.archive) << c.line;
+    EXPECT_EQ(r->names, Words(c.names)) << c.line;
+  }
+  EXPECT_FALSE(ReadArchiverCommand("PKZIP", {"-v"}));
+  EXPECT_FALSE(ReadArchiverCommand("ZOO", {}));
+  EXPECT_FALSE(ReadArchiverCommand("COPY", {"A", "B"}));
+}
+
+TEST(MemberNameOfLine, EachToolsLayout) {
+  struct Case {
+    ListingFormat format;
+    const char* line;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {ListingFormat::UnzipVerbose,
+       "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITH.B07", "SMITH.B07"},
+      {ListingFormat::UnzipVerbose,
+       "      12  Stored       12   0% 2026-12-20 22:28 387eec0e  My Plans/a b.txt",
+       "My Plans/a b.txt"},
+      {ListingFormat::UnzipVerbose,
+       " Length   Method    Size  Cmpr    Date    Time   CRC-32   Name", std::nullopt},
+      {ListingFormat::UnzipShort, "   307840  2026-12-20 22:28   SMITH.B07", "SMITH.B07"},
+      {ListingFormat::Lha, "[generic]               307840 100.0% Dec 20 22:29 smith.cht",
+       "smith.cht"},
+      {ListingFormat::Lha, "-rw-r--r--  1000/1000        0 ****** Dec 20  2025 EMPTY", "EMPTY"},
+      {ListingFormat::LhaVerbose,
+       "-rw-r--r--              307840  307840 100.0% -lh0- dcfc Dec 20 23:09 SMITH.B07",
+       "SMITH.B07"},
+      {ListingFormat::Arc, "SMITH.CHT       307840  20 Dec 26", "SMITH.CHT"},
+      {ListingFormat::Arc,
+       "SMITH.B07       307840     --       0%    307840  20 Dec 26  11:05p  dcfc", "SMITH.B07"},
+      {ListingFormat::Arc, "Name          Length    Date     ", std::nullopt},
+      {ListingFormat::Zoo, "  307840   0%   307840  20 Dec 26 22:28:00+1   smith.b07", "smith.b07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MemberNameOfLine(c.format, c.line), c.name) << c.line;
+}
+
+TEST(FilterListing, DropsOnlyMemberLinesThatDoNotMatch) {
+  const std::string listing =
+      " PERMSSN    UID  GID      SIZE  RATIO     STAMP           NAME\n"
+      "---------- ----------- ------- ------ ------------ --------------------\n"
+      "[generic]               307840 100.0% Dec 20 22:29 smith.b07\r\n"
+      "[generic]                   12 100.0% Dec 20 22:29 smith.nat\n"
+      "[generic]                   12 100.0% Dec 20 22:29 jones.nat\n"
+      "---------- ----------- ------- ------ ------------ --------------------\n"
+      " Total         3 files  307864 100.0% Dec 20 22:29\n";
+  const auto lines = ReadListing(ListingFormat::Lha, listing);
+  const auto kept = FilterListing(lines, {"SMITH.*"});
+  ASSERT_EQ(kept.size(), 6u);
+  EXPECT_EQ(kept[2], "[generic]               307840 100.0% Dec 20 22:29 smith.b07");
+  EXPECT_EQ(kept[3].substr(kept[3].size() - 9), "smith.nat");
+  EXPECT_EQ(MatchingMembers(lines, {"*.NAT"}),
+            (std::vector<std::string>{"smith.nat", "jones.nat"}));
+}
+
+// The real Debian tools on a planner archive of each method.
+class HostArchive : public ::testing::TestWithParam<ArchiveMethod> {
+ protected:
+  void SetUp() override {
+    for (const char* tool : RequiredTools())
+      if (!test::HostHasTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    dir.Write("SMITH.B07", planner);
+    dir.Write("SMITH.NAT", "Jane Smith\r\n");
+    dir.Write("NODOT", "no extension\r\n");
+    ASSERT_EQ(archivers.AddToArchive(GetParam(), "PLANNERS", {"SMITH.B07", "SMITH.NAT", "NODOT"}),
+              0)
+        << Shown();
+  }
+  std::vector<const char*> RequiredTools() const {
+    switch (GetParam()) {
+      case ArchiveMethod::Arc: return {"arc"};
+      case ArchiveMethod::Lzh: return {"lha"};
+      case ArchiveMethod::Zip: return {"zip", "unzip"};
+      case ArchiveMethod::Zoo: return {"zoo"};
+    }
+    return {};
+  }
+  std::string Listing(const std::string& pattern) {
+    std::string text;
+    EXPECT_EQ(archivers.ListArchive(GetParam(), "PLANNERS", pattern,
+                                    [&text](std::string_view l) { text.append(l) += '\n'; }),
+              0)
+        << Shown();
+    return text;
+  }
+  std::string Shown() const {
+    std::string text;
+    for (const auto& l : shown) text += l + "\n";
+    return text;
+  }
+  bool LeftoversInDir() const {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string()[0] == '.') return true;
+    return false;
+  }
+  static std::string SearchPath() {
+    const char* path = std::getenv("PATH");
+    return path ? path : "";
+  }
+
+  TempDir dir;
+  DosFiles files{dir.str()};
+  std::vector<std::string> shown;
+  HostArchivers archivers{files,
+                          {SearchPath(), std::chrono::seconds(20)},
+                          [this](std::string_view l) { shown.emplace_back(l); }};
+  const std::string planner = test::PseudoRandomBytes(307840, 11);
+};
+
+TEST_P(HostArchive, PatternsMatchAsOnDos) {
+  struct Case {
+    const char* pattern;
+    bool planner, natal, dotless;
+  };
+  for (const Case& c : {Case{"*.*", true, true, true}, Case{"SMITH.*", true, true, false},
+                        Case{"sm*.*", true, true, false}, Case{"*.B07", true, false, false},
+                        Case{"NODOT", false, false, true}, Case{"SMITH", false, false, false},
+                        Case{"?????.NA?", false, true, false}}) {
+    const std::string text = Listing(c.pattern);
+    // lha shows what we stored with the case kept; the others keep it too.
+    const auto plannerLine = text.find("SMITH.B07");
+    EXPECT_EQ(plannerLine != std::string::npos, c.planner) << c.pattern << "\n" << text;
+    if (c.planner) {
+      const auto lineStart = text.rfind('\n', plannerLine) + 1;
+      const auto line = text.substr(lineStart, text.find('\n', plannerLine) - lineStart);
+      EXPECT_NE(line.find("307840"), std::string::npos) << line;
+    }
+    EXPECT_EQ(text.find("SMITH.NAT") != std::string::npos, c.natal) << c.pattern << "\n" << text;
+    EXPECT_EQ(text.find("NODOT") != std::string::npos, c.dotless) << c.pattern << "\n" << text;
+  }
+}
+
+TEST_P(HostArchive, ListingIntoADosFileHasCrLfLinesAndTheDosArchiveName) {
+  ASSERT_EQ(archivers.ListArchive(GetParam(), "planners", "*.B07", "PLANNERS.DIR"), 0) << Shown();
+  const std::string text = dir.Read("PLANNERS.DIR");
+  EXPECT_NE(text.find("307840"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n"), std::string::npos);
+  EXPECT_EQ(text.find(dir.str()), std::string::npos) << text;  // host paths are not shown
+}
+
+TEST_P(HostArchive, ExtractsOneMemberIntoTheCurrentDirectory) {
+  std::filesystem::remove(dir.path() / "SMITH.B07");
+  std::filesystem::remove(dir.path() / "SMITH.NAT");
+  EXPECT_EQ(archivers.ExtractFromArchive(GetParam(), "PLANNERS", "smith.b07"), 0) << Shown();
+  EXPECT_EQ(dir.Read("SMITH.B07"), planner);
+  EXPECT_FALSE(dir.Exists("SMITH.NAT"));
+  EXPECT_FALSE(LeftoversInDir());
+}
+
+TEST_P(HostArchive, ExtractingOverAnExistingFileReplacesItWithoutAsking) {
+  dir.Write("SMITH.B07", "an older planner");
+  EXPECT_EQ(archivers.ExtractFromArchive(GetParam(), "PLANNERS", "SMITH.B07"), 0) << Shown();
+  EXPECT_EQ(dir.Read("SMITH.B07"), planner);
+}
+
+TEST_P(HostArchive, AddingAgainReplacesTheMember) {
+  dir.Write("SMITH.NAT", "Jane Q. Smith\r\n");
+  ASSERT_EQ(archivers.AddToArchive(GetParam(), "PLANNERS", {"smith.nat"}), 0) << Shown();
+  const std::string text = Listing("SMITH.NAT");
+  EXPECT_EQ(text.find("SMITH.NAT"), text.rfind("SMITH.NAT")) << text;
+  std::filesystem::remove(dir.path() / "SMITH.NAT");
+  ASSERT_EQ(archivers.ExtractFromArchive(GetParam(), "PLANNERS", "SMITH.NAT"), 0) << Shown();
+  EXPECT_EQ(dir.Read("SMITH.NAT"), "Jane Q. Smith\r\n");
+  EXPECT_NE(Listing("*.B07").find("SMITH.B07"), std::string::npos);
+}
+
+TEST_P(HostArchive, MissingArchiveOrMemberIsReported) {
+  EXPECT_EQ(archivers.ListArchive(GetParam(), "NOSUCH", "*.*", "PLANNERS.DIR"), 1);
+  EXPECT_EQ(dir.Read("PLANNERS.DIR"), "");
+  EXPECT_EQ(shown.back(), "Archive not found: NOSUCH" + std::string(ArchiveExtension(GetParam())));
+  EXPECT_EQ(archivers.ExtractFromArchive(GetParam(), "PLANNERS", "JONES.B07"), 1);
+  EXPECT_FALSE(dir.Exists("JONES.B07"));
+  EXPECT_FALSE(LeftoversInDir());
+}
+
+TEST_P(HostArchive, ANewArchiveGetsTheUsualPermissions) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  const auto perms =
+      std::filesystem::status(dir.path() / ("PLANNERS" + std::string(ArchiveExtension(GetParam()))))
+          .permissions();
+  EXPECT_EQ(static_cast<unsigned>(perms), 0666u & ~mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, HostArchive,
+                         ::testing::Values(ArchiveMethod::Arc, ArchiveMethod::Lzh,
+                                           ArchiveMethod::Zip, ArchiveMethod::Zoo),
+                         [](const ::testing::TestParamInfo<ArchiveMethod>& method) {
+                           return std::string(ArchiveExtension(method.param).substr(1));
+                         });
+
+TEST(HostArchivers, LhaShowsOldCapitalNamesInLowerCaseAndTheyStillMatch) {
+  if (!test::HostHasTool("lha")) GTEST_SKIP() << "lha is not installed";
+  TempDir dir;
+  dir.Write("PLANNERS.LZH", test::LzhLevel0Member("SMITH.B07", "planner") +
+                                test::LzhLevel0Member("JONES.NAT", "natal") + std::string(1, '\0'));
+  DosFiles files(dir.str());
+  std::vector<std::string> out;
+  const char* path = std::getenv("PATH");
+  HostArchivers archivers(files, {path ? path : "", std::chrono::seconds(20)},
+                          [&out](std::string_view l) { out.emplace_back(l); });
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Lzh, "planners", "SMITH.*",
+                                  [&out](std::string_view l) { out.emplace_back(l); }),
+            0);
+  bool listed = false;
+  for (const auto& l : out) {
+    listed = listed || l.find("smith.b07") != std::string::npos;
+    EXPECT_EQ(l.find("jones.nat"), std::string::npos);
+  }
+  EXPECT_TRUE(listed);
+  ASSERT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Lzh, "PLANNERS", "SMITH.B07"), 0);
+  EXPECT_EQ(dir.Read("SMITH.B07"), "planner");
+  EXPECT_FALSE(dir.Exists("smith.b07"));
+}
+
+TEST(HostArchivers, UnzipTakesMemberNamesLiterally) {
+  if (!test::HostHasTool("zip") || !test::HostHasTool("unzip")) GTEST_SKIP() << "zip is needed";
+  TempDir dir;
+  dir.Write("A[1].NAT", "bracketed");
+  dir.Write("A1.NAT", "plain");
+  std::string output;
+  ASSERT_EQ(
+      test::RunHostTool("zip", {"-q", "-nw", "P.ZIP", "A[1].NAT", "A1.NAT"}, dir.str(), output), 0)
+      << output;
+  std::filesystem::remove(dir.path() / "A[1].NAT");
+  std::filesystem::remove(dir.path() / "A1.NAT");
+  DosFiles files(dir.str());
+  const char* path = std::getenv("PATH");
+  HostArchivers archivers(files, {path ? path : "", std::chrono::seconds(20)}, nullptr);
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zip, "P", "A[1].NAT"), 0);
+  EXPECT_EQ(dir.Read("A[1].NAT"), "bracketed");
+  EXPECT_FALSE(dir.Exists("A1.NAT"));
+}
+
+class FakeZoo : public ::testing::Test {
+ protected:
+  TempDir dir;
+  DosFiles files{dir.str()};
+  std::vector<std::string> shown;
+  std::filesystem::path bin = dir.path() / "bin";
+  HostArchivers Archivers(const std::string& searchPath) {
+    return HostArchivers(files, {searchPath, std::chrono::seconds(5)},
+                         [this](std::string_view l) { shown.emplace_back(l); });
+  }
+};
+
+TEST_F(FakeZoo, AMissingToolIsReportedInOneLine) {
+  std::filesystem::create_directory(bin);
+  dir.Write("PLANNERS.ZOO", "");
+  auto archivers = Archivers(bin.string());
+  EXPECT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "*.*", "PLANNERS.DIR"),
+            kStatusNotFound);
+  EXPECT_EQ(shown, std::vector<std::string>{"Bad command or file name: ZOO"});
+  EXPECT_FALSE(dir.Exists("PLANNERS.DIR"));
+}
+
+TEST_F(FakeZoo, ZooGetsTheTranslatedListingCommandAndItsListingIsFiltered) {
+  // A stand-in for the host's zoo: records its arguments, prints a listing.
+  test::WriteFakeProgram(bin, "zoo",
+                         "printf '%s\\n' \"$@\" > \"$0.args\"\n"
+                         "echo 'Length    CF  Size Now  Date      Time'\n"
+                         "echo '--------  --- --------  --------- --------'\n"
+                         "echo '  307840   0%   307840  20 Dec 26 22:28:00+1   smith.b07'\n"
+                         "echo '      12   0%       12  20 Dec 26 22:28:00+1   jones.nat'\n"
+                         "echo '--------  --- --------  --------- --------'\n"
+                         "echo '  307852   0%   307852     2 files'\n");
+  dir.Write("planners.zoo", "");
+  auto archivers = Archivers(bin.string());
+  std::vector<std::string> out;
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.*",
+                                  [&out](std::string_view l) { out.emplace_back(l); }),
+            0);
+  EXPECT_EQ(dir.Read("bin/zoo.args"), "l\n" + dir.str() + "/planners.zoo\n");
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[2], "  307840   0%   307840  20 Dec 26 22:28:00+1   smith.b07");
+}
+
+}  // namespace
+}  // namespace orbidex
