@@ -6,6 +6,7 @@
 #include "menu/menu_screen.h"
 #include "natal/multi_file_picker.h"
 #include "options/installation_dialog.h"
+#include "runner/preparation_steps.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -35,7 +36,12 @@ const std::vector<DispatchRow>& DispatchTable() {
       {0, 4, true, nullptr, Afterwards::Nothing},
       {0, 5, false, InstallationOptionsDialog, Afterwards::Nothing},
       {0, 6, true, nullptr, Afterwards::Nothing},
+      {1, 1, false, SpecifyPersonalDetails, Afterwards::CompleteStep},
+      {1, 2, false, ComputePlanetLocations, Afterwards::CompleteStep},
+      {1, 3, false, BuildPlannerFile, Afterwards::CompleteStep},
+      {4, 1, false, SpecifyPersonalDetails, Afterwards::Nothing},
       {4, 3, false, BuildBatchList, Afterwards::Nothing},
+      {4, 4, false, UnattendedProcessing, Afterwards::Nothing},
       {6, 1, false, Document("WHAT.DOC"), Afterwards::CompleteStep},
       {6, 2, false, Document("NEED.DOC"), Afterwards::CompleteStep},
       {6, 3, false, Document("HOW.DOC"), Afterwards::CompleteStep},

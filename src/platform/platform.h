@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_source.h"
 #include "platform/keyboard.h"
+#include "platform/processes.h"
 #include "platform/speaker.h"
 
 namespace orbidex {
@@ -29,6 +30,8 @@ struct Platform {
   Random& random;
   DosFiles files;
   Keyboard keyboard;
+  // Set by the host that owns the process backend.
+  Processes* processes = nullptr;
 };
 
 }  // namespace orbidex

@@ -114,6 +114,7 @@ bool TempDir::Exists(const std::string& name) const { return std::filesystem::ex
 HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay) {
   keys = std::make_unique<ScriptedKeys>();
   platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, DosFiles(dir.str()));
+  platform->processes = &processes;
   keys->Watch(platform->console);
   shell = std::make_unique<Shell>(*platform);
 }

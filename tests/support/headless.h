@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "recording_processes.h"
 #include "shell/shell.h"
 
 namespace orbidex::test {
@@ -67,9 +68,16 @@ class CountingDisplay : public Display {
   }
   bool CanShowColour() const override { return colour_; }
   void Bell() override { ++bells; }
+  void Suspend() override { ++suspends; }
+  void Resume(Console& console) override {
+    ++resumes;
+    Display::Resume(console);
+  }
   void SetColour(bool colour) { colour_ = colour; }
   int presents = 0;
   int bells = 0;
+  int suspends = 0;
+  int resumes = 0;
 
  private:
   bool colour_;
@@ -137,6 +145,7 @@ class HeadlessShell {
   RecordingSpeaker speaker;
   FixedClock clock;
   ScriptedRandom random;
+  RecordingProcesses processes;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<ScriptedKeys> keys;
   std::unique_ptr<Shell> shell;

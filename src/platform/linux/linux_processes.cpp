@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/errors.h"
@@ -68,6 +69,8 @@ void LinuxProcesses::RunAndWait(const std::string& hostProgram, const std::strin
 int LinuxProcesses::HandOver(const std::string& hostProgram, const std::string& tail) {
   std::vector<char*> argv = Arguments(hostProgram, tail);
   if (beforeExec_) beforeExec_();
+  // Buffered output would be lost with this process image.
+  std::fflush(nullptr);
   // The program starts with nothing blocked, whatever we had blocked here.
   sigset_t none, previous;
   sigemptyset(&none);

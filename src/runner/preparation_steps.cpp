@@ -1,0 +1,67 @@
+#include "runner/preparation_steps.h"
+
+#include <string>
+
+#include "natal/file_picker.h"
+#include "runner/sibling_programs.h"
+#include "ui/colours.h"
+#include "ui/confirm_box.h"
+#include "ui/texts.h"
+
+namespace orbidex {
+
+namespace {
+
+constexpr std::string_view kBatchListFile = "PLANNERS";
+constexpr std::string_view kPickerTitle = " enter filename for person to compute ";
+
+std::string ProgramPath(const Shell& shell, std::string_view program) {
+  return shell.options.programDirectory + std::string(program);
+}
+
+// A tail for the siblings: the resume mark followed by the rest, unchanged.
+std::string Tail(std::string_view rest) { return std::string(ResumeMark) + std::string(rest); }
+
+}  // namespace
+
+void SpecifyPersonalDetails(Shell& shell) {
+  std::string pattern = "*.NAT";
+  const std::string picked = FilePicker(shell, true, pattern, kPickerTitle);
+  shell.currentNatalName = picked;
+  if (!picked.empty()) {
+    // A failed write is recorded only: the program still runs and asks
+    // for the person itself.
+    shell.Check(shell.os.files.ReplaceFile(kBatchListFile, picked + "\r\n"));
+    ShowBusyBanner(shell);
+    RunSiblingProgram(shell, ProgramPath(shell, kNatalDetailsProgram), Tail(picked));
+  }
+  shell.state.MenuOnScreen = -1;
+}
+
+void ComputePlanetLocations(Shell& shell) {
+  ShowBusyBanner(shell);
+  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), Tail(""));
+}
+
+void BuildPlannerFile(Shell& shell) {
+  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), Tail("1.4"));
+}
+
+void UnattendedProcessing(Shell& shell) {
+  shell.state.MenuOnScreen = -1;
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::Title);
+  screen.ResetScrollArea();
+  screen.ClearScreen();
+  screen.WriteAt(3, 20, "Ready to perform unattended processing.");
+  SelectColours(shell, ColourRole::Attention);
+  screen.WriteAt(11, 17, " Press  ENTER  to proceed or  ESC  to exit. ");
+  if (!ConfirmBox(shell)) return;
+  ShowBusyBanner(shell);
+  // The planner program runs even when the planet program was missing: it
+  // works from whatever positions are there.
+  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), Tail(""));
+  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), Tail("4.4"));
+}
+
+}  // namespace orbidex
