@@ -13,6 +13,8 @@
 
 namespace orbidex {
 
+class CommandInterpreter;
+
 struct Platform {
   Platform(Display& displayBackend, KeySource& keySource, Speaker& speakerBackend,
            const Clock& clockBackend, Random& randomSource, DosFiles fileLayer)
@@ -30,8 +32,9 @@ struct Platform {
   Random& random;
   DosFiles files;
   Keyboard keyboard;
-  // Set by the host that owns the process backend.
+  // Set by the host that owns the backends.
   Processes* processes = nullptr;
+  CommandInterpreter* commands = nullptr;
 };
 
 }  // namespace orbidex

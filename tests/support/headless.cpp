@@ -115,6 +115,7 @@ HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay) {
   keys = std::make_unique<ScriptedKeys>();
   platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, DosFiles(dir.str()));
   platform->processes = &processes;
+  platform->commands = &commands;
   keys->Watch(platform->console);
   shell = std::make_unique<Shell>(*platform);
 }

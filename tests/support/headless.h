@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "recording_command_interpreter.h"
 #include "recording_processes.h"
 #include "shell/shell.h"
 
@@ -146,6 +147,7 @@ class HeadlessShell {
   FixedClock clock;
   ScriptedRandom random;
   RecordingProcesses processes;
+  RecordingCommandInterpreter commands;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<ScriptedKeys> keys;
   std::unique_ptr<Shell> shell;

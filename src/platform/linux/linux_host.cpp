@@ -24,8 +24,10 @@ std::string CurrentDirectory() {
 
 LinuxHost::LinuxHost()
     : processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
-      platform_(terminal_, terminal_, speaker_, clock_, random_, DosFiles(CurrentDirectory())) {
+      platform_(terminal_, terminal_, speaker_, clock_, random_, DosFiles(CurrentDirectory())),
+      commands_(platform_.files, ConsoleOutput(platform_.console)) {
   platform_.processes = &processes_;
+  platform_.commands = &commands_;
 }
 
 LinuxHost::~LinuxHost() {
