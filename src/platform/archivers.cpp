@@ -1,4 +1,5 @@
 #include "platform/archivers.h"
+#include "platform/dos_names.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,24 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string UpperCased(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperCased(a) == UpperCased(b);
-}
-
-// The last component of a DOS name ("C:\ORBIDEX\PLANNERS" gives "PLANNERS").
-std::string_view LastComponent(std::string_view dosName) {
-  const auto cut = dosName.find_last_of("\\/:");
-  return cut == std::string_view::npos ? dosName : dosName.substr(cut + 1);
-}
 
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -138,7 +121,7 @@ struct CommandLetters {
 using Action = ArchiverRequest::Action;
 
 std::optional<Action> LetterAction(const CommandLetters& letters, char letter) {
-  letter = Lower(letter);
+  letter = DosLower(letter);
   if (letters.list.find(letter) != std::string_view::npos) return Action::List;
   if (letters.verbose.find(letter) != std::string_view::npos) return Action::VerboseList;
   if (letters.extract.find(letter) != std::string_view::npos) return Action::Extract;
@@ -168,7 +151,7 @@ constexpr CommandLetters kLharcLetters{"l", "v", "ex", "au", "mfdtps"};
 // expert letter with modifiers.
 Action ZooAction(std::string_view word) {
   if (word.size() >= 2 && word[0] == '-') {
-    const std::string w = UpperCased(word.substr(1));
+    const std::string w = DosUpperCase(word.substr(1));
     struct Novice {
       std::string_view word;
       Action action;
@@ -212,24 +195,24 @@ std::string_view ArchiveExtension(ArchiveMethod method) {
 
 std::string ArchiveFileName(ArchiveMethod method, std::string_view archiveName) {
   std::string name(archiveName);
-  const auto last = LastComponent(archiveName);
+  const auto last = LastDosComponent(archiveName);
   if (!last.empty() && last.find('.') == std::string_view::npos) name += ArchiveExtension(method);
   return name;
 }
 
 bool IsDosArchiver(std::string_view program) {
   for (std::string_view name : {"PKARC", "PKXARC", "LHARC", "PKZIP", "PKUNZIP", "ZOO"})
-    if (SameIgnoringCase(program, name)) return true;
+    if (SameDosName(program, name)) return true;
   return false;
 }
 
 std::string_view HostToolSharingName(std::string_view program) {
-  return SameIgnoringCase(program, "ZOO") ? "zoo" : "";
+  return SameDosName(program, "ZOO") ? "zoo" : "";
 }
 
 std::optional<ArchiverRequest> ReadArchiverCommand(std::string_view program,
                                                    const std::vector<std::string>& arguments) {
-  const std::string name = UpperCased(program);
+  const std::string name = DosUpperCase(program);
   ArchiverRequest r;
   std::size_t next = 0;  // the first argument after the command
   if (name == "LHARC") {
@@ -294,7 +277,7 @@ void HostArchivers::Message(std::string_view text) const { show_(text); }
 
 bool HostArchivers::ToolMissing(std::string_view program, std::string_view tool) const {
   if (FindExecutable(settings_.searchPath, tool, false, files_.CurrentDirectory())) return false;
-  Message("Bad command or file name: " + UpperCased(program));
+  Message("Bad command or file name: " + DosUpperCase(program));
   return true;
 }
 
@@ -304,7 +287,7 @@ std::optional<ToolResult> HostArchivers::RunHostTool(std::string_view program,
                                                      const std::string& directory) {
   const auto path = FindExecutable(settings_.searchPath, tool, false, files_.CurrentDirectory());
   if (!path) {
-    Message("Bad command or file name: " + UpperCased(program));
+    Message("Bad command or file name: " + DosUpperCase(program));
     return std::nullopt;
   }
   ToolRun run;
@@ -315,7 +298,7 @@ std::optional<ToolResult> HostArchivers::RunHostTool(std::string_view program,
   run.timeLimit = settings_.timeLimit;
   ToolResult result = RunTool(run, [this](std::string_view line) { Message(ConsoleLine(line)); });
   if (result.status == kStatusKilled)
-    Message(UpperCased(program) + ": stopped after " +
+    Message(DosUpperCase(program) + ": stopped after " +
             std::to_string(settings_.timeLimit.count() / 1000) + " seconds");
   return result;
 }
@@ -389,7 +372,7 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
   const auto members =
       MatchingMembers(ReadListing(format, listing->output), {std::string(memberName)});
   if (members.empty()) {
-    Message("No file " + UpperCased(memberName) + " in " + dosArchive);
+    Message("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;
   }
 
@@ -421,8 +404,8 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
   int landed = 0;
   for (const auto& file : extracted) {
     const std::string name =
-        UpperCased(HasWildcards(memberName) ? file.filename().string()
-                                            : std::string(LastComponent(memberName)));
+        DosUpperCase(HasWildcards(memberName) ? file.filename().string()
+                                            : std::string(LastDosComponent(memberName)));
     std::string target;
     if (files_.Resolve(name, target) != 0 || rename(file.c_str(), target.c_str()) != 0) {
       Message("Cannot write " + name);
@@ -432,7 +415,7 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
   }
   if (result->status != 0) return result->status;
   if (landed == 0) {
-    Message("No file " + UpperCased(memberName) + " extracted from " + dosArchive);
+    Message("No file " + DosUpperCase(memberName) + " extracted from " + dosArchive);
     return 1;
   }
   return 0;
@@ -452,9 +435,9 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   // Members are stored under the DOS names, without directories.
   std::vector<LzhInput> inputs;
   for (const auto& file : files) {
-    LzhInput input{UpperCased(LastComponent(file)), {}};
+    LzhInput input{DosUpperCase(LastDosComponent(file)), {}};
     if (files_.Resolve(file, input.hostPath) != 0 || !IsRegularFile(input.hostPath)) {
-      Message("File not found: " + UpperCased(file));
+      Message("File not found: " + DosUpperCase(file));
       return 1;
     }
     inputs.push_back(std::move(input));
@@ -522,7 +505,7 @@ int HostArchivers::ListArchive(ArchiveMethod method, std::string_view archiveNam
       },
       verbose);
   if (status != kStatusNotFound && files_.ReplaceFile(outputDosFile, text) != 0) {
-    Message("File creation error: " + UpperCased(outputDosFile));
+    Message("File creation error: " + DosUpperCase(outputDosFile));
     return 1;
   }
   return status;
@@ -571,7 +554,7 @@ int HostArchivers::Run(const ArchiverRequest& request, std::string_view program,
     case Action::Add: return Add(program, request.method, request.archive, request.names, out);
     case Action::Unsupported: break;
   }
-  Message(UpperCased(program) + ": command " + request.command + " is not supported here");
+  Message(DosUpperCase(program) + ": command " + request.command + " is not supported here");
   return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/command_interpreter.h"
+#include "platform/dos_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,26 +14,13 @@ namespace orbidex {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCased(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
-std::string_view LastComponent(std::string_view dosName) {
-  const auto cut = dosName.find_last_of("\\/:");
-  return cut == std::string_view::npos ? dosName : dosName.substr(cut + 1);
-}
-
 bool IsDosPath(std::string_view program) {
   return program.find_first_of("\\/:") != std::string_view::npos;
 }
 
 bool IsCopySwitch(std::string_view word) {
   return word.size() == 2 && word[0] == '/' &&
-         (Upper(word[1]) == 'A' || Upper(word[1]) == 'B' || Upper(word[1]) == 'V');
+         (DosUpper(word[1]) == 'A' || DosUpper(word[1]) == 'B' || DosUpper(word[1]) == 'V');
 }
 
 // COPY's answer to a failed copy, as DOS worded it.
@@ -114,7 +102,7 @@ void LinuxCommandInterpreter::Say(std::string_view line) const { console_(line);
 
 int LinuxCommandInterpreter::Run(const Command& command) {
   if (command.program.empty()) return 0;
-  if (UpperCased(command.program) == "COPY") {
+  if (DosUpperCase(command.program) == "COPY") {
     std::string text;
     const int status = Copy(command, [&text](std::string_view line) {
       text.append(line);
@@ -160,8 +148,8 @@ int LinuxCommandInterpreter::Copy(const Command& command, const OutputLines& out
   }
   const std::string& from = names[0];
   // Without a target, or into a directory, the copy keeps the source's name.
-  std::string to = names.size() == 2 ? names[1] : std::string(LastComponent(from));
-  if (files_.IsDirectory(to)) to += "\\" + std::string(LastComponent(from));
+  std::string to = names.size() == 2 ? names[1] : std::string(LastDosComponent(from));
+  if (files_.IsDirectory(to)) to += "\\" + std::string(LastDosComponent(from));
 
   std::string fromPath;
   std::string toPath;
@@ -173,7 +161,7 @@ int LinuxCommandInterpreter::Copy(const Command& command, const OutputLines& out
   }
   if (rc == 0) rc = files_.Copy(from, to);
   if (rc != 0) {
-    out(std::string(CopyFailure(rc)) + " - " + UpperCased(rc == err::kFileNotFound ? from : to));
+    out(std::string(CopyFailure(rc)) + " - " + DosUpperCase(rc == err::kFileNotFound ? from : to));
     out("        0 file(s) copied");
     return 1;
   }
@@ -191,7 +179,7 @@ int LinuxCommandInterpreter::RunArchiver(const Command& command) {
     return RunProgram(*path, command);
   const auto request = ReadArchiverCommand(command.program, command.arguments);
   if (!request) {
-    Say(UpperCased(command.program) + ": no archive name given");
+    Say(DosUpperCase(command.program) + ": no archive name given");
     return 1;
   }
   std::string text;
@@ -207,7 +195,7 @@ int LinuxCommandInterpreter::RunArchiver(const Command& command) {
 
 std::optional<std::string> LinuxCommandInterpreter::FindProgram(const std::string& program) const {
   std::vector<std::string> names{program};
-  const std::string upper = UpperCased(program);
+  const std::string upper = DosUpperCase(program);
   if (upper.size() > 4 && (upper.ends_with(".EXE") || upper.ends_with(".COM")))
     names.push_back(program.substr(0, program.size() - 4));
   for (const auto& name : names) {
@@ -242,7 +230,7 @@ int LinuxCommandInterpreter::RunProgram(const std::string& path, const Command& 
   }
   const ToolResult result = RunTool(run, [this](std::string_view line) { Say(ConsoleLine(line)); });
   if (result.status == kStatusKilled)
-    Say(UpperCased(command.program) + ": stopped after " +
+    Say(DosUpperCase(command.program) + ": stopped after " +
         std::to_string(settings_.timeLimit.count() / 1000) + " seconds");
   if (!result.started) Say("Bad command or file name: " + command.program);
   if (output && !output->Commit()) {

@@ -1,4 +1,5 @@
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,16 +15,6 @@
 
 namespace orbidex {
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// DOS folds only ASCII letters; other bytes (CP437 or UTF-8) compare as they are.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -74,7 +65,7 @@ bool FindEntry(const std::string& dir, std::string_view component, std::string& 
   if (!d) return false;
   bool found = false;
   while (const dirent* e = readdir(d)) {
-    if (SameIgnoringCase(e->d_name, component)) {
+    if (SameDosName(e->d_name, component)) {
       hostName = e->d_name;
       found = true;
       break;
@@ -107,9 +98,9 @@ bool IsValid83(std::string_view name) {
 bool PartMatches(std::string_view pattern, std::string_view name, std::size_t width) {
   if (name.size() > width) return false;
   for (std::size_t i = 0; i < width; ++i) {
-    const char n = i < name.size() ? Upper(name[i]) : ' ';
+    const char n = i < name.size() ? DosUpper(name[i]) : ' ';
     if (i < pattern.size() && pattern[i] == '*') return true;
-    const char p = i < pattern.size() ? Upper(pattern[i]) : ' ';
+    const char p = i < pattern.size() ? DosUpper(pattern[i]) : ' ';
     if (p != '?' && p != n) return false;
   }
   return true;
@@ -338,7 +329,7 @@ int DosFiles::List(std::string_view pattern, std::vector<DirEntry>& entries,
     bool directory = false;
     if (!ReadableEntry(dir, *e, directory)) continue;
     std::string upper(name);
-    for (char& c : upper) c = Upper(c);
+    for (char& c : upper) c = DosUpper(c);
     if (!DosNameMatches(filePattern, upper)) continue;
     matched = true;
     if (entries.size() >= limit) break;

@@ -1,4 +1,5 @@
 #include "platform/tool_process.h"
+#include "platform/dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -233,15 +234,6 @@ std::string ConsoleLine(std::string_view hostLine) {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -266,7 +258,7 @@ std::optional<std::string> FindExecutable(std::string_view searchPath, std::stri
         std::optional<std::string> found;
         while (const dirent* e = readdir(d)) {
           const std::string_view entry = e->d_name;
-          if (entry == skip || entry == name || !SameIgnoringCase(entry, name)) continue;
+          if (entry == skip || entry == name || !SameDosName(entry, name)) continue;
           if (IsExecutableFile(dir + e->d_name)) {
             found = dir + e->d_name;
             break;

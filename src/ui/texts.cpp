@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/dos_names.h"
 #include "ui/colours.h"
 
 namespace orbidex {
@@ -17,12 +18,7 @@ std::string TrimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+std::string UpperCase(std::string_view text) { return DosUpperCase(text); }
 
 std::string CenterText(std::string_view text, int width) {
   const int n = static_cast<int>(text.size());
