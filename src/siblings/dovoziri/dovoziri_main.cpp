@@ -1,0 +1,16 @@
+// dovoziri: the planet-locations program. The shell runs it with the tail
+// "≈" and waits; the persons to compute are the lines of PLANNERS.
+#include "platform/linux/linux_host.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+#include "siblings/common/sibling_screen.h"
+#include "siblings/dovoziri/planet_locations.h"
+
+int main() {
+  orbidex::LinuxHost host;
+  orbidex::Shell shell(host.platform());
+  orbidex::StartUp(shell);
+  const auto summary = orbidex::dovoziri::PlanetLocationsProgram(shell);
+  orbidex::siblings::LeaveScreen(shell);
+  return summary.failed == 0 ? 0 : 1;
+}

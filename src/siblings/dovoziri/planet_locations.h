@@ -1,0 +1,40 @@
+// The planet-locations program: BASE.POS for every person in PLANNERS.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_files.h"
+#include "shell/shell.h"
+#include "siblings/astro/natal_record.h"
+
+namespace orbidex::dovoziri {
+
+inline constexpr std::string_view kBatchListName = "PLANNERS";
+
+// "July 2027", or "the whole year 2027" for month 0.
+std::string PeriodText(int plannerMonth, int plannerYear);
+
+// Reads the person's natal file (base name as it stands in PLANNERS, any
+// case). False with the reason, as a phrase for the progress line, when the
+// file is missing, unreadable or incomplete.
+bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDetails& details,
+                std::string& reason);
+
+// Computes the planner period's positions and replaces BASE.POS through a
+// temporary file and a rename; false with the reason.
+bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& details,
+                              std::string& reason);
+
+struct RunSummary {
+  int lines = 0;     // lines of PLANNERS, blank ones included
+  int computed = 0;  // positions files written
+  int failed = 0;    // lines that could not be processed, or PLANNERS itself
+};
+
+// The whole program after start-up: a progress line per line of PLANNERS.
+// When anything could not be processed it ends with a summary and waits for
+// a key; otherwise it returns at once, so unattended processing flows on.
+RunSummary PlanetLocationsProgram(Shell& shell);
+
+}  // namespace orbidex::dovoziri

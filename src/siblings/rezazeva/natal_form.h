@@ -1,0 +1,97 @@
+// The fields of the natal-details form: where each stands, how its text is
+// read and checked, and how a value is shown. Nothing here touches the
+// screen, so every rule can be tried on its own.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "siblings/astro/natal_record.h"
+
+namespace orbidex::rezazeva {
+
+enum class FormField : int {
+  Name,
+  BaseName,
+  BirthDate,
+  BirthTime,
+  BirthOffset,
+  BirthPlace,
+  BirthLatitude,
+  BirthLongitude,
+  UsePlace,
+  UseLatitude,
+  UseLongitude,
+  UseOffset,
+  PlannerSize,
+  PlannerMonth,
+  PlannerYear,
+};
+inline constexpr int kFormFieldCount = 15;
+
+struct FieldSpec {
+  FormField field;
+  std::string_view label;  // at column 2
+  int row;
+  int width;              // the field starts at kFieldColumn
+  std::string_view hint;  // beside the field while its text is right
+};
+
+inline constexpr int kLabelColumn = 2;
+inline constexpr int kFieldColumn = 20;
+
+// In screen order, which is also the order the cursor walks.
+const std::array<FieldSpec, kFormFieldCount>& FormFields();
+const FieldSpec& SpecOf(FormField field);
+// Where a field's hint or check message starts, and how much room it has.
+int MessageColumn(FormField field);
+int MessageWidth(FormField field);
+
+// The texts of the form, one per field, as typed.
+struct NatalForm {
+  std::array<std::string, kFormFieldCount> texts;
+  // A new person is asked for the base name; an existing file keeps its own.
+  bool newPerson = true;
+  std::string& operator[](FormField f) { return texts[static_cast<std::size_t>(f)]; }
+  const std::string& operator[](FormField f) const { return texts[static_cast<std::size_t>(f)]; }
+};
+
+// Reads and checks one field's text. On success stores the value in details
+// and gives ""; otherwise gives the message shown beside the field (it fits
+// MessageWidth) and leaves details as they were. The base name is checked
+// only for its form here; CheckNewBaseName adds the rule for a new file.
+std::string TakeField(FormField field, std::string_view text, astro::NatalDetails& details);
+
+// The rule for a new person's base name: 1 to 8 characters valid in an 8.3
+// file name, and no natal file of that name yet.
+std::string CheckNewBaseName(std::string_view text, const DosFiles& files);
+
+// The text a field shows for a value (what TakeField reads back to it).
+std::string FieldText(FormField field, const astro::NatalDetails& details);
+
+// A new person's form: empty, but for a booklet planner of next month.
+NatalForm NewPersonForm(std::string_view baseName, const CalendarDate& today);
+// The form of an existing file, every field from details.
+NatalForm FormFromDetails(const astro::NatalDetails& details);
+
+struct FormProblem {
+  FormField field;
+  std::string message;
+};
+
+// All fields in screen order into details (baseName included); the first
+// field that is wrong, if any.
+std::optional<FormProblem> DetailsFromForm(const NatalForm& form, const DosFiles& files,
+                                           astro::NatalDetails& details);
+
+// The form for what an existing natal file holds. A file that cannot be read
+// whole keeps the fields before its first wrong line and leaves the others
+// empty, so the user fills in only what is missing; problem then says why.
+NatalForm FormFromFileBytes(std::string_view baseName, std::string_view bytes,
+                            std::string& problem);
+
+}  // namespace orbidex::rezazeva

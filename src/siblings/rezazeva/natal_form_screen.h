@@ -1,0 +1,19 @@
+// The natal-details form on the screen.
+#pragma once
+
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace orbidex::rezazeva {
+
+enum class FormOutcome { Saved, Left };
+
+// The whole program after start-up, for the text after the tail's "≈": an
+// existing person's base name opens that natal file, blanks ask for a new
+// person, and another name starts a new person of that base name. Saved
+// once BASE.NAT has been computed and written; Left after ESC, with no file
+// touched.
+FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest);
+
+}  // namespace orbidex::rezazeva

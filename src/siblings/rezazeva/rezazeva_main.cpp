@@ -1,0 +1,18 @@
+// rezazeva: the natal-details program. The shell runs it with "≈" and the
+// person's base name (or one blank for a new person) and waits for it.
+#include "platform/linux/linux_host.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+#include "siblings/common/sibling_screen.h"
+#include "siblings/common/sibling_tail.h"
+#include "siblings/rezazeva/natal_form_screen.h"
+
+int main(int argc, char** argv) {
+  orbidex::LinuxHost host;
+  orbidex::Shell shell(host.platform());
+  orbidex::StartUp(shell);
+  const std::string rest = orbidex::siblings::TailRest(orbidex::TailFromArguments(argc, argv));
+  const auto outcome = orbidex::rezazeva::NatalDetailsForm(shell, rest);
+  orbidex::siblings::LeaveScreen(shell);
+  return outcome == orbidex::rezazeva::FormOutcome::Saved ? 0 : 1;
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "siblings/astro/positions_file.h"
+#include "siblings/dovoziri/planet_locations.h"
+#include "siblings/rezazeva/natal_writer.h"
+#include "siblings/rezazeva/sample_persons.h"
+#include "support/headless.h"
+#include "ui/texts.h"
+
+namespace orbidex::dovoziri {
+namespace {
+
+using test::HeadlessShell;
+
+class PlanetLocations : public ::testing::Test {
+ protected:
+  void SetUp() override { hs.StartLikeTheShell(); }
+
+  // A person of the samples under another base name, with a month planner
+  // so that the tests stay quick.
+  void WritePerson(const std::string& base, int sample, int month) {
+    astro::NatalDetails d = rezazeva::SamplePersons()[static_cast<std::size_t>(sample)];
+    d.baseName = base;
+    d.plannerMonth = month;
+    std::string message;
+    ASSERT_TRUE(rezazeva::SaveNatalFile(hs.platform->files, d, message)) << message;
+  }
+
+  // The progress row that starts with a name.
+  std::string RowOf(const std::string& name) {
+    for (int row = 1; row <= kRows; ++row) {
+      const std::string text = hs.screen().Text(row);
+      if (text.compare(0, name.size(), name) == 0) return text;
+    }
+    return "";
+  }
+
+  void PressWhenAsked() {
+    hs.script().When([this](const Console& c) {
+      return hs.script().Discards() >= 1 && c.Text(25).find("Press any key") != std::string::npos;
+    });
+    hs.script().Type(" ");
+  }
+
+  HeadlessShell hs;
+};
+
+TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
+  WritePerson("ANNA", 1, 2);
+  WritePerson("JONES", 2, 3);
+  hs.dir.Write("PLANNERS", "ANNA    \r\nGHOST   \r\n \r\njones\r\n");
+  PressWhenAsked();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  EXPECT_EQ(summary.lines, 4);
+  EXPECT_EQ(summary.computed, 2);
+  EXPECT_EQ(summary.failed, 2);
+  EXPECT_TRUE(hs.script().Finished());
+
+  for (const auto& [file, base, month] :
+       {std::tuple{"ANNA.POS", "ANNA", 2}, std::tuple{"JONES.POS", "JONES", 3}}) {
+    ASSERT_TRUE(hs.dir.Exists(file)) << file;
+    const astro::PositionsFileContents read = astro::ReadPositionsFile(hs.dir.Read(file));
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.positions.baseName, base);
+    EXPECT_EQ(read.positions.plannerMonth, month);
+    EXPECT_EQ(read.positions.days.size(),
+              static_cast<std::size_t>(astro::PeriodDayCount(month, 2027)));
+  }
+  EXPECT_FALSE(hs.dir.Exists("GHOST.POS"));
+
+  EXPECT_EQ(RowOf("ANNA      "), FitText("ANNA      computing February 2027 ... done", 80));
+  EXPECT_EQ(RowOf("JONES     "), FitText("JONES     computing March 2027 ... done", 80));
+  EXPECT_NE(RowOf("GHOST     ").find("no natal file GHOST.NAT"), std::string::npos);
+  EXPECT_EQ(hs.ColoursAt(4 + 1, 11), "14/4");  // the reason in the attention colours
+  EXPECT_NE(RowOf("(blank)   ").find("names nobody"), std::string::npos);
+  EXPECT_NE(hs.screen().Text(25).find(" 2 of 4 lines of PLANNERS computed, 2 could not be."),
+            std::string::npos);
+}
+
+TEST_F(PlanetLocations, AllComputedReturnsWithoutWaiting) {
+  WritePerson("SAMPLE", 0, 7);
+  hs.dir.Write("PLANNERS", "SAMPLE  \r\n");
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell);  // no key scripted
+  EXPECT_EQ(summary.computed, 1);
+  EXPECT_EQ(summary.failed, 0);
+  EXPECT_EQ(RowOf("SAMPLE    "), FitText("SAMPLE    computing July 2027 ... done", 80));
+  const astro::PositionsFileContents read = astro::ReadPositionsFile(hs.dir.Read("SAMPLE.POS"));
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.positions.days.size(), 31u);
+  EXPECT_DOUBLE_EQ(read.positions.useUtcOffset, -5.0);
+}
+
+TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {
+  WritePerson("SMITH", 0, 7);
+  const std::string whole = hs.dir.Read("SMITH.NAT");
+  hs.dir.Write("SMITH.NAT", whole.substr(0, whole.find("   Longitude")));
+  hs.dir.Write("JUNK.NAT", std::string("\x00\x01\xff", 3));
+  hs.dir.Write("PLANNERS", "SMITH\r\nJUNK\r\nA*B\r\n");
+  PressWhenAsked();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  EXPECT_EQ(summary.failed, 3);
+  EXPECT_FALSE(hs.dir.Exists("SMITH.POS"));
+  EXPECT_NE(RowOf("SMITH     ").find("SMITH.NAT cannot be used: the natal file is incomplete"),
+            std::string::npos)
+      << RowOf("SMITH     ");
+  EXPECT_NE(RowOf("JUNK      ").find("JUNK.NAT cannot be used"), std::string::npos);
+  EXPECT_NE(RowOf("A*B       ").find("not a base name"), std::string::npos);
+}
+
+TEST_F(PlanetLocations, NoBatchList) {
+  PressWhenAsked();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  EXPECT_EQ(summary.failed, 1);
+  EXPECT_NE(RowOf("PLANNERS  ").find("cannot be read: file not found (53)"), std::string::npos);
+}
+
+TEST(PlanetLocationsPeriod, Text) {
+  EXPECT_EQ(PeriodText(1, 2027), "January 2027");
+  EXPECT_EQ(PeriodText(12, 2026), "December 2026");
+  EXPECT_EQ(PeriodText(0, 2027), "the whole year 2027");
+}
+
+}  // namespace
+}  // namespace orbidex::dovoziri

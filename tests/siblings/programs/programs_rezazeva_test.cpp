@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/keys.h"
+#include "siblings/astro/text_fields.h"
+#include "siblings/rezazeva/natal_form_screen.h"
+#include "siblings/rezazeva/natal_writer.h"
+#include "siblings/rezazeva/sample_persons.h"
+#include "support/headless.h"
+
+namespace orbidex::rezazeva {
+namespace {
+
+using test::HeadlessShell;
+
+class NatalFormScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { hs.StartLikeTheShell(); }
+
+  test::ScriptedKeys& keys() { return hs.script(); }
+  // Replaces a field's text and moves on.
+  void Fill(std::string_view text) { keys().Type(KeyCtrlEnd).TypeText(text).Type(KeyEnter); }
+  // The confirmation box throws type-ahead away; answer once it has.
+  void AnswerConfirmation(const std::string& key, int discards = 1) {
+    keys().When([this, discards](const Console&) { return keys().Discards() >= discards; });
+    keys().Type(key);
+  }
+  FormOutcome Run(std::string_view tailRest) { return NatalDetailsForm(*hs.shell, tailRest); }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(hs.dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void WriteSample() {
+    std::string message;
+    ASSERT_TRUE(SaveNatalFile(hs.platform->files, SamplePersons().front(), message)) << message;
+  }
+
+  HeadlessShell hs;
+};
+
+TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
+  for (const char* text :
+       {"Ann Smith", "smith", "23.11.1987", "04:35", "+05:30", "Mumbai", "19.076N", "72.8777E",
+        "Toronto", "43.6532N", "79.3832W", "-05:00", "p", "07", "2026"})
+    Fill(text);
+  AnswerConfirmation(KeyEnter);
+  ASSERT_EQ(Run(" "), FormOutcome::Saved);
+
+  EXPECT_EQ(Files(), std::vector<std::string>{"SMITH.NAT"});  // no temporary file left
+  astro::NatalDetails expected;
+  expected.name = "Ann Smith";
+  expected.baseName = "SMITH";
+  expected.birthYear = 1987, expected.birthMonth = 11, expected.birthDay = 23;
+  expected.birthHour = 4, expected.birthMinute = 35, expected.birthUtcOffset = 5.5;
+  expected.birthPlace = "Mumbai";
+  expected.birthLatitude = 19.076, expected.birthLongitude = 72.8777;
+  expected.usePlace = "Toronto";
+  expected.useLatitude = 43.6532, expected.useLongitude = -79.3832, expected.useUtcOffset = -5;
+  expected.plannerSize = 'P', expected.plannerMonth = 7, expected.plannerYear = 2026;
+  astro::NatalChart chart;
+  std::string error;
+  ASSERT_TRUE(astro::ComputeNatalChart(expected, chart, error)) << error;
+  const std::string bytes = hs.dir.Read("SMITH.NAT");
+  EXPECT_EQ(bytes, astro::WriteNatalFile(expected, chart));
+
+  const auto lines = astro::SplitLines(bytes);
+  ASSERT_EQ(lines.size(), 270u);
+  EXPECT_EQ(lines[0], "Ann Smith");
+  EXPECT_EQ(lines[1], "Base name:        SMITH");
+  EXPECT_EQ(lines[2], "Birth date:       1987-11-23");
+  EXPECT_EQ(lines[11], "Use UTC offset:   -05:00");
+  EXPECT_EQ(lines[12], "Planner size:     P (pocket)");
+  EXPECT_NE(lines[24].find(", Sun "), std::string_view::npos);
+  EXPECT_NE(lines[33].find(", Pluto "), std::string_view::npos);
+}
+
+TEST_F(NatalFormScreen, DrawsTheFormAndEscWritesNothing) {
+  Fill("Ann Smith");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_TRUE(Files().empty());
+
+  const Console& c = hs.screen();
+  EXPECT_EQ(c.Text(1, 1, 11), "Orbidex(tm)");
+  EXPECT_EQ(c.Text(1, 52, 29), "F9: color off  F10: sound off");
+  EXPECT_EQ(hs.ColoursAt(1, 1), "0/2");
+  EXPECT_EQ(c.Text(2, 1, 32), " Natal details of a new person. ");
+  EXPECT_EQ(hs.ColoursAt(2, 2), "14/4");
+  EXPECT_EQ(c.Text(4, 2, 13), "PERSON'S NAME");
+  EXPECT_EQ(hs.ColoursAt(4, 2), "15/2");
+  EXPECT_EQ(c.Text(4, 20, 9), "Ann Smith");
+  EXPECT_EQ(hs.ColoursAt(4, 20), "11/1");
+  EXPECT_EQ(c.Text(7, 32, 24), "YYYY-MM-DD or DD.MM.YYYY");
+  EXPECT_EQ(hs.ColoursAt(7, 32), "0/2");
+  EXPECT_EQ(c.Text(19, 20, 1), "B");
+  EXPECT_EQ(c.Text(20, 20, 2), "01");  // the clock says December 2026
+  EXPECT_EQ(c.Text(21, 20, 4), "2027");
+  EXPECT_NE(c.Text(23).find("F3  compute and save"), std::string::npos);
+  EXPECT_EQ(hs.ColoursAt(23, 1), "14/4");
+  EXPECT_EQ(hs.speaker.tones.back().frequency, 1000);  // the attention beep on leaving
+}
+
+TEST_F(NatalFormScreen, WrongFieldKeepsTheCursorWithItsMessageBeside) {
+  Fill("Ann Smith");
+  Fill("SMITH");
+  Fill("2023-02-29");
+  keys().WhenRowShows(7, "February 2023 has only 28 days");
+  Fill("28.02.2023");
+  keys().Type(KeyEsc);  // in the birth time field
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+
+  const Console& c = hs.screen();
+  EXPECT_EQ(c.Text(7, 20, 10), "28.02.2023");
+  EXPECT_EQ(c.Text(7, 32, 24), "YYYY-MM-DD or DD.MM.YYYY");  // the hint is back
+  EXPECT_EQ(c.Text(8, 20, 5), "     ");
+  const auto alarm = test::AlarmTones();
+  EXPECT_NE(
+      std::search(hs.speaker.tones.begin(), hs.speaker.tones.end(), alarm.begin(), alarm.end()),
+      hs.speaker.tones.end());
+}
+
+TEST_F(NatalFormScreen, MessageStandsInTheAttentionColours) {
+  Fill("Ann Smith");
+  Fill("SMITH");
+  Fill("1990-13-01");
+  keys().Type(KeyEsc);
+  Run(" ");
+  EXPECT_EQ(hs.screen().Text(7, 32, 24), "months run from 01 to 12");
+  EXPECT_EQ(hs.ColoursAt(7, 32), "14/4");
+}
+
+TEST_F(NatalFormScreen, F3ShowsEveryMissingFieldAndGoesToTheFirst) {
+  keys().Type(KeyF3);
+  Fill("Ann Smith");  // still in the name field: taken, on to the base name
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  const Console& c = hs.screen();
+  EXPECT_EQ(c.Text(4, 20, 9), "Ann Smith");
+  EXPECT_EQ(c.Text(5, 30, 22), "give 1 to 8 characters");
+  EXPECT_EQ(c.Text(7, 32, 42), "enter the date as YYYY-MM-DD or DD.MM.YYYY");
+  EXPECT_EQ(c.Text(17, 28, 38), "enter the offset from UTC, e.g. +01:00");
+  EXPECT_EQ(hs.ColoursAt(17, 28), "14/4");
+  EXPECT_EQ(c.Text(19, 23, 29), "B booklet, P pocket, W wallet");  // prefilled and right
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(NatalFormScreen, NewBaseNameMayNotNameAnExistingFile) {
+  WriteSample();
+  Fill("Another Sample");
+  Fill("sample");
+  keys().WhenRowShows(5, "SAMPLE.NAT exists already");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+}
+
+TEST_F(NatalFormScreen, ATypedNameThatIsNoFileStartsThatNewPerson) {
+  keys().Type(KeyEsc);
+  Run("Jones");
+  EXPECT_EQ(hs.screen().Text(5, 20, 8), "JONES   ");
+  EXPECT_EQ(hs.screen().Text(2, 1, 32), " Natal details of a new person. ");
+}
+
+TEST_F(NatalFormScreen, ExistingFileShownChangedAndSaved) {
+  WriteSample();
+  Fill("Samuel Sample");
+  keys().Type(KeyF3);
+  AnswerConfirmation(KeyEnter);
+  ASSERT_EQ(Run("SAMPLE  "), FormOutcome::Saved);
+
+  EXPECT_EQ(Files(), std::vector<std::string>{"SAMPLE.NAT"});
+  const astro::NatalFileContents contents = astro::ReadNatalFile(hs.dir.Read("SAMPLE.NAT"));
+  ASSERT_TRUE(contents.ok()) << contents.error;
+  astro::NatalDetails expected = SamplePersons().front();
+  expected.name = "Samuel Sample";
+  EXPECT_EQ(contents.details, expected);
+}
+
+TEST_F(NatalFormScreen, ExistingFileFillsTheForm) {
+  WriteSample();
+  keys().Type(KeyEsc);
+  Run("SAMPLE  ");
+  const Console& c = hs.screen();
+  EXPECT_EQ(c.Text(2, 1, 55), " Natal details of a person.  Editing file: SAMPLE.NAT  ");
+  EXPECT_EQ(c.Text(4, 20, 10), "Sam Sample");
+  EXPECT_EQ(c.Text(5, 20, 10), "SAMPLE.NAT");
+  EXPECT_EQ(c.Text(7, 20, 10), "1985-03-14");
+  EXPECT_EQ(c.Text(9, 20, 6), "-06:00");
+  EXPECT_EQ(c.Text(11, 20, 8), "41.8781N");
+  EXPECT_EQ(c.Text(12, 20, 8), "87.6298W");
+  EXPECT_EQ(c.Text(20, 20, 2), "07");
+}
+
+TEST_F(NatalFormScreen, DeclinedConfirmationReturnsToTheFormAndEscKeepsTheFile) {
+  WriteSample();
+  const std::string before = hs.dir.Read("SAMPLE.NAT");
+  Fill("Changed Name");
+  keys().Type(KeyF3);
+  AnswerConfirmation(KeyEsc);
+  keys().WhenRowShows(23, "F3  compute and save");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run("SAMPLE"), FormOutcome::Left);
+  EXPECT_EQ(hs.dir.Read("SAMPLE.NAT"), before);
+}
+
+TEST_F(NatalFormScreen, F9RepaintsInTheOtherPalette) {
+  keys().Type(KeyF9).Type(KeyEnter).Type(KeyEsc);
+  Run(" ");
+  EXPECT_FALSE(hs.shell->options.colourDisplay);
+  EXPECT_EQ(hs.screen().Text(1, 52, 13), "F9: color on ");
+  EXPECT_EQ(hs.ColoursAt(2, 2), "14/7");
+  EXPECT_EQ(hs.screen().Text(4, 60, 14), "enter the name");
+}
+
+// Something in the way of the rename: here a directory that appears while
+// the question is on the screen.
+TEST_F(NatalFormScreen, AFailedWriteIsShownAndTheFormStays) {
+  for (const char* text : {"Ann Smith", "smith", "23.11.1987", "04:35", "+05:30", "Mumbai",
+                           "19.076N", "72.8777E", "Toronto", "43.6532N", "79.3832W", "-05:00"})
+    Fill(text);
+  keys().Type(KeyF3);
+  keys().When([this](const Console&) {
+    if (keys().Discards() < 1) return false;
+    hs.dir.Write("SMITH.NAT/IN.THE", "way");
+    return true;
+  });
+  keys().Type(KeyEnter);
+  std::string shown;
+  keys().When([this, &shown](const Console& c) {
+    shown = c.Text(22);
+    return keys().Discards() >= 2 && c.Text(24).find("Press any key") != std::string::npos;
+  });
+  keys().Type(" ");
+  keys().WhenRowShows(23, "F3  compute and save");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_NE(shown.find(" SMITH.NAT cannot be written: "), std::string::npos) << shown;
+  EXPECT_EQ(Files(), std::vector<std::string>{"SMITH.NAT"});  // the directory, nothing else
+  EXPECT_TRUE(std::filesystem::is_directory(hs.dir.path() / "SMITH.NAT"));
+}
+
+}  // namespace
+}  // namespace orbidex::rezazeva
