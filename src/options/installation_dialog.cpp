@@ -26,23 +26,25 @@ std::string Prompt(Shell& shell, std::string_view prompt) {
   return shell.keys().ReadLine();
 }
 
-// "\" and "/" both separate directories on the host.
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
 
 std::string NormaliseDirectory(std::string_view text) {
   std::string dir = UpperCase(text);
+  // A typed host path (/home/ann/fonts) is kept in DOS form: "/" would end
+  // the value when ORBIDEX.OPT is read back, and the file layer matches each
+  // component of \HOME\ANN\FONTS\ to the host's names ignoring case.
+  for (char& c : dir)
+    if (c == '/') c = '\\';
   const std::size_t colon = dir.find(':');
   const std::size_t k = colon == std::string::npos ? 0 : colon + 1;  // 1-based, 0 for none
   // The character after the colon, or the first one when there is none.
-  if (k >= dir.size() || !IsSeparator(dir[k])) {
+  if (k >= dir.size() || dir[k] != '\\') {
     if (k == 2)
       dir.insert(2, 1, '\\');
     else
       dir.insert(0, 1, '\\');
   }
-  if (!IsSeparator(dir.back())) dir += '\\';
+  if (dir.back() != '\\') dir += '\\';
   return dir;
 }
 

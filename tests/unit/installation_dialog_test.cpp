@@ -1,4 +1,5 @@
 #include "options/installation_dialog.h"
+#include "options/options_file.h"
 
 #include <gtest/gtest.h>
 
@@ -183,8 +184,9 @@ TEST(NormaliseDirectory, GivesTheStoredForm) {
       {"c:fonts", "C:\\FONTS\\"},  {"fonts", "\\FONTS\\"},     {"C:", "C:\\"},
       {"C:\\PROGS", "C:\\PROGS\\"}, {"\\PROGS\\", "\\PROGS\\"}, {".", "\\.\\"},
       {"d:\\orbidex", "D:\\ORBIDEX\\"}, {"ab:c", "\\AB:C\\"}, {"c:\\", "C:\\"},
-      // Host paths keep their own separators.
-      {"/home/ann/fonts", "/HOME/ANN/FONTS\\"}, {"/home/ann/fonts/", "/HOME/ANN/FONTS/"},
+      // Host paths are kept in DOS form, so ORBIDEX.OPT reads them back whole.
+      {"/home/ann/fonts", "\\HOME\\ANN\\FONTS\\"}, {"/home/ann/fonts/", "\\HOME\\ANN\\FONTS\\"},
+      {"c:/progs", "C:\\PROGS\\"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(NormaliseDirectory(in), out) << in;
 }
@@ -210,6 +212,13 @@ TEST(InstallationOptionsDialog, LinuxDirectoriesStillFindTheirFiles) {
     ASSERT_EQ(hs.platform->files.Resolve(dosName, host), 0) << dosName;
     EXPECT_TRUE(std::filesystem::equivalent(host, real)) << host;
   }
+
+  // Saved and loaded again, the directories come back whole.
+  SaveOptions(*hs.shell);
+  const OptionsRecord saved = o;
+  LoadOptions(*hs.shell);
+  EXPECT_EQ(o.programDirectory, saved.programDirectory);
+  EXPECT_EQ(o.fontDirectory, saved.fontDirectory);
 }
 
 }  // namespace
