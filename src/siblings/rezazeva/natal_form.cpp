@@ -310,19 +310,19 @@ NatalForm NewPersonForm(std::string_view baseName, const CalendarDate& today) {
 NatalForm FormFromDetails(const NatalDetails& details) {
   NatalForm form;
   form.newPerson = false;
-  for (const FieldSpec& spec : kFields) form[spec.field] = FieldText(spec.field, details);
+  for (const FieldSpec& def : kFields) form[def.field] = FieldText(def.field, details);
   return form;
 }
 
 std::optional<FormProblem> DetailsFromForm(const NatalForm& form, const DosFiles& files,
                                            NatalDetails& details) {
-  for (const FieldSpec& spec : kFields) {
-    const std::string& text = form[spec.field];
+  for (const FieldSpec& def : kFields) {
+    const std::string& text = form[def.field];
     std::string problem;
-    if (spec.field == FormField::BaseName && form.newPerson)
+    if (def.field == FormField::BaseName && form.newPerson)
       problem = CheckNewBaseName(text, files);
-    if (problem.empty()) problem = TakeField(spec.field, text, details);
-    if (!problem.empty()) return FormProblem{spec.field, problem};
+    if (problem.empty()) problem = TakeField(def.field, text, details);
+    if (!problem.empty()) return FormProblem{def.field, problem};
   }
   return std::nullopt;
 }
@@ -352,8 +352,8 @@ NatalForm FormFromFileBytes(std::string_view baseName, std::string_view bytes,
     }
   }
   NatalForm form = FormFromDetails(contents.details);
-  for (const FieldSpec& spec : kFields)
-    if (kFileLines[static_cast<std::size_t>(spec.field)] >= firstBadLine) form[spec.field].clear();
+  for (const FieldSpec& def : kFields)
+    if (kFileLines[static_cast<std::size_t>(def.field)] >= firstBadLine) form[def.field].clear();
   form[FormField::BaseName] = siblings::CanonicalBaseName(baseName);
   // Whatever bytes line 1 holds, the field shows one line of text.
   form[FormField::Name] = std::string(astro::TrimBlanks(astro::OneLine(form[FormField::Name])));

@@ -47,8 +47,8 @@ class FormScreen {
  public:
   FormScreen(Shell& shell, NatalForm form, std::string note)
       : shell_(shell), form_(std::move(form)), note_(std::move(note)) {
-    for (const FieldSpec& spec : FormFields())
-      if (spec.field != FormField::BaseName || form_.newPerson) order_.push_back(spec.field);
+    for (const FieldSpec& def : FormFields())
+      if (def.field != FormField::BaseName || form_.newPerson) order_.push_back(def.field);
   }
 
   FormOutcome Run();
@@ -96,36 +96,36 @@ void FormScreen::DrawAll() {
   SelectColours(shell_, ColourRole::Page);
   for (const Heading& heading : kHeadings)
     screen().WriteAt(heading.row, kLabelColumn, heading.text);
-  for (const FieldSpec& spec : FormFields()) DrawField(spec.field);
+  for (const FieldSpec& def : FormFields()) DrawField(def.field);
   siblings::DrawKeyHelp(shell_, kKeyHelpRow, KeyHelp());
 }
 
 void FormScreen::DrawField(FormField field) {
-  const FieldSpec& spec = SpecOf(field);
+  const FieldSpec& def = SpecOf(field);
   SelectColours(shell_, ColourRole::PageEmphasis);
-  screen().WriteAt(spec.row, kLabelColumn, FitText(spec.label, kFieldColumn - kLabelColumn));
+  screen().WriteAt(def.row, kLabelColumn, FitText(def.label, kFieldColumn - kLabelColumn));
   if (field == FormField::BaseName && !form_.newPerson) {
     // The file being edited keeps its name.
-    screen().WriteAt(spec.row, kFieldColumn, FileName());
+    screen().WriteAt(def.row, kFieldColumn, FileName());
     return;
   }
   SelectColours(shell_, ColourRole::Accent);
-  screen().WriteAt(spec.row, kFieldColumn,
-                   FitText(form_[field], static_cast<std::size_t>(spec.width)));
+  screen().WriteAt(def.row, kFieldColumn,
+                   FitText(form_[field], static_cast<std::size_t>(def.width)));
   DrawMessage(field);
 }
 
 // The check message in the attention colours where the hint stands, or the
 // hint again once the text is right.
 void FormScreen::DrawMessage(FormField field) {
-  const FieldSpec& spec = SpecOf(field);
+  const FieldSpec& def = SpecOf(field);
   const std::string& problem = ProblemOf(field);
   SelectColours(shell_, ColourRole::PageEmphasis);
-  screen().WriteAt(spec.row, MessageColumn(field) - 1, " ");
+  screen().WriteAt(def.row, MessageColumn(field) - 1, " ");
   const auto width = static_cast<std::size_t>(MessageWidth(field));
   if (problem.empty()) {
     SelectColours(shell_, ColourRole::Page);
-    screen().Write(FitText(spec.hint, width));
+    screen().Write(FitText(def.hint, width));
   } else {
     SelectColours(shell_, ColourRole::Attention);
     screen().Write(problem.substr(0, width));
@@ -182,10 +182,10 @@ FormOutcome FormScreen::Run() {
   std::size_t at = 0;
   for (;;) {
     const FormField field = order_[at];
-    const FieldSpec& spec = SpecOf(field);
-    screen().Locate(spec.row, kFieldColumn);
+    const FieldSpec& def = SpecOf(field);
+    screen().Locate(def.row, kFieldColumn);
     std::string key;
-    std::string text = LineFieldEdit(shell_, form_[field], spec.width, key);
+    std::string text = LineFieldEdit(shell_, form_[field], def.width, key);
     if (key == KeyEsc) {
       AttentionBeep(shell_);
       return FormOutcome::Left;
