@@ -117,9 +117,9 @@ TEST(NatalFormFields, ShownTextsReadBackUnchanged) {
     const NatalForm form = FormFromDetails(person);
     EXPECT_FALSE(form.newPerson);
     NatalDetails back;
-    for (const FieldSpec& spec : FormFields()) {
-      EXPECT_LE(form[spec.field].size(), static_cast<std::size_t>(spec.width)) << spec.label;
-      EXPECT_EQ(TakeField(spec.field, form[spec.field], back), "") << spec.label;
+    for (const FieldSpec& def : FormFields()) {
+      EXPECT_LE(form[def.field].size(), static_cast<std::size_t>(def.width)) << def.label;
+      EXPECT_EQ(TakeField(def.field, form[def.field], back), "") << def.label;
     }
     EXPECT_EQ(back, person);
   }
@@ -131,9 +131,9 @@ TEST(NatalFormFields, ShownTextsReadBackUnchanged) {
 }
 
 TEST(NatalFormFields, EveryHintAndFieldFitsItsRow) {
-  for (const FieldSpec& spec : FormFields()) {
-    EXPECT_LE(spec.hint.size(), static_cast<std::size_t>(MessageWidth(spec.field))) << spec.label;
-    EXPECT_LT(static_cast<std::size_t>(spec.label.size()),
+  for (const FieldSpec& def : FormFields()) {
+    EXPECT_LE(def.hint.size(), static_cast<std::size_t>(MessageWidth(def.field))) << def.label;
+    EXPECT_LT(static_cast<std::size_t>(def.label.size()),
               static_cast<std::size_t>(kFieldColumn - kLabelColumn));
   }
 }
@@ -223,9 +223,9 @@ TEST(NatalFormStart, FromAFileThatCannotBeReadWhole) {
 
   form = FormFromFileBytes("SAMPLE", "", problem);
   EXPECT_NE(problem, "");
-  for (const FieldSpec& spec : FormFields())
-    if (spec.field != FormField::BaseName) {
-      EXPECT_EQ(form[spec.field], "") << spec.label;
+  for (const FieldSpec& def : FormFields())
+    if (def.field != FormField::BaseName) {
+      EXPECT_EQ(form[def.field], "") << def.label;
     }
 
   // Bytes that are no natal file at all.
