@@ -1,0 +1,87 @@
+// One planner page: 74 lines of exactly 50 characters in the planner
+// softfonts' codes, and the small text tools the page builders share.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace orbidex::zereruze {
+
+inline constexpr int kPageLines = 74;
+inline constexpr int kPageWidth = 50;
+inline constexpr int kPageCount = 80;
+
+// The codes every planner softfont carries: printable ASCII 32-126, the body
+// glyphs 168-177, the single and double box characters 179-218, the sign
+// glyphs 224-235 and 247. Nothing else may appear on a page.
+bool IsPageCode(unsigned char code);
+
+// A person's or a title's text (code page 437, as typed) in page codes:
+// accented letters lose their accents, anything else that the fonts do not
+// carry becomes "?", tabs and other controls become blanks.
+std::string PageSafe(std::string_view cp437);
+
+// Pads with blanks or cuts to exactly width characters.
+std::string Fit(std::string_view text, int width);
+// Right-aligned in width characters (cut on the left when longer).
+std::string RightIn(std::string_view text, int width);
+// Centred in width characters; the odd blank goes to the right.
+std::string CentreIn(std::string_view text, int width);
+std::string Repeat(std::string_view piece, int count);
+// Decimal, zero-padded to width digits ("07").
+std::string Digits(int value, int width);
+// Decimal, blank-padded on the left to width.
+std::string Number(int value, int width);
+
+class Page {
+ public:
+  Page();
+
+  // Writes text from a column (1-based) of a line (1-based); what passes
+  // column 50 is cut, lines outside the page are ignored.
+  void Put(int line, int column, std::string_view text);
+  void Centre(int line, std::string_view text);
+  void Right(int line, std::string_view text);
+  // A three-line box across the page with the title centred in it.
+  void TitleBox(int line, std::string_view title);
+  // A box with a left and a right text in it.
+  void TitleBox(int line, std::string_view left, std::string_view right);
+  // A rule of "─" across the page with a caption at its start.
+  void Rule(int line, std::string_view caption = {});
+  // A line of dots for writing on.
+  void WritingLine(int line, int fromColumn = 2);
+  // The foot line: the person's name, the page number, the period.
+  void Footer(std::string_view name, int pageNumber, std::string_view period);
+
+  const std::string& Line(int line) const { return lines_[static_cast<std::size_t>(line - 1)]; }
+
+ private:
+  std::array<std::string, kPageLines> lines_;
+};
+
+// Box and rule pieces in code page 437.
+namespace box {
+using namespace orbidex::literals;
+inline constexpr std::string_view kHorizontal = "─"_cp;
+inline constexpr std::string_view kVertical = "│"_cp;
+inline constexpr std::string_view kTopLeft = "┌"_cp;
+inline constexpr std::string_view kTopRight = "┐"_cp;
+inline constexpr std::string_view kBottomLeft = "└"_cp;
+inline constexpr std::string_view kBottomRight = "┘"_cp;
+inline constexpr std::string_view kTeeDown = "┬"_cp;
+inline constexpr std::string_view kTeeUp = "┴"_cp;
+inline constexpr std::string_view kTeeRight = "├"_cp;
+inline constexpr std::string_view kTeeLeft = "┤"_cp;
+inline constexpr std::string_view kCross = "┼"_cp;
+inline constexpr std::string_view kDoubleHorizontal = "═"_cp;
+inline constexpr std::string_view kDoubleVertical = "║"_cp;
+inline constexpr std::string_view kDoubleTopLeft = "╔"_cp;
+inline constexpr std::string_view kDoubleTopRight = "╗"_cp;
+inline constexpr std::string_view kDoubleBottomLeft = "╚"_cp;
+inline constexpr std::string_view kDoubleBottomRight = "╝"_cp;
+}  // namespace box
+
+}  // namespace orbidex::zereruze

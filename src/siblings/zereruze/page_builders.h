@@ -1,0 +1,85 @@
+// The builders of the single pages and what they share: the planner's
+// inputs looked up by date, the person's texts in page codes and the plan,
+// so that a page can name the page another section starts on.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "siblings/zereruze/page.h"
+#include "siblings/zereruze/planner_layout.h"
+#include "siblings/zereruze/planner_pages.h"
+
+namespace orbidex::zereruze {
+
+// A holiday's texts in page codes, blanks trimmed.
+struct HolidayText {
+  std::string line1;
+  std::string line2;
+};
+
+class PlannerContext {
+ public:
+  explicit PlannerContext(const PlannerInputs& inputs);
+
+  const PlannerInputs& inputs() const { return inputs_; }
+  const PlannerPeriod& period() const { return period_; }
+  const std::vector<PageSpec>& plan() const { return plan_; }
+  const std::string& name() const { return name_; }
+  const std::string& place() const { return place_; }
+  const std::string& periodText() const { return periodText_; }
+  // The offset the event times are given in.
+  double utcOffset() const {
+    return inputs_.positions.days.empty() ? inputs_.details.useUtcOffset
+                                          : inputs_.positions.useUtcOffset;
+  }
+
+  // The positions of a day of the period, or null.
+  const astro::DayPositions* Day(const CivilDate& date) const;
+  // The holidays of a day of the period, in file order.
+  const std::vector<HolidayText>& HolidaysOn(const CivilDate& date) const;
+  bool HasHoliday(const CivilDate& date) const { return !HolidaysOn(date).empty(); }
+  // Page number (1-based) of the first page of a kind (and month), 0 if none.
+  int FirstPage(PageKind kind, int month = -1) const;
+
+ private:
+  const PlannerInputs& inputs_;
+  PlannerPeriod period_;
+  std::vector<PageSpec> plan_;
+  std::string name_;
+  std::string place_;
+  std::string periodText_;
+  std::map<std::int32_t, std::size_t> days_;
+  std::map<std::int32_t, std::vector<HolidayText>> holidays_;
+};
+
+// Word-wraps a text into lines of at most width characters; a word longer
+// than the width is cut.
+std::vector<std::string> WrapText(std::string_view text, int width);
+
+// intro_pages.cpp
+Page CoverPage(const PlannerContext& context);
+Page KeyPage(const PlannerContext& context);
+Page BirthChartPage(const PlannerContext& context);
+Page BackCoverPage(const PlannerContext& context);
+
+// calendar_pages.cpp
+Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool planningAhead);
+Page YearCalendarPage(const PlannerContext& context, int year, bool atAGlance);
+Page YearHolidaysPage(const PlannerContext& context);
+Page AddressesPage();
+Page NotesPage();
+
+// sky_pages.cpp
+Page MonthSkyPage(const PlannerContext& context);
+Page YearSkyPage(const PlannerContext& context);
+Page EphemerisPage(const PlannerContext& context, int part);
+Page EphemerisPairPage(const PlannerContext& context, int firstMonth);
+
+// day_pages.cpp
+Page DayPage(const PlannerContext& context, const CivilDate& date);
+Page WeekPage(const PlannerContext& context, const CivilDate& monday);
+
+}  // namespace orbidex::zereruze

@@ -1,0 +1,434 @@
+#include "siblings/zereruze/planner_builder.h"
+
+#include <cmath>
+
+#include "platform/archivers.h"
+#include "platform/errors.h"
+#include "siblings/common/base_names.h"
+#include "siblings/common/file_texts.h"
+#include "siblings/common/sibling_screen.h"
+#include "ui/colours.h"
+#include "ui/sounds.h"
+#include "ui/texts.h"
+
+namespace orbidex::zereruze {
+
+namespace {
+
+// The listing that tells whether the archive took the planner; removed at once.
+constexpr std::string_view kCheckListing = "ZERERUZE.DIR";
+
+// The progress lines scroll between the heading and the summary row.
+constexpr int kLogTop = 4;
+constexpr int kLogBottom = 23;
+constexpr int kNameWidth = 10;  // base name and two blanks
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// "July 2027 (booklet)".
+std::string Describe(char size, int month, int year) {
+  const std::string_view name = astro::PlannerSizeName(size);
+  return PeriodText(PeriodOf(month, year)) + " (" +
+         (name.empty() ? std::string("size ") + size : std::string(name)) + ")";
+}
+
+bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+std::string LowerFirst(std::string text) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
+      !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+// The last thing the archiver said since the given line, for a failure.
+std::string LastToolLine(const std::vector<std::string>* output, std::size_t from) {
+  if (!output) return {};
+  for (std::size_t i = output->size(); i > from; --i) {
+    std::string line = Trimmed((*output)[i - 1]);
+    if (!line.empty()) return line.substr(0, 60);
+  }
+  return {};
+}
+
+// Writes from the cursor on, breaking between words at the right edge and
+// going on under the text column.
+void WriteWrapped(Console& screen, std::string_view text) {
+  while (!text.empty()) {
+    if (screen.PendingWrap()) {
+      screen.NewLine();
+      screen.Write(std::string(kNameWidth, ' '));
+    }
+    const auto room = static_cast<std::size_t>(kColumns - screen.Column() + 1);
+    if (text.size() <= room) {
+      screen.Write(text);
+      return;
+    }
+    std::size_t cut = text.rfind(' ', room);
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    screen.Write(text.substr(0, cut));
+    screen.NewLine();
+    screen.Write(std::string(kNameWidth, ' '));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+}
+
+class ProgressScreen {
+ public:
+  explicit ProgressScreen(Shell& shell) : shell_(shell) {}
+
+  void Start() {
+    ShowBusyBanner(shell_);
+    SelectColours(shell_, ColourRole::Normal);
+    Console& screen = shell_.screen();
+    screen.WriteAt(3, 1, " Planner files for the persons in PLANNERS:");
+    screen.SetScrollArea(kLogTop, kLogBottom);
+    screen.Locate(kLogTop, 1);
+    shell_.keys().Present();
+  }
+
+  // A new progress line: the name column, then what is being done.
+  void Begin(std::string_view name, std::string_view text) {
+    Console& screen = shell_.screen();
+    SelectColours(shell_, ColourRole::Normal);
+    if (started_) screen.NewLine();
+    started_ = true;
+    screen.Write(FitText(name, kNameWidth));
+    WriteWrapped(screen, text);
+    shell_.keys().Present();
+  }
+
+  void Say(std::string_view text) {
+    SelectColours(shell_, ColourRole::Normal);
+    WriteWrapped(shell_.screen(), text);
+    shell_.keys().Present();
+  }
+
+  // What went wrong, in the attention colours.
+  void Fail(std::string_view reason) {
+    Console& screen = shell_.screen();
+    if (screen.Column() > kNameWidth + 1) WriteWrapped(screen, " ");
+    SelectColours(shell_, ColourRole::Attention);
+    WriteWrapped(screen, reason);
+    SelectColours(shell_, ColourRole::Normal);
+    shell_.keys().Present();
+  }
+
+  void Finish(const BuildReport& report, std::string_view archive) {
+    Console& screen = shell_.screen();
+    screen.ResetScrollArea();
+    shell_.keys().Pump();
+    if (!report.NeedsAttention()) {
+      shell_.keys().Present();
+      AttentionBeep(shell_);
+      return;
+    }
+    int built = 0;
+    int archived = 0;
+    for (const PersonOutcome& p : report.persons) {
+      built += p.built ? 1 : 0;
+      archived += p.archived ? 1 : 0;
+    }
+    SelectColours(shell_, ColourRole::Attention);
+    screen.WriteAt(1, 21, FitText("  finished: see the reasons below", WorkingBanner.size()));
+    std::string text = " " + std::to_string(built) + (built == 1 ? " planner" : " planners") +
+                       " built, " + std::to_string(archived) + " added to " + std::string(archive) +
+                       ".   Press any key. ";
+    if (report.persons.empty()) text = " No planner was built.   Press any key. ";
+    siblings::DrawKeyHelp(shell_, kRows, text);
+    screen.ShowCursor(false);
+    AttentionBeep(shell_);
+    shell_.keys().DiscardWaiting();
+    shell_.keys().WaitKey();
+  }
+
+ private:
+  Shell& shell_;
+  bool started_ = false;
+};
+
+// Adds the planner to the archive and makes sure the archive lists it.
+bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& name,
+             std::vector<std::string>* toolOutput, PersonOutcome& outcome) {
+  const DosFiles& files = shell.os.files;
+  const std::string& method = shell.options.archiveMethod;
+  const std::string& archiveName = shell.options.archiveName;
+  Command add;
+  Command list;
+  if (!AddCommand(method, archiveName, name, add) ||
+      !ListCommand(method, archiveName, name, kCheckListing, list)) {
+    outcome.message = "the archive method \"" + method +
+                      "\" is not ARC, LZH, ZIP or ZOO: " + name +
+                      " stays in the current directory.";
+    return false;
+  }
+  const std::string archive = ArchiveFileName(*ArchiveMethodNamed(method), archiveName);
+  const std::size_t seen = toolOutput ? toolOutput->size() : 0;
+  const int status = interpreter.Run(add);
+  bool listed = false;
+  if (status == 0) {
+    files.Delete(kCheckListing);
+    interpreter.Run(list);
+    std::string listing;
+    listed = siblings::ReadWholeFile(files, kCheckListing, listing) == 0 &&
+             ListingShowsPlanner(listing, name);
+    files.Delete(kCheckListing);
+  }
+  if (!listed) {
+    const std::string said = LastToolLine(toolOutput, seen);
+    outcome.message = (status == 0 ? archive + " does not list it afterwards"
+                                   : "it could not be added to " + archive) +
+                      (said.empty() ? "" : " (" + said + ")") + ": " + name +
+                      " stays in the current directory.";
+    return false;
+  }
+  const int removed = files.Delete(name);
+  outcome.message = "added to " + archive +
+                    (removed == 0 ? "." : "; the loose copy could not be removed (" +
+                                              siblings::ErrorText(removed) + ").");
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadBatchList(std::string_view bytes) {
+  std::vector<std::string> names;
+  const std::size_t eof = bytes.find('\x1A');
+  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    names.push_back(Trimmed(line));
+    start = end + 1;
+  }
+  return names;
+}
+
+bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs& inputs,
+                std::string& problem) {
+  const std::string base = siblings::CanonicalBaseName(baseName);
+  if (const std::string bad = siblings::BaseNameProblem(base); !bad.empty()) {
+    problem = "not a base name (" + bad + ").";
+    return false;
+  }
+  const std::string natalName = astro::NatalFileName(base);
+  const std::string positionsName = astro::PositionsFileName(base);
+  std::string bytes;
+  if (!files.Exists(natalName) || files.IsDirectory(natalName)) {
+    problem = "no natal file " + natalName + ": enter the person's details first.";
+    return false;
+  }
+  if (const int rc = siblings::ReadWholeFile(files, natalName, bytes)) {
+    problem = natalName + " cannot be read: " + siblings::ErrorText(rc) + ".";
+    return false;
+  }
+  astro::NatalFileContents natal = astro::ReadNatalFile(bytes);
+  if (!natal.ok()) {
+    problem = natalName + " cannot be used: " + LowerFirst(natal.error) +
+              " Enter the person's details again.";
+    return false;
+  }
+  if (!files.Exists(positionsName) || files.IsDirectory(positionsName)) {
+    problem = "no positions file " + positionsName + ": compute the planet locations first.";
+    return false;
+  }
+  if (const int rc = siblings::ReadWholeFile(files, positionsName, bytes)) {
+    problem = positionsName + " cannot be read: " + siblings::ErrorText(rc) + ".";
+    return false;
+  }
+  astro::PositionsFileContents positions = astro::ReadPositionsFile(bytes);
+  if (!positions.ok()) {
+    problem = positionsName + " cannot be used: " + LowerFirst(positions.error) +
+              " Compute the planet locations again.";
+    return false;
+  }
+  const astro::NatalDetails& d = natal.details;
+  const astro::PlannerPositions& p = positions.positions;
+  if (p.plannerSize != d.plannerSize || p.plannerMonth != d.plannerMonth ||
+      p.plannerYear != d.plannerYear) {
+    problem = positionsName + " is for " + Describe(p.plannerSize, p.plannerMonth, p.plannerYear) +
+              " but " + natalName + " asks for " +
+              Describe(d.plannerSize, d.plannerMonth, d.plannerYear) +
+              ": compute the planet locations again.";
+    return false;
+  }
+  if (!Near(p.useLatitude, d.useLatitude, 1e-5) || !Near(p.useLongitude, d.useLongitude, 1e-5) ||
+      !Near(p.useUtcOffset, d.useUtcOffset, 1e-3)) {
+    problem = positionsName + " was computed for another place of use: compute the planet "
+                              "locations again.";
+    return false;
+  }
+  if (static_cast<int>(p.days.size()) != astro::PeriodDayCount(d.plannerMonth, d.plannerYear)) {
+    problem = positionsName + " does not hold every day of the period: compute the planet "
+                              "locations again.";
+    return false;
+  }
+  inputs.details = std::move(natal.details);
+  inputs.details.baseName = base;
+  inputs.chart = natal.chart;
+  inputs.positions = std::move(positions.positions);
+  return true;
+}
+
+bool AddCommand(std::string_view method, std::string_view archiveName, std::string_view file,
+                Command& command) {
+  const std::string archive(archiveName);
+  const std::string name(file);
+  if (method == "ARC")
+    command = {"PKARC", {"a", archive, name}, ""};
+  else if (method == "LZH")
+    command = {"LHARC", {"a", archive, name}, ""};
+  else if (method == "ZIP")
+    command = {"PKZIP", {"-a", archive, name}, ""};
+  else if (method == "ZOO")
+    command = {"ZOO", {"-a", archive, name}, ""};
+  else
+    return false;
+  return true;
+}
+
+bool ListCommand(std::string_view method, std::string_view archiveName, std::string_view file,
+                 std::string_view outputFile, Command& command) {
+  const std::string archive(archiveName);
+  const std::string name(file);
+  const std::string out(outputFile);
+  if (method == "ARC")
+    command = {"PKARC", {"-v", archive, name}, out};
+  else if (method == "LZH")
+    command = {"LHARC", {archive, name}, out};
+  else if (method == "ZIP")
+    command = {"PKZIP", {"-v", archive, name}, out};
+  else if (method == "ZOO")
+    command = {"ZOO", {"-l", archive, name}, out};
+  else
+    return false;
+  return true;
+}
+
+bool ListingShowsPlanner(std::string_view listing, std::string_view fileName) {
+  const std::string wanted = UpperText(fileName);
+  if (wanted.empty()) return false;
+  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    std::size_t end = listing.find('\n', start);
+    if (end == std::string_view::npos) end = listing.size();
+    const std::string line = UpperText(listing.substr(start, end - start));
+    start = end + 1;
+    if (line.find("307840") == std::string::npos && line.find("307,840") == std::string::npos)
+      continue;
+    for (std::size_t at = line.find(wanted); at != std::string::npos;
+         at = line.find(wanted, at + 1)) {
+      const std::size_t after = at + wanted.size();
+      const bool startsWord =
+          at == 0 || separator(line[at - 1]) || line[at - 1] == '/' || line[at - 1] == '\\';
+      const bool endsWord = after >= line.size() || separator(line[after]);
+      if (startsWord && endsWord) return true;
+    }
+  }
+  return false;
+}
+
+bool BuildReport::NeedsAttention() const {
+  if (!batchProblem.empty() || holidaysMissing) return true;
+  for (const PersonOutcome& p : persons)
+    if (!p.archived) return true;
+  return false;
+}
+
+PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
+                          const std::vector<HolidayLine>& holidays, std::string_view baseName,
+                          std::vector<std::string>* toolOutput) {
+  PersonOutcome outcome;
+  outcome.baseName = siblings::CanonicalBaseName(baseName);
+  PlannerInputs inputs;
+  if (!LoadPerson(shell.os.files, outcome.baseName, inputs, outcome.message)) return outcome;
+
+  const astro::NatalDetails& d = inputs.details;
+  const std::string name = PlannerFileName(outcome.baseName, d.plannerSize, d.plannerMonth);
+  inputs.holidays = HolidaysInPeriod(holidays, PeriodOf(d.plannerMonth, d.plannerYear));
+  const std::string bytes = PlannerFileBytes(BuildPlannerPages(inputs));
+  if (const int rc = shell.os.files.ReplaceFile(name, bytes)) {
+    outcome.message = name + " cannot be written: " + siblings::ErrorText(rc) + ".";
+    return outcome;
+  }
+  outcome.plannerFile = name;
+  outcome.built = true;
+  outcome.archived = Archive(shell, interpreter, name, toolOutput, outcome);
+  return outcome;
+}
+
+BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
+                          std::vector<std::string>* toolOutput) {
+  const DosFiles& files = shell.os.files;
+  BuildReport report;
+  ProgressScreen progress(shell);
+  progress.Start();
+
+  std::string bytes;
+  std::vector<std::string> names;
+  if (const int rc = siblings::ReadWholeFile(files, kBatchListFile, bytes))
+    report.batchProblem = "cannot be read: " + siblings::ErrorText(rc) +
+                          ". Choose the persons with \"Specify personal details\" or a batch list.";
+  else if ((names = ReadBatchList(bytes)).empty())
+    report.batchProblem = "is empty: it names nobody to build a planner for.";
+  if (!report.batchProblem.empty()) {
+    progress.Begin(kBatchListFile, "");
+    progress.Fail(report.batchProblem);
+  }
+
+  std::vector<HolidayLine> holidays;
+  if (!names.empty()) {
+    std::string holidayBytes;
+    if (const int rc = siblings::ReadWholeFile(files, kHolidaysFile, holidayBytes)) {
+      report.holidaysMissing = true;
+      progress.Begin("", "");
+      progress.Fail(std::string(kHolidaysFile) + " cannot be read: " + siblings::ErrorText(rc) +
+                    ". The planners are built without holidays.");
+    } else {
+      holidays = ReadHolidayLines(holidayBytes);
+    }
+  }
+
+  for (const std::string& line : names) {
+    shell.keys().Pump();  // F9 and F10 act between persons
+    const std::string base = siblings::CanonicalBaseName(line);
+    if (base.empty()) {
+      progress.Begin("(blank)", "");
+      progress.Fail("a line of PLANNERS that names nobody: no planner to build.");
+      PersonOutcome blank;
+      blank.message = "a blank line";
+      report.persons.push_back(blank);
+      continue;
+    }
+    progress.Begin(base, "building ...");
+    PersonOutcome outcome = BuildPerson(shell, interpreter, holidays, base, toolOutput);
+    Console& screen = shell.screen();
+    // "building ..." gives way to what was built, or to the reason.
+    screen.Locate(screen.Row(), kNameWidth + 1);
+    screen.Write(std::string(12, ' '));
+    screen.Locate(screen.Row(), kNameWidth + 1);
+    if (outcome.archived) {
+      progress.Say(outcome.plannerFile + " built and " + outcome.message);
+    } else {
+      if (outcome.built) progress.Say(outcome.plannerFile + " built,");
+      progress.Fail(outcome.message);
+    }
+    report.persons.push_back(std::move(outcome));
+  }
+
+  const auto method = ArchiveMethodNamed(shell.options.archiveMethod);
+  progress.Finish(report, method ? ArchiveFileName(*method, shell.options.archiveName)
+                                 : shell.options.archiveName);
+  return report;
+}
+
+}  // namespace orbidex::zereruze

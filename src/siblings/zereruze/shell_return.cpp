@@ -1,0 +1,57 @@
+#include "siblings/zereruze/shell_return.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/tool_process.h"
+
+namespace orbidex::zereruze {
+
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> FindShellProgram(std::string_view ownProgram,
+                                            std::string_view searchPath,
+                                            const std::string& currentDirectory) {
+  const auto slash = ownProgram.rfind('/');
+  if (slash != std::string_view::npos) {
+    const std::string beside =
+        std::string(ownProgram.substr(0, slash + 1)) + std::string(kShellProgram);
+    if (IsExecutableFile(beside)) return beside;
+  }
+  return FindExecutable(searchPath, kShellProgram, false, currentDirectory);
+}
+
+std::vector<std::string> ShellArguments(std::string_view tail) {
+  std::vector<std::string> arguments{std::string(kShellProgram)};
+  if (!tail.empty()) arguments.emplace_back(tail);
+  return arguments;
+}
+
+std::string OwnProgramPath() {
+  std::string path(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+std::string ExecProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  return std::strerror(errno);
+}
+
+}  // namespace orbidex::zereruze

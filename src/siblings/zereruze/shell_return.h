@@ -1,0 +1,32 @@
+// Going back to the shell when the planners are built: the shell program is
+// started in this process with the tail the shell handed over, so that it
+// reopens its menu at the item after the work.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbidex::zereruze {
+
+inline constexpr std::string_view kShellProgram = "orbidex";
+
+// The shell program: the one beside our own program file, else the first
+// on the search path. ownProgram is the host path of our program file.
+std::optional<std::string> FindShellProgram(std::string_view ownProgram,
+                                            std::string_view searchPath,
+                                            const std::string& currentDirectory);
+
+// The shell's arguments: its name, then the tail as one argument (none
+// when the tail is empty).
+std::vector<std::string> ShellArguments(std::string_view tail);
+
+// The host path of the running program, empty when it cannot be told.
+std::string OwnProgramPath();
+
+// Replaces this process by the program; returns only when that failed,
+// with errno's text.
+std::string ExecProgram(const std::string& path, const std::vector<std::string>& arguments);
+
+}  // namespace orbidex::zereruze

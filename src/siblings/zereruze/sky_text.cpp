@@ -1,0 +1,82 @@
+#include "siblings/zereruze/sky_text.h"
+
+#include <cmath>
+
+#include "siblings/zereruze/page.h"
+
+namespace orbidex::zereruze {
+
+std::string BodyGlyphText(int body) {
+  if (body < 0 || body >= astro::kBodyCount) return "?";
+  return std::string(1, astro::BodyGlyph(body));
+}
+
+std::string SignGlyphText(int sign) {
+  if (sign < 1 || sign > 12) return "?";
+  return std::string(1, astro::SignGlyph(sign));
+}
+
+std::string FullPosition(double longitude, bool retrograde) {
+  if (!std::isfinite(longitude)) return "  --  ";
+  int degrees = 0;
+  int minutes = 0;
+  astro::DegreesInSign(longitude, degrees, minutes);
+  return Digits(degrees, 2) + SignGlyphText(astro::SignOfLongitude(longitude)) + Digits(minutes, 2) +
+         (retrograde ? "R" : " ");
+}
+
+std::string CompactPosition(double longitude, bool retrograde) {
+  if (!std::isfinite(longitude)) return " -- ";
+  int degrees = 0;
+  int minutes = 0;
+  astro::DegreesInSign(longitude, degrees, minutes);
+  return SignGlyphText(astro::SignOfLongitude(longitude)) + Digits(degrees, 2) +
+         (retrograde ? "R" : " ");
+}
+
+std::string QuarterCode(int quarter) {
+  switch (quarter) {
+    case astro::kNewMoon: return "NM";
+    case astro::kFirstQuarter: return "1Q";
+    case astro::kFullMoon: return "FM";
+    case astro::kLastQuarter: return "3Q";
+    default: return "??";
+  }
+}
+
+int LitPercent(double elongation) {
+  if (!std::isfinite(elongation)) return 0;
+  constexpr double kPi = 3.14159265358979323846;
+  const double lit = (1.0 - std::cos(elongation * kPi / 180.0)) / 2.0;
+  return static_cast<int>(std::lround(lit * 100.0));
+}
+
+std::string EventText(const astro::SkyEvent& event) {
+  switch (event.kind) {
+    case astro::EventKind::kIngress:
+      return BodyGlyphText(event.body) + " enters " + SignGlyphText(event.sign) + " " +
+             std::string(astro::SignName(event.sign));
+    case astro::EventKind::kPhase:
+      return BodyGlyphText(astro::kMoon) + " " + std::string(astro::QuarterName(event.quarter));
+    case astro::EventKind::kStation:
+      return BodyGlyphText(event.body) + " " + std::string(astro::BodyName(event.body)) + " turns " +
+             (event.retrograde ? "retrograde" : "direct");
+  }
+  return {};
+}
+
+std::string EventCode(const astro::SkyEvent& event) {
+  switch (event.kind) {
+    case astro::EventKind::kIngress: return BodyGlyphText(event.body) + ">" + SignGlyphText(event.sign);
+    case astro::EventKind::kPhase: return QuarterCode(event.quarter);
+    case astro::EventKind::kStation:
+      return BodyGlyphText(event.body) + (event.retrograde ? " SR" : " SD");
+  }
+  return {};
+}
+
+bool IsMajorEvent(const astro::SkyEvent& event) {
+  return !(event.kind == astro::EventKind::kIngress && event.body == astro::kMoon);
+}
+
+}  // namespace orbidex::zereruze

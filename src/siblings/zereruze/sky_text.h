@@ -1,0 +1,35 @@
+// Positions and sky events as the planner pages write them, with the body
+// and sign glyphs of the planner softfonts.
+#pragma once
+
+#include <string>
+
+#include "siblings/astro/positions_file.h"
+
+namespace orbidex::zereruze {
+
+// One glyph: body 0 (Sun) .. 9 (Pluto), sign 1 (Aries) .. 12 (Pisces); "?"
+// outside those.
+std::string BodyGlyphText(int body);
+std::string SignGlyphText(int sign);
+
+// "21♋34R": degrees, sign glyph, minutes and R when retrograde (a blank
+// otherwise); always 6 characters.
+std::string FullPosition(double longitude, bool retrograde);
+// "♋21R": sign glyph and degrees, R or a blank; 4 characters.
+std::string CompactPosition(double longitude, bool retrograde);
+
+// "NM", "1Q", "FM", "3Q".
+std::string QuarterCode(int quarter);
+// How much of the Moon's disc is lit, 0 to 100, for its elongation.
+int LitPercent(double elongation);
+
+// "☽ enters ♌ Leo", "☽ New Moon", "♆ Neptune turns retrograde".
+std::string EventText(const astro::SkyEvent& event);
+// "☽>♌", "NM", "♆ SR", "☿ SD".
+std::string EventCode(const astro::SkyEvent& event);
+// True for the events that matter beyond their day: every event but the
+// Moon's sign changes.
+bool IsMajorEvent(const astro::SkyEvent& event);
+
+}  // namespace orbidex::zereruze

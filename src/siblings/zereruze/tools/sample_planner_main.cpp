@@ -1,0 +1,86 @@
+// Build tool: the sample planner of the package. It reads the sample
+// person's natal file and the package's HOLIDAYS.DAT, computes the
+// positions of the planner's period and writes the planner file with the
+// program's own page builder.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "siblings/astro/natal_record.h"
+#include "siblings/astro/positions_file.h"
+#include "siblings/zereruze/planner_pages.h"
+
+namespace {
+
+bool ReadFile(const char* path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return true;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace z = orbidex::zereruze;
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s NATAL-FILE HOLIDAYS.DAT PLANNER-FILE\n", argv[0]);
+    return 2;
+  }
+  std::string bytes;
+  if (!ReadFile(argv[1], bytes)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+    return 1;
+  }
+  const orbidex::astro::NatalFileContents natal = orbidex::astro::ReadNatalFile(bytes);
+  if (!natal.ok()) {
+    std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], natal.error.c_str());
+    return 1;
+  }
+  z::PlannerInputs inputs;
+  inputs.details = natal.details;
+  inputs.chart = natal.chart;
+  const std::string output = argv[3];
+  const std::string expected = z::PlannerFileName(inputs.details.baseName,
+                                                  inputs.details.plannerSize,
+                                                  inputs.details.plannerMonth);
+  if (FileNameOf(output) != expected) {
+    std::fprintf(stderr, "%s: the natal file makes %s, not %s\n", argv[0], expected.c_str(),
+                 FileNameOf(output).c_str());
+    return 1;
+  }
+  std::string error;
+  if (!orbidex::astro::ComputePlannerPositions(inputs.details, inputs.positions, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
+  if (!ReadFile(argv[2], bytes)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[2]);
+    return 1;
+  }
+  inputs.holidays = z::HolidaysInPeriod(
+      orbidex::ReadHolidayLines(bytes),
+      z::PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear));
+
+  const std::string planner = z::PlannerFileBytes(z::BuildPlannerPages(inputs));
+  const std::string temporary = output + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << planner;
+    out.close();
+    if (!out || std::rename(temporary.c_str(), output.c_str()) != 0) {
+      std::remove(temporary.c_str());
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], output.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

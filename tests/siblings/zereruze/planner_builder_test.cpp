@@ -1,0 +1,264 @@
+#include "siblings/zereruze/planner_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "planner_fixtures.h"
+#include "platform/archivers.h"
+#include "support/fake_programs.h"
+#include "support/headless.h"
+#include "support/recording_command_interpreter.h"
+
+namespace orbidex::zereruze {
+namespace {
+
+using orbidex::test::HeadlessShell;
+using orbidex::test::RecordingCommandInterpreter;
+using test::Computed;
+using test::ExpectPlannerFile;
+using test::Person;
+
+constexpr const char* kHolidays = "270704,Independence Day\r\n999999,null\r\n";
+
+class PlannerBuilder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hs.StartLikeTheShell();
+    hs.dir.Write("HOLIDAYS.DAT", kHolidays);
+  }
+
+  // The person's natal file and, unless told otherwise, the positions of
+  // the period the natal file asks for (or of positionsMonth).
+  void WritePerson(const std::string& base, bool positions = true, int positionsMonth = 7) {
+    const astro::NatalDetails details = Person(base, 'B', 7, 2027);
+    const PlannerInputs inputs = Computed(details);
+    hs.dir.Write(base + ".NAT", astro::WriteNatalFile(details, inputs.chart));
+    if (!positions) return;
+    astro::NatalDetails other = details;
+    other.plannerMonth = positionsMonth;
+    astro::PlannerPositions p = Computed(other).positions;
+    p.baseName = base;
+    hs.dir.Write(base + ".POS", astro::WritePositionsFile(p));
+  }
+
+  // The progress line that starts with a name, with the rows it goes on
+  // in (they start under the text column), blanks at the breaks made one.
+  std::string RowOf(const std::string& name) {
+    const auto trim = [](std::string t) {
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    };
+    for (int row = 1; row <= kRows; ++row) {
+      std::string text = hs.screen().Text(row);
+      if (text.compare(0, name.size(), name) != 0) continue;
+      text = trim(text);
+      for (int next = row + 1; next < kRows; ++next) {
+        const std::string more = trim(hs.screen().Text(next));
+        if (more.size() <= 10 || more.compare(0, 10, std::string(10, ' ')) != 0) break;
+        text += " " + more.substr(10);
+      }
+      return text;
+    }
+    return "";
+  }
+
+  void PressWhenAsked() {
+    // After the wait has thrown away the keys typed ahead.
+    const int discards = hs.script().Discards();
+    hs.script().When([this, discards](const Console& c) {
+      return hs.script().Discards() > discards &&
+             c.Text(25).find("Press any key") != std::string::npos;
+    });
+    hs.script().Type(" ");
+  }
+
+  // An interpreter that stands in for the archiver: adds succeed, and the
+  // listing shows what was added.
+  void ArchiverThatWorks() {
+    fake.onRun = [this](const Command& c) {
+      if (c.outputFile.empty()) {
+        added.push_back(c.arguments.back());
+        return 0;
+      }
+      std::string listing = " Length  Method  Size  Name\r\n";
+      for (const auto& name : added) listing += "  307840  Stored  307840  " + name + "\r\n";
+      hs.dir.Write(c.outputFile, listing);
+      return 0;
+    };
+  }
+
+  HeadlessShell hs;
+  RecordingCommandInterpreter fake;
+  std::vector<std::string> added;
+};
+
+TEST_F(PlannerBuilder, PersonsThatCannotBeBuiltAreNamedAndSkipped) {
+  WritePerson("SMITH");
+  WritePerson("NOPOS", false);
+  WritePerson("STALE", true, 6);
+  hs.dir.Write("PLANNERS", "GHOST   \r\nsmith\r\nNOPOS\r\n \r\nSTALE\r\n");
+  ArchiverThatWorks();
+  PressWhenAsked();
+  const BuildReport report = BuildPlanners(*hs.shell, fake);
+  EXPECT_TRUE(hs.script().Finished());
+
+  ASSERT_EQ(report.persons.size(), 5u);
+  EXPECT_FALSE(report.persons[0].built);
+  EXPECT_TRUE(report.persons[1].archived);
+  EXPECT_FALSE(report.persons[2].built);
+  EXPECT_FALSE(report.persons[3].built);
+  EXPECT_FALSE(report.persons[4].built);
+  EXPECT_NE(RowOf("GHOST").find("no natal file GHOST.NAT"), std::string::npos) << RowOf("GHOST");
+  EXPECT_NE(RowOf("NOPOS").find("no positions file NOPOS.POS"), std::string::npos);
+  EXPECT_NE(RowOf("(blank)").find("names nobody"), std::string::npos);
+  EXPECT_NE(RowOf("STALE").find("June 2027"), std::string::npos) << RowOf("STALE");
+  EXPECT_NE(RowOf("SMITH").find("SMITH.B07 built and added to PLANNERS.LZH."), std::string::npos)
+      << RowOf("SMITH");
+
+  EXPECT_EQ(fake.Lines(), (std::vector<std::string>{
+                              "LHARC a PLANNERS SMITH.B07",
+                              "LHARC PLANNERS SMITH.B07 > ZERERUZE.DIR"}));
+  EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
+  EXPECT_FALSE(hs.dir.Exists("ZERERUZE.DIR"));
+  for (const char* none : {"GHOST.B07", "NOPOS.B07", "STALE.B07"}) EXPECT_FALSE(hs.dir.Exists(none));
+}
+
+TEST_F(PlannerBuilder, AllBuiltReturnsWithoutWaiting) {
+  WritePerson("SMITH");
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  hs.shell->options.archiveMethod = "ZIP";
+  hs.shell->options.archiveName = "MYPLANS";
+  ArchiverThatWorks();
+  const BuildReport report = BuildPlanners(*hs.shell, fake);  // a key wait would throw
+  EXPECT_FALSE(report.NeedsAttention());
+  EXPECT_EQ(fake.Lines().front(), "PKZIP -a MYPLANS SMITH.B07");
+}
+
+TEST_F(PlannerBuilder, AFailedArchiveKeepsTheLooseFile) {
+  WritePerson("SMITH");
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  struct Case {
+    const char* method;
+    int addStatus;
+    const char* says;
+  };
+  for (const Case& c : {Case{"ARC", 1, "could not be added to PLANNERS.ARC"},
+                        Case{"ZOO", 0, "PLANNERS.ZOO does not list it"},
+                        Case{"lzh", 0, "\"lzh\" is not ARC, LZH, ZIP or ZOO"}}) {
+    hs.dir.Write("SMITH.B07", "old");
+    hs.shell->options.archiveMethod = c.method;
+    fake.commands.clear();
+    fake.onRun = [&c](const Command& command) { return command.outputFile.empty() ? c.addStatus : 0; };
+    PressWhenAsked();
+    const BuildReport report = BuildPlanners(*hs.shell, fake);
+    ASSERT_EQ(report.persons.size(), 1u);
+    EXPECT_TRUE(report.persons[0].built);
+    EXPECT_FALSE(report.persons[0].archived);
+    EXPECT_NE(RowOf("SMITH").find(c.says), std::string::npos) << RowOf("SMITH");
+    EXPECT_NE(RowOf("SMITH").find("SMITH.B07 stays in the current directory"), std::string::npos);
+    ExpectPlannerFile(hs.dir.Read("SMITH.B07"));
+    EXPECT_EQ(fake.commands.empty(), std::string(c.method) == "lzh");
+  }
+}
+
+TEST_F(PlannerBuilder, NoBatchListIsSaidAndWaitedOn) {
+  PressWhenAsked();
+  const BuildReport report = BuildPlanners(*hs.shell, fake);
+  EXPECT_FALSE(report.batchProblem.empty());
+  EXPECT_NE(RowOf("PLANNERS").find("cannot be read"), std::string::npos);
+  EXPECT_TRUE(fake.commands.empty());
+}
+
+TEST_F(PlannerBuilder, WithoutHolidaysFileThePlannerIsStillBuilt) {
+  WritePerson("SMITH");
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  std::filesystem::remove(hs.dir.path() / "HOLIDAYS.DAT");
+  ArchiverThatWorks();
+  PressWhenAsked();
+  const BuildReport report = BuildPlanners(*hs.shell, fake);
+  EXPECT_TRUE(report.holidaysMissing);
+  EXPECT_TRUE(hs.script().Finished());
+  EXPECT_NE(RowOf("          HOLIDAYS.DAT cannot be read").find("without holidays"),
+            std::string::npos);
+  ASSERT_EQ(report.persons.size(), 1u);
+  EXPECT_TRUE(report.persons[0].archived);
+}
+
+// Archiving with the host tools, then listing and extracting as the shell
+// does.
+class RealArchive : public PlannerBuilder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RealArchive, ThePlannerIsInTheArchiveAndNotBesideIt) {
+  const std::string method = GetParam();
+  const std::vector<std::string> tools = method == "ZIP"   ? std::vector<std::string>{"zip", "unzip"}
+                                         : method == "LZH" ? std::vector<std::string>{"lha"}
+                                         : method == "ARC" ? std::vector<std::string>{"arc"}
+                                                           : std::vector<std::string>{"zoo"};
+  for (const auto& tool : tools)
+    if (!orbidex::test::HostHasTool(tool)) GTEST_SKIP() << tool << " is not installed";
+
+  WritePerson("SMITH");
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  hs.shell->options.archiveMethod = method;
+  std::vector<std::string> toolOutput;
+  LinuxCommandInterpreter interpreter(
+      hs.platform->files, [&toolOutput](std::string_view l) { toolOutput.emplace_back(l); });
+  const BuildReport report = BuildPlanners(*hs.shell, interpreter, &toolOutput);
+  ASSERT_EQ(report.persons.size(), 1u);
+  ASSERT_TRUE(report.persons[0].archived) << report.persons[0].message;
+  EXPECT_FALSE(hs.platform->files.Exists("SMITH.B07"));
+  const auto m = ArchiveMethodNamed(method);
+  EXPECT_TRUE(hs.platform->files.Exists(ArchiveFileName(*m, "PLANNERS")));
+
+  // A second run replaces the member rather than adding another.
+  BuildPlanners(*hs.shell, interpreter, &toolOutput);
+
+  HostArchivers archivers(hs.platform->files, {HostCommandSettings().searchPath}, nullptr);
+  std::string listing;
+  ASSERT_EQ(archivers.ListArchive(*m, "PLANNERS", "*.*",
+                                  [&listing](std::string_view l) { listing.append(l) += "\n"; }),
+            0);
+  EXPECT_TRUE(ListingShowsPlanner(listing, "SMITH.B07")) << listing;
+  std::size_t members = 0;
+  for (std::size_t start = 0; start < listing.size();) {
+    const std::size_t end = listing.find('\n', start);
+    members += ListingShowsPlanner(listing.substr(start, end - start), "SMITH.B07") ? 1 : 0;
+    start = end + 1;
+  }
+  EXPECT_EQ(members, 1u) << listing;
+
+  ASSERT_EQ(archivers.ExtractFromArchive(*m, "PLANNERS", "SMITH.B07"), 0);
+  const std::string bytes = hs.dir.Read("SMITH.B07");
+  ExpectPlannerFile(bytes);
+  PlannerInputs inputs;
+  std::string problem;
+  ASSERT_TRUE(LoadPerson(hs.platform->files, "SMITH", inputs, problem)) << problem;
+  inputs.holidays = HolidaysInPeriod(ReadHolidayLines(kHolidays), PeriodOf(7, 2027));
+  EXPECT_EQ(bytes, PlannerFileBytes(BuildPlannerPages(inputs)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, RealArchive, ::testing::Values("ZIP", "LZH", "ARC", "ZOO"));
+
+TEST(ListingShowsPlanner, TheNameWithThePlannerSize) {
+  struct Case {
+    const char* listing;
+    bool shows;
+  };
+  for (const Case& c :
+       {Case{"  307840  Defl:N   12345  96% 2026-12-20 22:28 387eec0e  SMITH.B07\n", true},
+        Case{"[generic]               307840 100.0% Dec 20 22:29 smith.b07\n", true},
+        Case{"SMITH.B07       307,840  20 Dec 26\n", true},
+        Case{"  1234  SMITH.B07\n  307840  JONES.B07\n", false},
+        Case{"  307840  XSMITH.B07\n", false},
+        Case{"  307840  SMITH.B070\n", false}, Case{"", false}})
+    EXPECT_EQ(ListingShowsPlanner(c.listing, "SMITH.B07"), c.shows) << c.listing;
+}
+
+TEST(ReadBatchList, LinesWithoutTheirBlanks) {
+  EXPECT_EQ(ReadBatchList("SMITH   \r\n \r\njones\nLAST"),
+            (std::vector<std::string>{"SMITH", "", "jones", "LAST"}));
+  EXPECT_TRUE(ReadBatchList("").empty());
+  EXPECT_EQ(ReadBatchList("A\r\n\x1A" "B\r\n"), (std::vector<std::string>{"A"}));
+}
+
+}  // namespace
+}  // namespace orbidex::zereruze

@@ -1,0 +1,32 @@
+#include "siblings/zereruze/shell_return.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_programs.h"
+#include "support/headless.h"
+
+namespace orbidex::zereruze {
+namespace {
+
+TEST(FindShellProgram, BesideOurProgramFirstThenOnTheSearchPath) {
+  orbidex::test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "pkg");
+  std::filesystem::create_directories(dir.path() / "bin");
+  const std::string own = (dir.path() / "pkg" / "zereruze").string();
+  const std::string onPath = orbidex::test::WriteFakeProgram(dir.path() / "bin", "orbidex", "exit 0");
+  const std::string path = "/nonexistent:" + (dir.path() / "bin").string();
+
+  EXPECT_EQ(FindShellProgram(own, path, dir.str()), onPath);
+  const std::string beside = orbidex::test::WriteFakeProgram(dir.path() / "pkg", "orbidex", "exit 0");
+  EXPECT_EQ(FindShellProgram(own, path, dir.str()), beside);
+  EXPECT_FALSE(FindShellProgram((dir.path() / "zereruze").string(), "/nonexistent", dir.str()));
+}
+
+TEST(ShellArguments, TheTailAsOneArgument) {
+  EXPECT_EQ(ShellArguments("\xF7" "1.4"), (std::vector<std::string>{"orbidex", "\xF7" "1.4"}));
+  EXPECT_EQ(ShellArguments("\xF7" "4 4 "), (std::vector<std::string>{"orbidex", "\xF7" "4 4 "}));
+  EXPECT_EQ(ShellArguments(""), (std::vector<std::string>{"orbidex"}));
+}
+
+}  // namespace
+}  // namespace orbidex::zereruze
