@@ -125,6 +125,8 @@ TEST_F(RunnerE2e, UnattendedProcessingRunsThePlanetsAndResumesAtItself) {
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(ShowsAt(3, 20, "Ready to perform unattended processing."),
                            "the confirmation screen"));
+  // The box throws away keys typed before its buttons show.
+  ASSERT_TRUE(term.WaitFor(ShowsAt(23, 44, "N O"), "the confirmation buttons"));
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(4)), "the shell again, at item 4"));
   EXPECT_EQ(Recorded("dovoziri.arg"), "\xF7");
