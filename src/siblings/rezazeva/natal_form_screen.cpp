@@ -245,6 +245,9 @@ FormOutcome FormScreen::Run() {
     ShowBusyBanner(shell_);
     std::string message;
     if (SaveNatalFile(shell_.os.files, details, message)) {
+      // The shell wrote PLANNERS with the request for a new person; the next
+      // steps must find the person just entered there.
+      if (form_.newPerson) shell_.os.files.ReplaceFile("PLANNERS", details.baseName + "\r\n");
       AttentionBeep(shell_);
       return FormOutcome::Saved;
     }

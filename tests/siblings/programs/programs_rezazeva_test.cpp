@@ -53,7 +53,9 @@ TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
   AnswerConfirmation(KeyEnter);
   ASSERT_EQ(Run(" "), FormOutcome::Saved);
 
-  EXPECT_EQ(Files(), std::vector<std::string>{"SMITH.NAT"});  // no temporary file left
+  // The batch list now names the new person for the steps that follow.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"PLANNERS", "SMITH.NAT"}));  // no temporary file
+  EXPECT_EQ(hs.dir.Read("PLANNERS"), "SMITH\r\n");
   astro::NatalDetails expected;
   expected.name = "Ann Smith";
   expected.baseName = "SMITH";
@@ -174,7 +176,7 @@ TEST_F(NatalFormScreen, ExistingFileShownChangedAndSaved) {
   AnswerConfirmation(KeyEnter);
   ASSERT_EQ(Run("SAMPLE  "), FormOutcome::Saved);
 
-  EXPECT_EQ(Files(), std::vector<std::string>{"SAMPLE.NAT"});
+  EXPECT_EQ(Files(), std::vector<std::string>{"SAMPLE.NAT"});  // PLANNERS is the shell's here
   const astro::NatalFileContents contents = astro::ReadNatalFile(hs.dir.Read("SAMPLE.NAT"));
   ASSERT_TRUE(contents.ok()) << contents.error;
   astro::NatalDetails expected = SamplePersons().front();
