@@ -28,6 +28,10 @@ std::optional<std::string> FindShellProgram(std::string_view ownProgram,
         std::string(ownProgram.substr(0, slash + 1)) + std::string(kShellProgram);
     if (IsExecutableFile(beside)) return beside;
   }
+  // With the programs kept in a program directory of their own, the shell
+  // still stands in the package directory it was started from.
+  const std::string here = currentDirectory + "/" + std::string(kShellProgram);
+  if (!currentDirectory.empty() && IsExecutableFile(here)) return here;
   return FindExecutable(searchPath, kShellProgram, false, currentDirectory);
 }
 

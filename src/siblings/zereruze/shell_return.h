@@ -12,8 +12,9 @@ namespace orbidex::zereruze {
 
 inline constexpr std::string_view kShellProgram = "orbidex";
 
-// The shell program: the one beside our own program file, else the first
-// on the search path. ownProgram is the host path of our program file.
+// The shell program: the one beside our own program file, else the one in
+// the current directory (the package directory), else the first on the
+// search path. ownProgram is the host path of our program file.
 std::optional<std::string> FindShellProgram(std::string_view ownProgram,
                                             std::string_view searchPath,
                                             const std::string& currentDirectory);

@@ -8,7 +8,7 @@
 namespace orbidex::zereruze {
 namespace {
 
-TEST(FindShellProgram, BesideOurProgramFirstThenOnTheSearchPath) {
+TEST(FindShellProgram, BesideOurProgramThenTheCurrentDirectoryThenTheSearchPath) {
   orbidex::test::TempDir dir;
   std::filesystem::create_directories(dir.path() / "pkg");
   std::filesystem::create_directories(dir.path() / "bin");
@@ -20,6 +20,11 @@ TEST(FindShellProgram, BesideOurProgramFirstThenOnTheSearchPath) {
   const std::string beside = orbidex::test::WriteFakeProgram(dir.path() / "pkg", "orbidex", "exit 0");
   EXPECT_EQ(FindShellProgram(own, path, dir.str()), beside);
   EXPECT_FALSE(FindShellProgram((dir.path() / "zereruze").string(), "/nonexistent", dir.str()));
+  // Siblings kept in a program directory find the shell in the package
+  // directory they run in, before the search path.
+  const std::string progs = (dir.path() / "progs" / "zereruze").string();
+  std::filesystem::create_directories(dir.path() / "progs");
+  EXPECT_EQ(FindShellProgram(progs, path, (dir.path() / "pkg").string()), beside);
 }
 
 TEST(ShellArguments, TheTailAsOneArgument) {
