@@ -7,10 +7,7 @@
 #include "siblings/astro/positions_file.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
-#include "siblings/common/sibling_screen.h"
-#include "ui/colours.h"
-#include "ui/sounds.h"
-#include "ui/texts.h"
+#include "siblings/common/progress_log.h"
 
 namespace orbidex::dovoziri {
 
@@ -20,103 +17,13 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-// The progress lines scroll between the heading and the summary row.
-constexpr int kLogTop = 4;
-constexpr int kLogBottom = 23;
-constexpr int kNameWidth = 10;  // base name and two blanks
-
-std::string LowerFirst(std::string text) {
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
-      !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
+// The last row's sentence when something could not be computed.
+std::string SummarySentence(const RunSummary& summary) {
+  if (summary.lines == 0) return "Nothing was computed.";
+  return std::to_string(summary.computed) + " of " + std::to_string(summary.lines) +
+         (summary.lines == 1 ? " line" : " lines") + " of PLANNERS computed, " +
+         std::to_string(summary.failed) + " could not be.";
 }
-
-// Writes from the cursor on, breaking between words at the right edge and
-// going on under the text column.
-void WriteWrapped(Console& screen, std::string_view text) {
-  while (!text.empty()) {
-    if (screen.PendingWrap()) {
-      screen.NewLine();
-      screen.Write(std::string(kNameWidth, ' '));
-    }
-    const auto room = static_cast<std::size_t>(kColumns - screen.Column() + 1);
-    if (text.size() <= room) {
-      screen.Write(text);
-      return;
-    }
-    std::size_t cut = text.rfind(' ', room);
-    if (cut == std::string_view::npos || cut == 0) cut = room;
-    screen.Write(text.substr(0, cut));
-    screen.NewLine();
-    screen.Write(std::string(kNameWidth, ' '));
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
-}
-
-class ProgressScreen {
- public:
-  explicit ProgressScreen(Shell& shell) : shell_(shell) {}
-
-  void Start() {
-    ShowBusyBanner(shell_);
-    SelectColours(shell_, ColourRole::Normal);
-    Console& screen = shell_.screen();
-    screen.WriteAt(3, 1, " Planet locations for the persons in PLANNERS:");
-    screen.SetScrollArea(kLogTop, kLogBottom);
-    started_ = false;
-  }
-
-  // A new progress line: the name column, then what is being done.
-  void Begin(std::string_view name, std::string_view text) {
-    Console& screen = shell_.screen();
-    SelectColours(shell_, ColourRole::Normal);
-    if (started_) screen.NewLine();
-    started_ = true;
-    screen.Write(FitText(name, kNameWidth));
-    WriteWrapped(screen, text);
-    shell_.keys().Present();
-  }
-
-  void Done() { shell_.screen().Write(" done"); }
-
-  // Why a line could not be processed, in the attention colours.
-  void Fail(std::string_view reason) {
-    Console& screen = shell_.screen();
-    if (screen.Column() > kNameWidth + 1) WriteWrapped(screen, " ");
-    SelectColours(shell_, ColourRole::Attention);
-    WriteWrapped(screen, reason);
-    SelectColours(shell_, ColourRole::Normal);
-  }
-
-  void Finish(const RunSummary& summary) {
-    Console& screen = shell_.screen();
-    screen.ResetScrollArea();
-    shell_.keys().Pump();
-    if (summary.failed == 0) {
-      shell_.keys().Present();
-      AttentionBeep(shell_);
-      return;
-    }
-    SelectColours(shell_, ColourRole::Attention);
-    screen.WriteAt(1, 21, FitText("  finished: see the reasons below", WorkingBanner.size()));
-    std::string text = " " + std::to_string(summary.computed) + " of " +
-                       std::to_string(summary.lines) + (summary.lines == 1 ? " line" : " lines") +
-                       " of PLANNERS computed, " + std::to_string(summary.failed) +
-                       " could not be.   Press any key. ";
-    if (summary.lines == 0) text = " Nothing was computed.   Press any key. ";
-    siblings::DrawKeyHelp(shell_, kRows, text);
-    screen.ShowCursor(false);
-    AttentionBeep(shell_);
-    shell_.keys().DiscardWaiting();
-    shell_.keys().WaitKey();
-  }
-
- private:
-  Shell& shell_;
-  bool started_ = false;
-};
 
 }  // namespace
 
@@ -147,7 +54,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDe
   }
   astro::NatalFileContents contents = astro::ReadNatalFile(bytes);
   if (!contents.ok()) {
-    reason = fileName + " cannot be used: " + LowerFirst(contents.error) +
+    reason = fileName + " cannot be used: " + siblings::LowerFirst(contents.error) +
              " Enter the person's details again.";
     return false;
   }
@@ -162,7 +69,7 @@ bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& 
   astro::PlannerPositions positions;
   std::string error;
   if (!astro::ComputePlannerPositions(details, positions, error)) {
-    reason = "the positions cannot be computed: " + LowerFirst(error);
+    reason = "the positions cannot be computed: " + siblings::LowerFirst(error);
     return false;
   }
   const std::string fileName = astro::PositionsFileName(details.baseName);
@@ -177,8 +84,8 @@ bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& 
 RunSummary PlanetLocationsProgram(Shell& shell) {
   const DosFiles& files = shell.os.files;
   RunSummary summary;
-  ProgressScreen progress(shell);
-  progress.Start();
+  siblings::ProgressLog progress(shell);
+  progress.Start(" Planet locations for the persons in PLANNERS:");
 
   std::vector<std::string> lines;
   TextReader reader;
@@ -191,12 +98,12 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
   reader.Close();
   if (error != 0) {
     progress.Begin(kBatchListName, "");
-    progress.Fail("cannot be read: " + siblings::ErrorText(error) +
+    progress.Problem("cannot be read: " + siblings::ErrorText(error) +
                   ". Choose the persons with \"Specify personal details\" or a batch list.");
     summary.failed = 1;
   } else if (lines.empty()) {
     progress.Begin(kBatchListName, "");
-    progress.Fail("is empty: it names nobody to compute.");
+    progress.Problem("is empty: it names nobody to compute.");
     summary.failed = 1;
   }
 
@@ -206,7 +113,7 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
     const std::string base = siblings::CanonicalBaseName(line);
     if (base.empty()) {
       progress.Begin("(blank)", "");
-      progress.Fail("a line of PLANNERS that names nobody: nothing to compute");
+      progress.Problem("a line of PLANNERS that names nobody: nothing to compute");
       ++summary.failed;
       continue;
     }
@@ -214,21 +121,21 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
     std::string reason;
     if (!LoadPerson(files, base, details, reason)) {
       progress.Begin(base, "");
-      progress.Fail(reason);
+      progress.Problem(reason);
       ++summary.failed;
       continue;
     }
     progress.Begin(base,
                    "computing " + PeriodText(details.plannerMonth, details.plannerYear) + " ...");
     if (ComputeAndWritePositions(files, details, reason)) {
-      progress.Done();
+      progress.Say(" done");
       ++summary.computed;
     } else {
-      progress.Fail(reason);
+      progress.Problem(reason);
       ++summary.failed;
     }
   }
-  progress.Finish(summary);
+  progress.Finish(summary.failed == 0, SummarySentence(summary));
   return summary;
 }
 

@@ -6,10 +6,7 @@
 #include "platform/errors.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
-#include "siblings/common/sibling_screen.h"
-#include "ui/colours.h"
-#include "ui/sounds.h"
-#include "ui/texts.h"
+#include "siblings/common/progress_log.h"
 
 namespace orbidex::zereruze {
 
@@ -17,11 +14,6 @@ namespace {
 
 // The listing that tells whether the archive took the planner; removed at once.
 constexpr std::string_view kCheckListing = "ZERERUZE.DIR";
-
-// The progress lines scroll between the heading and the summary row.
-constexpr int kLogTop = 4;
-constexpr int kLogBottom = 23;
-constexpr int kNameWidth = 10;  // base name and two blanks
 
 std::string Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -38,13 +30,6 @@ std::string Describe(char size, int month, int year) {
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
-std::string LowerFirst(std::string text) {
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
-      !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
-}
-
 // The last thing the archiver said since the given line, for a failure.
 std::string LastToolLine(const std::vector<std::string>* output, std::size_t from) {
   if (!output) return {};
@@ -55,102 +40,18 @@ std::string LastToolLine(const std::vector<std::string>* output, std::size_t fro
   return {};
 }
 
-// Writes from the cursor on, breaking between words at the right edge and
-// going on under the text column.
-void WriteWrapped(Console& screen, std::string_view text) {
-  while (!text.empty()) {
-    if (screen.PendingWrap()) {
-      screen.NewLine();
-      screen.Write(std::string(kNameWidth, ' '));
-    }
-    const auto room = static_cast<std::size_t>(kColumns - screen.Column() + 1);
-    if (text.size() <= room) {
-      screen.Write(text);
-      return;
-    }
-    std::size_t cut = text.rfind(' ', room);
-    if (cut == std::string_view::npos || cut == 0) cut = room;
-    screen.Write(text.substr(0, cut));
-    screen.NewLine();
-    screen.Write(std::string(kNameWidth, ' '));
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+// The last row's sentence when something needs attention.
+std::string SummarySentence(const BuildReport& report, std::string_view archive) {
+  if (report.persons.empty()) return "No planner was built.";
+  int built = 0;
+  int archived = 0;
+  for (const PersonOutcome& p : report.persons) {
+    built += p.built ? 1 : 0;
+    archived += p.archived ? 1 : 0;
   }
+  return std::to_string(built) + (built == 1 ? " planner" : " planners") + " built, " +
+         std::to_string(archived) + " added to " + std::string(archive) + ".";
 }
-
-class ProgressScreen {
- public:
-  explicit ProgressScreen(Shell& shell) : shell_(shell) {}
-
-  void Start() {
-    ShowBusyBanner(shell_);
-    SelectColours(shell_, ColourRole::Normal);
-    Console& screen = shell_.screen();
-    screen.WriteAt(3, 1, " Planner files for the persons in PLANNERS:");
-    screen.SetScrollArea(kLogTop, kLogBottom);
-    screen.Locate(kLogTop, 1);
-    shell_.keys().Present();
-  }
-
-  // A new progress line: the name column, then what is being done.
-  void Begin(std::string_view name, std::string_view text) {
-    Console& screen = shell_.screen();
-    SelectColours(shell_, ColourRole::Normal);
-    if (started_) screen.NewLine();
-    started_ = true;
-    screen.Write(FitText(name, kNameWidth));
-    WriteWrapped(screen, text);
-    shell_.keys().Present();
-  }
-
-  void Say(std::string_view text) {
-    SelectColours(shell_, ColourRole::Normal);
-    WriteWrapped(shell_.screen(), text);
-    shell_.keys().Present();
-  }
-
-  // What went wrong, in the attention colours.
-  void Fail(std::string_view reason) {
-    Console& screen = shell_.screen();
-    if (screen.Column() > kNameWidth + 1) WriteWrapped(screen, " ");
-    SelectColours(shell_, ColourRole::Attention);
-    WriteWrapped(screen, reason);
-    SelectColours(shell_, ColourRole::Normal);
-    shell_.keys().Present();
-  }
-
-  void Finish(const BuildReport& report, std::string_view archive) {
-    Console& screen = shell_.screen();
-    screen.ResetScrollArea();
-    shell_.keys().Pump();
-    if (!report.NeedsAttention()) {
-      shell_.keys().Present();
-      AttentionBeep(shell_);
-      return;
-    }
-    int built = 0;
-    int archived = 0;
-    for (const PersonOutcome& p : report.persons) {
-      built += p.built ? 1 : 0;
-      archived += p.archived ? 1 : 0;
-    }
-    SelectColours(shell_, ColourRole::Attention);
-    screen.WriteAt(1, 21, FitText("  finished: see the reasons below", WorkingBanner.size()));
-    std::string text = " " + std::to_string(built) + (built == 1 ? " planner" : " planners") +
-                       " built, " + std::to_string(archived) + " added to " + std::string(archive) +
-                       ".   Press any key. ";
-    if (report.persons.empty()) text = " No planner was built.   Press any key. ";
-    siblings::DrawKeyHelp(shell_, kRows, text);
-    screen.ShowCursor(false);
-    AttentionBeep(shell_);
-    shell_.keys().DiscardWaiting();
-    shell_.keys().WaitKey();
-  }
-
- private:
-  Shell& shell_;
-  bool started_ = false;
-};
 
 // Adds the planner to the archive and makes sure the archive lists it.
 bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& name,
@@ -232,7 +133,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   }
   astro::NatalFileContents natal = astro::ReadNatalFile(bytes);
   if (!natal.ok()) {
-    problem = natalName + " cannot be used: " + LowerFirst(natal.error) +
+    problem = natalName + " cannot be used: " + siblings::LowerFirst(natal.error) +
               " Enter the person's details again.";
     return false;
   }
@@ -246,7 +147,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   }
   astro::PositionsFileContents positions = astro::ReadPositionsFile(bytes);
   if (!positions.ok()) {
-    problem = positionsName + " cannot be used: " + LowerFirst(positions.error) +
+    problem = positionsName + " cannot be used: " + siblings::LowerFirst(positions.error) +
               " Compute the planet locations again.";
     return false;
   }
@@ -370,8 +271,8 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
                           std::vector<std::string>* toolOutput) {
   const DosFiles& files = shell.os.files;
   BuildReport report;
-  ProgressScreen progress(shell);
-  progress.Start();
+  siblings::ProgressLog progress(shell);
+  progress.Start(" Planner files for the persons in PLANNERS:");
 
   std::string bytes;
   std::vector<std::string> names;
@@ -382,7 +283,7 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
     report.batchProblem = "is empty: it names nobody to build a planner for.";
   if (!report.batchProblem.empty()) {
     progress.Begin(kBatchListFile, "");
-    progress.Fail(report.batchProblem);
+    progress.Problem(report.batchProblem);
   }
 
   std::vector<HolidayLine> holidays;
@@ -391,8 +292,8 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
     if (const int rc = siblings::ReadWholeFile(files, kHolidaysFile, holidayBytes)) {
       report.holidaysMissing = true;
       progress.Begin("", "");
-      progress.Fail(std::string(kHolidaysFile) + " cannot be read: " + siblings::ErrorText(rc) +
-                    ". The planners are built without holidays.");
+      progress.Problem(std::string(kHolidaysFile) + " cannot be read: " +
+                       siblings::ErrorText(rc) + ". The planners are built without holidays.");
     } else {
       holidays = ReadHolidayLines(holidayBytes);
     }
@@ -403,7 +304,7 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
     const std::string base = siblings::CanonicalBaseName(line);
     if (base.empty()) {
       progress.Begin("(blank)", "");
-      progress.Fail("a line of PLANNERS that names nobody: no planner to build.");
+      progress.Problem("a line of PLANNERS that names nobody: no planner to build.");
       PersonOutcome blank;
       blank.message = "a blank line";
       report.persons.push_back(blank);
@@ -413,21 +314,22 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
     PersonOutcome outcome = BuildPerson(shell, interpreter, holidays, base, toolOutput);
     Console& screen = shell.screen();
     // "building ..." gives way to what was built, or to the reason.
-    screen.Locate(screen.Row(), kNameWidth + 1);
+    screen.Locate(screen.Row(), siblings::ProgressLog::kNameWidth + 1);
     screen.Write(std::string(12, ' '));
-    screen.Locate(screen.Row(), kNameWidth + 1);
+    screen.Locate(screen.Row(), siblings::ProgressLog::kNameWidth + 1);
     if (outcome.archived) {
       progress.Say(outcome.plannerFile + " built and " + outcome.message);
     } else {
       if (outcome.built) progress.Say(outcome.plannerFile + " built,");
-      progress.Fail(outcome.message);
+      progress.Problem(outcome.message);
     }
     report.persons.push_back(std::move(outcome));
   }
 
   const auto method = ArchiveMethodNamed(shell.options.archiveMethod);
-  progress.Finish(report, method ? ArchiveFileName(*method, shell.options.archiveName)
-                                 : shell.options.archiveName);
+  const std::string archive = method ? ArchiveFileName(*method, shell.options.archiveName)
+                                     : shell.options.archiveName;
+  progress.Finish(!report.NeedsAttention(), SummarySentence(report, archive));
   return report;
 }
 
