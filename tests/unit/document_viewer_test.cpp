@@ -325,6 +325,9 @@ TEST(LineIndex, EntriesMarkTheLineStarts) {
       {"lone CR", "T\r\na\rb\r\n", {4, 9}},
       {"CR LF across blocks", std::string(8191, 'x') + "\r\nab\r\n", {8194, 8198}},
       {"lone CR at a block end", std::string(8191, 'x') + "\rab\r\n", {8197}},
+      // The scan reads 32 blocks at a time: the same across that edge.
+      {"CR LF across reads", std::string(262143, 'x') + "\r\nab\r\n", {262146, 262150}},
+      {"lone CR at a read end", std::string(262143, 'x') + "\rab\r\n", {262149}},
       {"long line", "T\r\n" + std::string(20000, 'a') + "\r\nb\r\n", {4, 20006, 20009}},
       {"file shorter than its length", "T\r\nab\r\n", {4, 8}, 100},
   };
