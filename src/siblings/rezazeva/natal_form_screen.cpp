@@ -192,6 +192,11 @@ FormOutcome FormScreen::Run() {
     }
     form_[field] = std::move(text);
     ProblemOf(field) = Check(field);
+    // The file name is shown as it will be written.
+    if (field == FormField::BaseName && ProblemOf(field).empty()) {
+      form_[field] = siblings::CanonicalBaseName(form_[field]);
+      DrawField(field);
+    }
     if (shell_.state.ColourChanged || shell_.state.SoundChanged) {
       // F9 or F10 while the field was open: the new palette and indicators.
       shell_.state.ColourChanged = false;

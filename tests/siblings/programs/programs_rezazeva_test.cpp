@@ -162,6 +162,14 @@ TEST_F(NatalFormScreen, NewBaseNameMayNotNameAnExistingFile) {
   EXPECT_EQ(Run(" "), FormOutcome::Left);
 }
 
+TEST_F(NatalFormScreen, ATypedFileNameIsShownAsItWillBeWritten) {
+  Fill("Zed Zephyr");
+  Fill("zed");
+  keys().When([](const Console& c) { return c.Text(5, 20, 8) == "ZED     "; });
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+}
+
 TEST_F(NatalFormScreen, ATypedNameThatIsNoFileStartsThatNewPerson) {
   keys().Type(KeyEsc);
   Run("Jones");
