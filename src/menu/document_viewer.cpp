@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -151,9 +150,13 @@ void Viewer::ShowPage() {
   if (divisor <= 0) {
     positionRow_ = kFirstPageRow;  // a document of at most three lines
   } else {
-    const double row = std::nearbyint(static_cast<double>(topLine_) /
-                                          static_cast<double>(divisor) * 21.0 +
-                                      3.0);
+    // topLine / divisor * 21 + 3, rounded with a half to the even row. Done
+    // in whole numbers: in binary floating point 23/42 * 21 comes out a hair
+    // above 11.5, which would round a true half up instead of to even.
+    const std::int64_t scaled = topLine_ * 21 + 3 * divisor;
+    std::int64_t row = scaled / divisor;
+    const std::int64_t twiceRest = 2 * (scaled % divisor);
+    if (twiceRest > divisor || (twiceRest == divisor && row % 2 != 0)) ++row;
     positionRow_ = row > kLastPageRow ? kLastPageRow : static_cast<int>(row);
   }
   std::string_view mark = GlyphUpDown;

@@ -211,6 +211,14 @@ TEST(DocumentViewer, PositionMarkFollowsTheTopLine) {
   Session few(Document("T", 5));
   few.Run({});
   EXPECT_EQ(Mark(few.screens[0]), std::make_pair(14, kDown));
+
+  // 45 lines: L = 46; true halves go to the even row: 25 gives 15.5 -> 16,
+  // 23 gives 14.5 -> 14.
+  Session halves(Document("T", 45));
+  halves.Run({KeyEnd, KeyUp, KeyUp});
+  EXPECT_EQ(Mark(halves.After(0)), std::make_pair(16, kUp));
+  EXPECT_EQ(Mark(halves.After(1)), std::make_pair(15, kUpDown));  // 24: 15
+  EXPECT_EQ(Mark(halves.After(2)), std::make_pair(14, kUpDown));
 }
 
 TEST(DocumentViewer, LinesAreCutOrPaddedToTheirWidth) {
