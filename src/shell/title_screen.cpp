@@ -53,7 +53,9 @@ void Paint(Shell& shell) {
   for (int row = 3; row <= 5; ++row) screen.WriteAt(row, 21, std::string(60, ' '));
   SelectColours(shell, c.colourDim, c.colourPageBack);
   screen.WriteAt(2, 22, "version 1.9");
-  for (int i = 0; i < 3; ++i) screen.WriteAt(3 + i, 22, kFurtherNotices[static_cast<std::size_t>(i)]);
+  // Each notice line is a field of columns 22 to 60.
+  for (int i = 0; i < 3; ++i)
+    screen.WriteAt(3 + i, 22, FitText(kFurtherNotices[static_cast<std::size_t>(i)], 39));
   SelectColours(shell, ColourRole::PageEmphasis);
   for (int i = 0; i < 4; ++i)
     screen.WriteAt(2 + i, 65, kDistributionNotice[static_cast<std::size_t>(i)]);

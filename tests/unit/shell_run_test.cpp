@@ -145,6 +145,19 @@ TEST(TitleScreen, LayoutTwinklingAndF9Repaint) {
     EXPECT_EQ(c.Text(25, 1, 13), "F9: color off");
     EXPECT_EQ(c.Text(25, 55, 2), "tm");
     EXPECT_EQ(c.Text(25, 64, 17), "press ENTER to go");
+    if (passes == 0) {
+      struct Look {
+        int row, column;
+        const char* colours;
+      };
+      // The notice lines own columns 22 to 60 in their dim colours, blanks included.
+      for (const Look& l : {Look{1, 1, "8/1"}, Look{2, 19, "15/1"}, Look{4, 2, "15/1"},
+                            Look{5, 19, "8/1"}, Look{1, 80, "0/2"}, Look{2, 22, "8/2"},
+                            Look{3, 22, "8/2"}, Look{3, 60, "8/2"}, Look{4, 60, "8/2"},
+                            Look{5, 60, "8/2"}, Look{3, 61, "0/2"}, Look{2, 65, "15/2"},
+                            Look{5, 80, "15/2"}, Look{25, 1, "7/0"}, Look{25, 80, "7/0"}})
+        EXPECT_EQ(hs.ColoursAt(l.row, l.column), l.colours) << l.row << "," << l.column;
+    }
     if (++passes <= 20) return false;
     // Each pass draws a dot and its colour: 0.0 picks dot 1, 0.99 colour 15.
     EXPECT_EQ(c.At(EmblemDots[0].row, EmblemDots[0].column).fg, 15);
