@@ -112,7 +112,9 @@ TEST(NatalFilePicker, DrawsItsScreen) {
   p.h.script()
       .When([&](const Console& c) {
         return rowShows(22, 8, "reading file")(c) && c.Text(22, 21, 8) != "        " &&
-               rowShows(25, 21, std::string(WorkingBanner))(c) && !c.CursorVisible();
+               rowShows(25, 21, std::string(WorkingBanner))(c) && !c.CursorVisible() &&
+               p.h.ColoursAt(22, 8) == "7/0" && p.h.ColoursAt(22, 21) == "7/0" &&
+               p.h.ColoursAt(25, 21) == "30/4";
       })
       .When(rowShows(22, 8, "  sorting filenames  "))
       .When([](const Console& c) { return c.ScrollTop() == 7 && c.ScrollBottom() == 24; });
@@ -393,7 +395,15 @@ TEST(NatalMultiPicker, DrawsItsScreen) {
   p.h.dir.Write("ZZ.NAT", std::string(1 << 20, 'N'));
   p.h.screen().WriteAt(1, 1, "cleared");
   p.shell.state.LastErrorCode = 0;
-  p.h.script().When([](const Console& c) { return c.ScrollTop() == 7 && c.ScrollBottom() == 24; });
+  // While the names are read: only the banner and the progress name, both blinking.
+  p.h.script()
+      .When([&](const Console& c) {
+        return c.Text(22, 21, 8) != "        " && p.h.ColoursAt(22, 21) == "30/4" &&
+               c.Text(22, 1, 20) == Padded("", 20) && c.Text(1) == Padded("") &&
+               c.Text(25, 21, 38) == WorkingBanner && p.h.ColoursAt(25, 21) == "30/4" &&
+               c.Text(25, 1, 20) == Padded("", 20) && !c.CursorVisible();
+      })
+      .When([](const Console& c) { return c.ScrollTop() == 7 && c.ScrollBottom() == 24; });
   p.Mark({});
   EXPECT_EQ(p.Heard(), "C");
   EXPECT_EQ(p.shell.state.LastErrorCode, 0);
@@ -497,6 +507,12 @@ TEST(NatalMultiPicker, TypingRelistsAndClearsMarks) {
   Picker p;
   for (const char* name : {"SMITH", "SMYTHE", "JONES", "ANN"}) p.Natal(name, name);
   p.h.script().Type(KeyEnter).Type("s").TypeText("MITH").Type(KeyEnter);
+  // The relisting starts over at the banner: the old frame stays until it is redrawn.
+  p.h.script().When([&](const Console& c) {
+    return c.Text(25, 21, 38) == WorkingBanner && p.h.ColoursAt(25, 21) == "30/4" &&
+           c.Text(25, 1, 20) == "↕  use arrow keys or"_cp &&
+           c.Text(6, 1, 10) == "» SMITH░░░"_cp && c.Text(7, 1, 4) == " " + kMark + " A";
+  });
   p.Mark({});
   EXPECT_EQ(p.pattern, "*.NAT");
   EXPECT_EQ(p.shell.natal.natalCount, 4);
@@ -564,6 +580,18 @@ TEST_F(NatalBatchList, NothingMarkedWritesNothing) {
   BuildBatchList(p.shell);  // would run out of keys if it waited for one
   EXPECT_EQ(p.h.dir.Read("PLANNERS"), "OLDNAME\r\n");
   EXPECT_EQ(p.Row(25, 40, 28), " press ENTER to mark/unmark ");
+  EXPECT_EQ(p.shell.state.MenuOnScreen, -1);
+}
+
+TEST_F(NatalBatchList, AFailedWriteStillShowsTheMessage) {
+  std::filesystem::create_directory(p.h.dir.path() / "PLANNERS");
+  p.shell.state.LastErrorCode = 0;
+  p.Type({KeyEnter, KeyEsc, "x"});
+  BuildBatchList(p.shell);
+  EXPECT_TRUE(p.h.script().Finished());
+  EXPECT_NE(p.shell.state.LastErrorCode, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(p.h.dir.path() / "PLANNERS"));
+  EXPECT_EQ(p.Row(25), Padded("File `PLANNERS' is now built. ", 67) + " Press ENTER ");
   EXPECT_EQ(p.shell.state.MenuOnScreen, -1);
 }
 
