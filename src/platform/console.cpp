@@ -35,7 +35,8 @@ void Console::ScrollUp() {
 }
 
 // Moves to column 1 of the next row; at the foot of the scrolling area the
-// area scrolls. Below the area (or at row 25 outside it) the cursor stays put.
+// area scrolls. Outside the area nothing scrolls: the cursor moves down, and
+// on row 25 it stays where it is.
 void Console::Advance() {
   column_ = 1;
   pendingWrap_ = false;
