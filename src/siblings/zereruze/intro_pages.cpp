@@ -2,7 +2,7 @@
 // the back cover.
 #include <cmath>
 
-#include "siblings/astro/aspects.h"
+#include "siblings/astro/planet_angles.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/sky_text.h"
 

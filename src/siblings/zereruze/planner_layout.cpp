@@ -7,25 +7,25 @@ namespace orbidex::zereruze {
 namespace {
 
 PageSpec Simple(PageKind kind) {
-  PageSpec spec;
-  spec.kind = kind;
-  return spec;
+  PageSpec slot;
+  slot.kind = kind;
+  return slot;
 }
 
 PageSpec MonthPage(PageKind kind, int year, int month, int part = 0) {
-  PageSpec spec;
-  spec.kind = kind;
-  spec.year = year;
-  spec.month = month;
-  spec.part = part;
-  return spec;
+  PageSpec slot;
+  slot.kind = kind;
+  slot.year = year;
+  slot.month = month;
+  slot.part = part;
+  return slot;
 }
 
 PageSpec WeekPage(const CivilDate& monday) {
-  PageSpec spec;
-  spec.kind = PageKind::kWeek;
-  spec.date = monday;
-  return spec;
+  PageSpec slot;
+  slot.kind = PageKind::kWeek;
+  slot.date = monday;
+  return slot;
 }
 
 void MonthPlan(const PlannerPeriod& period, std::vector<PageSpec>& plan) {

@@ -14,23 +14,23 @@ std::string Trimmed(std::string_view s) {
   return std::string(s);
 }
 
-Page BuildPage(const PlannerContext& context, const PageSpec& spec) {
-  switch (spec.kind) {
+Page BuildPage(const PlannerContext& context, const PageSpec& slot) {
+  switch (slot.kind) {
     case PageKind::kCover: return CoverPage(context);
     case PageKind::kKey: return KeyPage(context);
     case PageKind::kBirthChart: return BirthChartPage(context);
-    case PageKind::kYearAtAGlance: return YearCalendarPage(context, spec.year, true);
+    case PageKind::kYearAtAGlance: return YearCalendarPage(context, slot.year, true);
     case PageKind::kYearHolidays: return YearHolidaysPage(context);
     case PageKind::kYearSky: return YearSkyPage(context);
     case PageKind::kMonthAtAGlance:
-      return MonthAtAGlancePage(context, spec.year, spec.month, false);
+      return MonthAtAGlancePage(context, slot.year, slot.month, false);
     case PageKind::kMonthSky: return MonthSkyPage(context);
-    case PageKind::kWeek: return WeekPage(context, spec.date);
-    case PageKind::kDay: return DayPage(context, spec.date);
-    case PageKind::kEphemeris: return EphemerisPage(context, spec.part);
-    case PageKind::kEphemerisPair: return EphemerisPairPage(context, spec.part);
-    case PageKind::kNextMonth: return MonthAtAGlancePage(context, spec.year, spec.month, true);
-    case PageKind::kYearCalendar: return YearCalendarPage(context, spec.year, false);
+    case PageKind::kWeek: return WeekPage(context, slot.date);
+    case PageKind::kDay: return DayPage(context, slot.date);
+    case PageKind::kEphemeris: return EphemerisPage(context, slot.part);
+    case PageKind::kEphemerisPair: return EphemerisPairPage(context, slot.part);
+    case PageKind::kNextMonth: return MonthAtAGlancePage(context, slot.year, slot.month, true);
+    case PageKind::kYearCalendar: return YearCalendarPage(context, slot.year, false);
     case PageKind::kAddresses: return AddressesPage();
     case PageKind::kNotes: return NotesPage();
     case PageKind::kBackCover: return BackCoverPage(context);
@@ -123,9 +123,9 @@ PlannerPages BuildPlannerPages(const PlannerInputs& inputs) {
   PlannerPages pages;
   pages.reserve(context.plan().size());
   for (std::size_t i = 0; i < context.plan().size(); ++i) {
-    const PageSpec& spec = context.plan()[i];
-    Page page = BuildPage(context, spec);
-    if (spec.kind != PageKind::kCover && spec.kind != PageKind::kBackCover)
+    const PageSpec& slot = context.plan()[i];
+    Page page = BuildPage(context, slot);
+    if (slot.kind != PageKind::kCover && slot.kind != PageKind::kBackCover)
       page.Footer(context.name(), static_cast<int>(i) + 1, context.periodText());
     pages.push_back(std::move(page));
   }

@@ -84,26 +84,26 @@ TEST(PlanPages, EveryKindOfYearFitsEightyPages) {
     int ephemeris = 0;
     CivilDate lastMonday{0, 0, 0};
     for (std::size_t i = 0; i < plan.size(); ++i) {
-      const PageSpec& spec = plan[i];
-      if (spec.kind == PageKind::kMonthAtAGlance) {
-        monthPages.push_back(spec.month);
+      const PageSpec& slot = plan[i];
+      if (slot.kind == PageKind::kMonthAtAGlance) {
+        monthPages.push_back(slot.month);
         // The week after a month's page holds the month's first day.
         ASSERT_LT(i + 1, plan.size());
         ASSERT_EQ(plan[i + 1].kind == PageKind::kWeek || plan[i + 1].kind == PageKind::kMonthAtAGlance,
                   true);
         if (plan[i + 1].kind == PageKind::kWeek) {
-          const int k = DaysBetween(plan[i + 1].date, {year, spec.month, 1});
-          EXPECT_TRUE(k >= 0 && k < 7) << year << "-" << spec.month;
+          const int k = DaysBetween(plan[i + 1].date, {year, slot.month, 1});
+          EXPECT_TRUE(k >= 0 && k < 7) << year << "-" << slot.month;
         }
       }
-      if (spec.kind == PageKind::kEphemerisPair) ++ephemeris;
-      if (spec.kind != PageKind::kWeek) continue;
-      EXPECT_EQ(Weekday(spec.date), 0);
+      if (slot.kind == PageKind::kEphemerisPair) ++ephemeris;
+      if (slot.kind != PageKind::kWeek) continue;
+      EXPECT_EQ(Weekday(slot.date), 0);
       if (lastMonday.year != 0) {
-        EXPECT_EQ(DaysBetween(lastMonday, spec.date), 7);
+        EXPECT_EQ(DaysBetween(lastMonday, slot.date), 7);
       }
-      lastMonday = spec.date;
-      for (int k = 0; k < 7; ++k) ++weekOfDay[astro::DayNumber(astro::AddDays(spec.date, k))];
+      lastMonday = slot.date;
+      for (int k = 0; k < 7; ++k) ++weekOfDay[astro::DayNumber(astro::AddDays(slot.date, k))];
     }
     EXPECT_EQ(monthPages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << year;
     EXPECT_EQ(ephemeris, 6);
@@ -119,8 +119,8 @@ TEST(PlanPages, AMonthHasAPageForEachOfItsDays) {
     const auto plan = PlanPages(PeriodOf(month, year));
     ASSERT_EQ(plan.size(), 80u);
     std::vector<CivilDate> days;
-    for (const PageSpec& spec : plan)
-      if (spec.kind == PageKind::kDay) days.push_back(spec.date);
+    for (const PageSpec& slot : plan)
+      if (slot.kind == PageKind::kDay) days.push_back(slot.date);
     ASSERT_EQ(static_cast<int>(days.size()), astro::DaysInMonth(year, month));
     for (std::size_t i = 0; i < days.size(); ++i)
       EXPECT_EQ(days[i], (CivilDate{year, month, static_cast<int>(i) + 1}));

@@ -1,4 +1,4 @@
-#include "siblings/astro/aspects.h"
+#include "siblings/astro/planet_angles.h"
 
 #include <algorithm>
 #include <cmath>
