@@ -18,7 +18,7 @@ enum class PageKind {
   kMonthSky,        // month planners: every event of the month
   kWeek,            // a week of day blocks, from its Monday
   kDay,             // month planners: one day
-  kEphemeris,       // month planners: part 1 Sun..Mars, part 2 Jupiter..Pluto
+  kEphemeris,       // month planners: first half Sun..Mars, second Jupiter..Pluto
   kEphemerisPair,   // whole-year planners: two months, part = the first month
   kNextMonth,       // month planners: the following month's grid
   kYearCalendar,    // month planners: the calendar of a year
