@@ -62,22 +62,11 @@ class RunnerE2e : public testing::Test {
 
   std::string Recorded(const std::string& name) const { return ReadFile(package_ / name); }
 
-  TerminalSession& LaunchToMainMenu() {
-    session_ = std::make_unique<TerminalSession>(ShellIn(package_));
-    TerminalSession& term = *session_;
-    EXPECT_TRUE(term.WaitFor(TitleScreenShown, "the title screen"));
-    term.Press(Key::Enter);
-    EXPECT_TRUE(term.WaitFor(MenuShows(kMainMenuTitle, 9), "the main menu"));
-    return term;
-  }
-
   // The main menu's item opened as a submenu.
   TerminalSession& LaunchToSubmenu(const char* digit, const std::string& title) {
-    TerminalSession& term = LaunchToMainMenu();
-    term.Send(digit);
-    term.Press(Key::Enter);
-    EXPECT_TRUE(term.WaitFor(MenuShows(title, ItemRow(1)), "the submenu"));
-    return term;
+    EXPECT_TRUE(StartAtMainMenu(session_, package_));
+    EXPECT_TRUE(OpenSubmenu(*session_, digit[0], title));
+    return *session_;
   }
 
   TempPackageDir package_;

@@ -54,4 +54,18 @@ LaunchOptions ShellIn(const TempPackageDir& package, std::vector<std::string> ar
   return options;
 }
 
+bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package) {
+  session = std::make_unique<TerminalSession>(ShellIn(package));
+  if (!session->WaitFor(TitleScreenShown, "the title screen")) return false;
+  session->Press(Key::Enter);
+  return session->WaitFor(MenuShows(kMainMenuTitle, kMainItemRows[0]), "the main menu");
+}
+
+bool OpenSubmenu(TerminalSession& term, char digit, const std::string& title) {
+  term.Send(std::string(1, digit));
+  if (!term.WaitFor(MarkerAt(kMainItemRows[digit - '1']), "the item selected")) return false;
+  term.Press(Key::Enter);
+  return term.WaitFor(MenuShows(title, 9), "the submenu");  // item 1 on row 9
+}
+
 }  // namespace orbidex::e2e

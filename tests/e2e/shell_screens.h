@@ -2,6 +2,7 @@
 // end-to-end tests and the benchmarks that drive the built program.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,11 @@ bool TitleScreenShown(const TerminalSession& s);
 
 // Launch options for the shell of a package copy, started in it.
 LaunchOptions ShellIn(const TempPackageDir& package, std::vector<std::string> args = {});
+
+// Starts the shell of a package copy and passes its title screen; false when
+// the main menu did not show (the session dumps the screen).
+bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package);
+// From the main menu: selects the item with this digit and opens its submenu.
+bool OpenSubmenu(TerminalSession& term, char digit, const std::string& title);
 
 }  // namespace orbidex::e2e
