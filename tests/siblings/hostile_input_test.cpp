@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sample_details.h"
 #include "siblings/astro/natal_record.h"
 #include "siblings/astro/positions_file.h"
 
@@ -107,28 +108,8 @@ struct Reader {
 
 void PrintTo(const Reader& reader, std::ostream* os) { *os << reader.name; }
 
-NatalDetails SampleDetails() {
-  NatalDetails d;
-  d.name = "Ann Smith-Jones";
-  d.baseName = "SMITH";
-  d.birthYear = 1987;
-  d.birthMonth = 11;
-  d.birthDay = 23;
-  d.birthHour = 4;
-  d.birthMinute = 35;
-  d.birthUtcOffset = 5.5;
-  d.birthPlace = "Mumbai";
-  d.birthLatitude = 19.076;
-  d.birthLongitude = 72.8777;
-  d.usePlace = "Toronto";
-  d.useLatitude = 43.6532;
-  d.useLongitude = -79.3832;
-  d.useUtcOffset = -5;
-  d.plannerSize = 'P';
-  d.plannerMonth = 2;  // a short period keeps the sample quick to compute
-  d.plannerYear = 2024;
-  return d;
-}
+// A short period keeps the sample quick to compute.
+NatalDetails SampleDetails() { return samples::SampleDetails(2, 2024); }
 
 std::string NatalSample() {
   NatalChart chart;

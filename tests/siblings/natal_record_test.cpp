@@ -6,33 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "sample_details.h"
 #include "siblings/astro/text_fields.h"
 
 namespace orbidex::astro {
 namespace {
 
-NatalDetails SampleDetails() {
-  NatalDetails d;
-  d.name = "Ann Smith-Jones";
-  d.baseName = "SMITH";
-  d.birthYear = 1987;
-  d.birthMonth = 11;
-  d.birthDay = 23;
-  d.birthHour = 4;
-  d.birthMinute = 35;
-  d.birthUtcOffset = 5.5;
-  d.birthPlace = "Mumbai";
-  d.birthLatitude = 19.076;
-  d.birthLongitude = 72.8777;
-  d.usePlace = "Toronto";
-  d.useLatitude = 43.6532;
-  d.useLongitude = -79.3832;
-  d.useUtcOffset = -5;
-  d.plannerSize = 'P';
-  d.plannerMonth = 7;
-  d.plannerYear = 2026;
-  return d;
-}
+using samples::SampleDetails;
 
 NatalChart Chart(const NatalDetails& d) {
   NatalChart chart;
