@@ -19,7 +19,6 @@ foreach(src ${ORBIDEX_PACKAGE_FILES})
   endif()
 endforeach()
 
-add_executable(orbidex_textconv src/tools/text_convert.cpp)
-target_link_libraries(orbidex_textconv PRIVATE orbidex_core)
+orbidex_program(orbidex_textconv tools/text_convert.cpp DEPENDS orbidex_platform)
 
 add_custom_target(package_data ALL DEPENDS ${ORBIDEX_PACKAGE_OUTPUTS})

@@ -1,33 +1,62 @@
-# The astronomy and file-format library of the sibling programs, its tests
-# and its benchmark. It alone links the Swiss Ephemeris; the shell does not.
-pkg_check_modules(SWE REQUIRED IMPORTED_TARGET swe)
+# The three sibling programs, the astronomy library they share, and the
+# package files the build makes with their own code: the sample natal files,
+# HOLIDAYS.DAT and the sample planner. The siblings stand on the UI kit and
+# the shared start-up; none of them links the menus.
 
-file(GLOB ORBIDEX_ASTRO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/siblings/astro/*.cpp)
-add_library(orbidex_astro STATIC ${ORBIDEX_ASTRO_SOURCES})
-# Only the header-only parts of the platform layer (the code page literal)
-# are used, so the library needs the source root and not the core library.
-target_include_directories(orbidex_astro PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(orbidex_astro PUBLIC PkgConfig::SWE)
+# The astronomy and file-format library; it alone links the Swiss Ephemeris.
+orbidex_library(orbidex_astro siblings/astro DEPENDS orbidex_platform PkgConfig::SWE)
+orbidex_library(orbidex_sibling_ui siblings/common DEPENDS orbidex_ui orbidex_astro)
 
-# ctest in the build directory runs these; enable_testing() must come first
-# so the discovered tests are written into this directory's test file.
-enable_testing()
-find_package(GTest REQUIRED)
-include(GoogleTest)
-file(GLOB ORBIDEX_SIBLING_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/siblings/*.cpp)
-if(ORBIDEX_SIBLING_TESTS)
-  add_executable(orbidex_sibling_tests ${ORBIDEX_SIBLING_TESTS})
-  target_link_libraries(orbidex_sibling_tests PRIVATE orbidex_astro GTest::gtest_main)
-  # The prefix lets "ctest -R ^siblings\\." pick these out of the whole build.
-  gtest_discover_tests(orbidex_sibling_tests TEST_PREFIX "siblings." DISCOVERY_TIMEOUT 60)
-endif()
+# rezazeva: the natal-details program.
+orbidex_library(orbidex_rezazeva siblings/rezazeva DEPENDS orbidex_sibling_ui orbidex_holidays)
+orbidex_program(rezazeva siblings/rezazeva/main/rezazeva_main.cpp PACKAGE
+  DEPENDS orbidex_rezazeva orbidex_startup orbidex_linux)
 
-find_package(benchmark QUIET)
-file(GLOB ORBIDEX_SIBLING_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/siblings/bench/*.cpp)
-if(benchmark_FOUND AND ORBIDEX_SIBLING_BENCHES)
-  foreach(src ${ORBIDEX_SIBLING_BENCHES})
-    get_filename_component(name ${src} NAME_WE)
-    add_executable(bench_${name} ${src})
-    target_link_libraries(bench_${name} PRIVATE orbidex_astro benchmark::benchmark)
-  endforeach()
-endif()
+# dovoziri: the planet-locations program.
+orbidex_library(orbidex_dovoziri siblings/dovoziri DEPENDS orbidex_sibling_ui)
+orbidex_program(dovoziri siblings/dovoziri/main/dovoziri_main.cpp PACKAGE
+  DEPENDS orbidex_dovoziri orbidex_startup orbidex_linux)
+
+# zereruze: the planner-building program.
+orbidex_library(orbidex_zereruze siblings/zereruze
+  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options)
+orbidex_program(zereruze siblings/zereruze/main/zereruze_main.cpp PACKAGE
+  DEPENDS orbidex_zereruze orbidex_startup orbidex_linux)
+
+# The sample persons' natal files, written by the same code path as the form's.
+orbidex_program(orbidex_sample_natals siblings/rezazeva/tools/sample_natals_main.cpp
+  DEPENDS orbidex_rezazeva)
+set(ORBIDEX_SAMPLE_NATALS
+  ${ORBIDEX_PACKAGE_DIR}/SAMPLE.NAT ${ORBIDEX_PACKAGE_DIR}/ANNA.NAT ${ORBIDEX_PACKAGE_DIR}/JONES.NAT)
+add_custom_command(OUTPUT ${ORBIDEX_SAMPLE_NATALS}
+  COMMAND orbidex_sample_natals ${ORBIDEX_PACKAGE_DIR}
+  DEPENDS orbidex_sample_natals
+  COMMENT "Writing the sample natal files"
+  VERBATIM)
+add_custom_target(sample_natal_files ALL DEPENDS ${ORBIDEX_SAMPLE_NATALS})
+
+# HOLIDAYS.DAT: the US federal holidays and daylight saving changes of the
+# first year and the two after it. A release for later years sets the year.
+set(ORBIDEX_HOLIDAYS_FIRST_YEAR 2026 CACHE STRING "First year of the package's HOLIDAYS.DAT")
+orbidex_program(orbidex_holidays_file siblings/zereruze/tools/holidays_file_main.cpp
+  DEPENDS orbidex_zereruze)
+add_custom_command(OUTPUT ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT
+  COMMAND orbidex_holidays_file ${ORBIDEX_HOLIDAYS_FIRST_YEAR} ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT
+  DEPENDS orbidex_holidays_file
+  COMMENT "Writing HOLIDAYS.DAT"
+  VERBATIM)
+
+# SAMPLE.B07: the sample person's planner, built by the program's own page
+# builder from the sample natal file.
+orbidex_program(orbidex_sample_planner siblings/zereruze/tools/sample_planner_main.cpp
+  DEPENDS orbidex_zereruze)
+add_custom_command(OUTPUT ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07
+  COMMAND orbidex_sample_planner ${ORBIDEX_PACKAGE_DIR}/SAMPLE.NAT
+          ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07
+  DEPENDS orbidex_sample_planner ${ORBIDEX_PACKAGE_DIR}/SAMPLE.NAT
+          ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT
+  COMMENT "Building the sample planner SAMPLE.B07"
+  VERBATIM)
+add_custom_target(zereruze_package_files ALL
+  DEPENDS ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07)
+add_dependencies(zereruze_package_files sample_natal_files)

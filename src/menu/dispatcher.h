@@ -1,7 +1,7 @@
 // What ENTER runs on each menu item.
 #pragma once
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 #include "platform/dos_files.h"
-#include "shell/shell.h"
+#include "core/shell.h"
 namespace orbidex {
 // Shows a help document in the scrolling page viewer until ESC.
 void ViewDocument(Shell& shell, std::string_view fileName);

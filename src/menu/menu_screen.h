@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

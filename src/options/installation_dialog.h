@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include "shell/shell.h"
+#include "core/shell.h"
 namespace orbidex {
 void InstallationOptionsDialog(Shell& shell);
 // The stored directory form: upper case, a backslash after a drive colon or

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

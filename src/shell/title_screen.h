@@ -1,6 +1,6 @@
 #pragma once
 #include <array>
-#include "shell/shell.h"
+#include "core/shell.h"
 namespace orbidex {
 
 struct ScreenPosition {

@@ -1,7 +1,7 @@
 // The colour scheme and the colour roles every screen selects its colours by.
 #pragma once
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/shell.h"
+#include "core/shell.h"
 namespace orbidex {
 // The yes/no buttons at the foot of the screen: true for ENTER, false for ESC.
 bool ConfirmBox(Shell& shell);

@@ -1,7 +1,7 @@
 // The three feedback sounds; silent while SoundOn is false.
 #pragma once
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/startup.h"
+#include "startup/start_up.h"
 
 namespace orbidex::test {
 

@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "recording_command_interpreter.h"
 #include "recording_processes.h"
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex::test {
 

@@ -4,7 +4,7 @@
 #include "menu/dispatcher.h"
 #include "menu/menu_screen.h"
 #include "platform/cp437.h"
-#include "shell/startup.h"
+#include "shell/shell_run.h"
 #include "ui/texts.h"
 
 namespace orbidex {

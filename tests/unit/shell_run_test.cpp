@@ -2,7 +2,7 @@
 
 #include "headless.h"
 #include "platform/cp437.h"
-#include "shell/startup.h"
+#include "shell/shell_run.h"
 #include "shell/title_screen.h"
 
 namespace orbidex {

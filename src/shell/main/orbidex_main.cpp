@@ -1,7 +1,7 @@
 // The menu shell.
 #include "platform/linux/linux_host.h"
-#include "shell/shell.h"
-#include "shell/startup.h"
+#include "core/shell.h"
+#include "shell/shell_run.h"
 
 int main(int argc, char** argv) {
   orbidex::LinuxHost host;

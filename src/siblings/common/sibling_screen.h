@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex::siblings {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
-#include "shell/shell.h"
+#include "core/shell.h"
 #include "siblings/astro/natal_record.h"
 
 namespace orbidex::dovoziri {

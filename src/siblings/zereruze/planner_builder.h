@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/command_interpreter.h"
-#include "shell/shell.h"
+#include "core/shell.h"
 #include "siblings/zereruze/planner_pages.h"
 
 namespace orbidex::zereruze {

@@ -7,8 +7,8 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/linux/linux_host.h"
-#include "shell/shell.h"
-#include "shell/startup.h"
+#include "core/shell.h"
+#include "startup/start_up.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/zereruze/planner_builder.h"
 #include "siblings/zereruze/shell_return.h"

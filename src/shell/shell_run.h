@@ -1,10 +1,12 @@
-// Start-up, the resume tail and the menu loop.
+// The shell program: the resume tail, the title or the resumed menu, and
+// the menu loop.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "core/shell.h"
+#include "startup/start_up.h"
 
 namespace orbidex {
 
@@ -20,14 +22,6 @@ struct ResumeRequest {
 // the second byte is the menu digit and the last byte the item digit (any
 // other character counts as 0).
 ResumeRequest ParseResumeTail(std::string_view tail);
-
-// The shell's own tail from its arguments, joined with single blanks. A
-// UTF-8 "≈" typed by a person counts as byte 247.
-std::string TailFromArguments(int argc, const char* const* argv);
-
-// Start-up steps up to loading the options: traps armed, random seeded,
-// sound on, the file-name table empty, options loaded.
-void StartUp(Shell& shell);
 
 // The rest of a run after StartUp: the title screen or the resumed menu,
 // then the menu loop until the user quits.

@@ -1,15 +1,21 @@
-// The one context of a shell run: its state, the options, the colour scheme,
-// the file-name table and a reference to the platform. Every operation of the
+// The one context of a run: its state, the options, the colour scheme, the
+// file-name table and a reference to the platform. Every operation of the
 // system is a free function taking it by reference; nothing is global, so
 // tests can run two shells side by side.
+//
+// The PascalCase fields (CurrentMenu, SoundOn, LastErrorCode, ...) are the
+// product's own names for its shared state, kept as the system has always
+// called them; they are not a slip of style.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "natal/file_name_table.h"
+#include "options/options_record.h"
 #include "platform/platform.h"
+#include "ui/colour_scheme.h"
 
 namespace orbidex {
 
@@ -23,39 +29,6 @@ struct ShellState {
   bool ColourChanged = false;
   bool SoundChanged = false;
   int LastErrorCode = 0;
-};
-
-struct OptionsRecord {
-  bool colourDisplay = true;
-  std::string archiveName = "PLANNERS";
-  std::string programDirectory;
-  std::string fontDirectory;
-  std::string archiveMethod = "LZH";
-  std::string optionsVersion;
-};
-
-struct ColourScheme {
-  int colourBlack = 0;
-  int colourNormal = 7;
-  int colourBright = 15;
-  int colourDim = 8;
-  int colourAccent = 11;
-  int colourHighlight = 14;
-  int colourBlink = 30;
-  int colourAlertBack = 4;
-  int colourPageBack = 2;
-  int colourTitleBack = 1;
-};
-
-// The file-name table shared by every picker: slots 1 to natalCount are the
-// current listing, slot 0 is never used.
-struct NatalDirectory {
-  static constexpr int kCapacity = 512;
-  std::array<std::string, kCapacity + 1> natalNames;  // 8 characters, blank padded
-  std::array<std::string, kCapacity + 1> natalExts;   // 3 characters
-  std::array<std::string, kCapacity + 1> natalMarks;  // 1 character
-  std::int16_t natalCount = 0;
-  bool listingCut = false;  // the last natal scan found more than kCapacity names
 };
 
 // Which failure handler is in effect.

@@ -1,7 +1,6 @@
-#include "shell/startup.h"
+#include "shell/shell_run.h"
 
 #include "menu/menu_screen.h"
-#include "options/options_file.h"
 #include "shell/title_screen.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
@@ -28,35 +27,6 @@ ResumeRequest ParseResumeTail(std::string_view tail) {
   request.menu = tail.size() > 1 ? DigitValue(tail[1]) : 0;
   request.item = DigitValue(tail.back());
   return request;
-}
-
-std::string TailFromArguments(int argc, const char* const* argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  // A person typing the tail writes "≈" in UTF-8; the siblings pass byte 247.
-  const std::string_view typed = "\xE2\x89\x88";
-  for (std::size_t p = tail.find(typed); p != std::string::npos; p = tail.find(typed, p + 1))
-    tail.replace(p, typed.size(), 1, kResumeByte);
-  return tail;
-}
-
-void StartUp(Shell& shell) {
-  shell.options.optionsVersion = "1.9";
-  shell.os.random.Seed(shell.os.clock.SecondsSinceMidnight());
-  Keyboard& keys = shell.keys();
-  keys.SetTrapHandler(TrapKey::F9, [&shell] { ToggleColourDisplay(shell); });
-  keys.SetTrapHandler(TrapKey::F10, [&shell] { ToggleSound(shell); });
-  keys.ArmTrap(TrapKey::F9, true);
-  keys.ArmTrap(TrapKey::F10, true);
-  // The ESC trap belongs to the print jobs, which bind and arm it themselves.
-  keys.ArmTrap(TrapKey::Esc, false);
-  shell.state.SoundOn = true;
-  shell.natal = NatalDirectory{};
-  LoadOptions(shell);
-  shell.state.MenuOnScreen = -1;
 }
 
 void RunShell(Shell& shell, std::string_view tail) {

@@ -1,4 +1,4 @@
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace orbidex {
 

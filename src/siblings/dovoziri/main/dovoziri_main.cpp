@@ -1,8 +1,8 @@
 // dovoziri: the planet-locations program. The shell runs it with the tail
 // "≈" and waits; the persons to compute are the lines of PLANNERS.
 #include "platform/linux/linux_host.h"
-#include "shell/shell.h"
-#include "shell/startup.h"
+#include "core/shell.h"
+#include "startup/start_up.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/dovoziri/planet_locations.h"
 

@@ -1,0 +1,20 @@
+// The installation options as the shell holds them. Plain data, so that the
+// shell context can hold it without depending on the options screens.
+#pragma once
+
+#include <string>
+
+namespace orbidex {
+
+// A directory is empty or ends in "\", so that a file name is appended
+// directly.
+struct OptionsRecord {
+  bool colourDisplay = true;
+  std::string archiveName = "PLANNERS";
+  std::string programDirectory;
+  std::string fontDirectory;
+  std::string archiveMethod = "LZH";
+  std::string optionsVersion;
+};
+
+}  // namespace orbidex

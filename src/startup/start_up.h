@@ -1,0 +1,21 @@
+// The start of every program of the package, the shell and its siblings
+// alike: the key traps, the random generator, sound, the file-name table and
+// the options. It sits above the options and the UI kit, which it calls, and
+// below everything that runs a screen.
+#pragma once
+
+#include <string>
+
+#include "core/shell.h"
+
+namespace orbidex {
+
+// Start-up steps up to loading the options: traps armed, random seeded,
+// sound on, the file-name table empty, options loaded.
+void StartUp(Shell& shell);
+
+// A program's tail from its arguments, joined with single blanks. A UTF-8
+// "≈" typed by a person counts as byte 247.
+std::string TailFromArguments(int argc, const char* const* argv);
+
+}  // namespace orbidex

@@ -1,0 +1,132 @@
+// Every #include of the sources is held against the link graph the build
+// wrote: a file may include headers of its own folder and of the folders its
+// library links, directly or through others, and nothing above it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layer {
+  std::string where;  // the folder of a library, the main file of a program
+  std::vector<std::string> deps;
+  std::vector<std::string> records;
+};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+struct Graph {
+  std::map<std::string, Layer> libraries;  // by folder
+  std::map<std::string, Layer> programs;   // by main file
+
+  static Graph Read() {
+    Graph graph;
+    std::ifstream in(ORBIDEX_LAYERS_FILE);
+    for (std::string line; std::getline(in, line);) {
+      std::stringstream words(line);
+      std::string kind, target, where, deps, records;
+      words >> kind >> target >> where >> deps >> records;
+      if (kind.empty()) continue;
+      Layer layer{where, SplitCommas(deps.substr(5)), SplitCommas(records.substr(8))};
+      (kind == "library" ? graph.libraries : graph.programs)[where] = layer;
+    }
+    return graph;
+  }
+
+  // The folders reachable from a layer's direct dependencies.
+  std::set<std::string> Below(const Layer& layer) const {
+    std::set<std::string> seen;
+    std::vector<std::string> todo = layer.deps;
+    while (!todo.empty()) {
+      const std::string folder = todo.back();
+      todo.pop_back();
+      if (!seen.insert(folder).second) continue;
+      const auto it = libraries.find(folder);
+      if (it != libraries.end()) todo.insert(todo.end(), it->second.deps.begin(), it->second.deps.end());
+    }
+    return seen;
+  }
+
+  const Layer* Owner(const std::string& file) const {
+    if (const auto p = programs.find(file); p != programs.end()) return &p->second;
+    const std::string folder = fs::path(file).parent_path().string();
+    if (const auto l = libraries.find(folder); l != libraries.end()) return &l->second;
+    return nullptr;
+  }
+};
+
+std::vector<std::string> ProjectIncludes(const fs::path& file) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::vector<std::string> found;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, include)) found.push_back(m[1]);
+  }
+  return found;
+}
+
+const fs::path kSource = fs::path(ORBIDEX_SOURCE_DIR) / "src";
+
+TEST(Layers, EveryIncludeRunsDownTheLinkGraph) {
+  const Graph graph = Graph::Read();
+  ASSERT_FALSE(graph.libraries.empty()) << "no layers in " << ORBIDEX_LAYERS_FILE;
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string file = fs::relative(entry.path(), kSource).string();
+    const Layer* owner = graph.Owner(file);
+    if (!owner) {
+      ADD_FAILURE() << file << " belongs to no library or program of the build";
+      continue;
+    }
+    ++files;
+    const std::set<std::string> below = graph.Below(*owner);
+    std::set<std::string> records(owner->records.begin(), owner->records.end());
+    for (const std::string& folder : below)
+      if (const auto l = graph.libraries.find(folder); l != graph.libraries.end())
+        records.insert(l->second.records.begin(), l->second.records.end());
+    const std::string own = fs::path(file).parent_path().string();
+    for (const std::string& header : ProjectIncludes(entry.path())) {
+      const std::string folder = fs::path(header).parent_path().string();
+      if (folder == own || below.count(folder) || records.count(header)) continue;
+      ADD_FAILURE() << file << " includes " << header << ", which its library does not link";
+    }
+  }
+  EXPECT_GT(files, 100);
+}
+
+TEST(Layers, NoLibraryLinksItself) {
+  const Graph graph = Graph::Read();
+  for (const auto& [folder, layer] : graph.libraries)
+    EXPECT_EQ(graph.Below(layer).count(folder), 0u) << folder << " depends on itself";
+}
+
+// A record header is plain data held by a lower layer's context; it may use
+// the standard library only.
+TEST(Layers, RecordHeadersIncludeNoProjectHeader) {
+  const Graph graph = Graph::Read();
+  for (const auto& [folder, layer] : graph.libraries)
+    for (const std::string& header : layer.records) {
+      ASSERT_TRUE(fs::exists(kSource / header)) << header;
+      EXPECT_TRUE(ProjectIncludes(kSource / header).empty()) << header;
+    }
+}
+
+}  // namespace
