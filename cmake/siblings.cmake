@@ -19,7 +19,7 @@ orbidex_program(dovoziri siblings/dovoziri/main/dovoziri_main.cpp PACKAGE
 
 # zereruze: the planner-building program.
 orbidex_library(orbidex_zereruze siblings/zereruze
-  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options)
+  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options orbidex_linux)
 orbidex_program(zereruze siblings/zereruze/main/zereruze_main.cpp PACKAGE
   DEPENDS orbidex_zereruze orbidex_startup orbidex_linux)
 

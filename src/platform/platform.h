@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"
@@ -13,16 +14,19 @@
 
 namespace orbidex {
 
-class CommandInterpreter;
-
+// The backends belong to whoever assembled the platform and outlive it; the
+// console model and the keyboard on top of it are the platform's own.
 struct Platform {
   Platform(Display& displayBackend, KeySource& keySource, Speaker& speakerBackend,
-           const Clock& clockBackend, Random& randomSource, DosFiles fileLayer)
+           const Clock& clockBackend, Random& randomSource, DosFiles& fileLayer,
+           Processes& processRunner, CommandInterpreter& interpreter)
       : display(displayBackend),
         speaker(speakerBackend),
         clock(clockBackend),
         random(randomSource),
-        files(std::move(fileLayer)),
+        files(fileLayer),
+        processes(processRunner),
+        commands(interpreter),
         keyboard(keySource, displayBackend, console, clockBackend) {}
 
   Console console;
@@ -30,11 +34,10 @@ struct Platform {
   Speaker& speaker;
   const Clock& clock;
   Random& random;
-  DosFiles files;
+  DosFiles& files;
+  Processes& processes;
+  CommandInterpreter& commands;
   Keyboard keyboard;
-  // Set by the host that owns the backends.
-  Processes* processes = nullptr;
-  CommandInterpreter* commands = nullptr;
 };
 
 }  // namespace orbidex

@@ -1,6 +1,5 @@
 #include "runner/sibling_programs.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "platform/processes.h"
@@ -9,11 +8,6 @@
 namespace orbidex {
 
 namespace {
-
-Processes& ProcessesOf(Shell& shell) {
-  if (shell.os.processes == nullptr) throw std::logic_error("the platform has no processes");
-  return *shell.os.processes;
-}
 
 void ReportTrouble(Shell& shell, std::string_view programPath) {
   TroubleBox(shell, "run program " + std::string(programPath));
@@ -40,7 +34,7 @@ void RunSiblingProgram(Shell& shell, std::string_view programPath, std::string_v
   // What the screen shows (the busy banner) stays up until the child draws.
   os.keyboard.Present();
   os.display.Suspend();
-  ProcessesOf(shell).RunAndWait(program, std::string(tail));
+  shell.os.processes.RunAndWait(program, std::string(tail));
   os.display.Resume(os.console);
   // Keys the child left unread were meant for it, not for the shell.
   os.keyboard.DiscardWaiting();
@@ -51,7 +45,7 @@ void HandOverToSibling(Shell& shell, std::string_view programPath, std::string_v
   if (program.empty()) return;
   const std::string commandTail(tail.size() > kHandOverTailLimit ? std::string_view() : tail);
   // Returns only when the exec failed; the terminal is ours again then.
-  shell.Check(ProcessesOf(shell).HandOver(program, commandTail));
+  shell.Check(shell.os.processes.HandOver(program, commandTail));
   ReportTrouble(shell, programPath);
 }
 

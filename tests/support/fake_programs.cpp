@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/crc16.h"
-#include "platform/tool_process.h"
+#include "platform/linux/tool_process.h"
 
 namespace orbidex::test {
 

@@ -111,11 +111,10 @@ std::string TempDir::Read(const std::string& name) const {
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay) {
+HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay), files(dir.str()) {
   keys = std::make_unique<ScriptedKeys>();
-  platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, DosFiles(dir.str()));
-  platform->processes = &processes;
-  platform->commands = &commands;
+  platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, files, processes,
+                                        commands);
   keys->Watch(platform->console);
   shell = std::make_unique<Shell>(*platform);
 }

@@ -146,6 +146,7 @@ class HeadlessShell {
   RecordingSpeaker speaker;
   FixedClock clock;
   ScriptedRandom random;
+  DosFiles files;
   RecordingProcesses processes;
   RecordingCommandInterpreter commands;
   std::unique_ptr<Platform> platform;

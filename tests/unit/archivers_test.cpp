@@ -1,4 +1,4 @@
-#include "platform/archivers.h"
+#include "platform/linux/archivers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "fake_programs.h"
 #include "headless.h"
-#include "platform/archive_listing.h"
+#include "platform/linux/archive_listing.h"
 
 namespace orbidex {
 namespace {

@@ -18,7 +18,7 @@
 #include "menu/document_viewer.h"
 #include "natal/natal_directory.h"
 #include "options/options_file.h"
-#include "platform/archive_listing.h"
+#include "platform/linux/archive_listing.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/key_parser.h"

@@ -23,12 +23,12 @@ std::string CurrentDirectory() {
 }  // namespace
 
 LinuxHost::LinuxHost()
-    : processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
-      platform_(terminal_, terminal_, speaker_, clock_, random_, DosFiles(CurrentDirectory())),
-      commands_(platform_.files, ConsoleOutput(platform_.console)) {
-  platform_.processes = &processes_;
-  platform_.commands = &commands_;
-}
+    : files_(CurrentDirectory()),
+      processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
+      // The console is the platform's, made after the interpreter; lines
+      // reach it only once a command runs.
+      commands_(files_, [this](std::string_view line) { ConsoleOutput(platform_.console)(line); }),
+      platform_(terminal_, terminal_, speaker_, clock_, random_, files_, processes_, commands_) {}
 
 LinuxHost::~LinuxHost() {
   // The last screen the program drew is what stays on a terminal without a

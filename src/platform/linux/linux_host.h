@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/linux/alsa_speaker.h"
-#include "platform/command_interpreter.h"
+#include "platform/linux/linux_command_interpreter.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
@@ -33,9 +33,10 @@ class LinuxHost {
   AlsaSpeaker speaker_;
   SystemClock clock_;
   LcgRandom random_;
+  DosFiles files_;
   LinuxProcesses processes_;
-  Platform platform_;
   LinuxCommandInterpreter commands_;
+  Platform platform_;
 };
 
 }  // namespace orbidex

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/archivers.h"
+#include "platform/linux/archivers.h"
 #include "platform/errors.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"

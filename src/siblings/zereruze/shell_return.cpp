@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 
-#include "platform/tool_process.h"
+#include "platform/linux/tool_process.h"
 
 namespace orbidex::zereruze {
 
@@ -35,27 +33,12 @@ std::optional<std::string> FindShellProgram(std::string_view ownProgram,
   return FindExecutable(searchPath, kShellProgram, false, currentDirectory);
 }
 
-std::vector<std::string> ShellArguments(std::string_view tail) {
-  std::vector<std::string> arguments{std::string(kShellProgram)};
-  if (!tail.empty()) arguments.emplace_back(tail);
-  return arguments;
-}
-
 std::string OwnProgramPath() {
   std::string path(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
   if (n <= 0) return {};
   path.resize(static_cast<std::size_t>(n));
   return path;
-}
-
-std::string ExecProgram(const std::string& path, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(path.c_str(), argv.data());
-  return std::strerror(errno);
 }
 
 }  // namespace orbidex::zereruze

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orbidex::zereruze {
 
@@ -19,15 +18,7 @@ std::optional<std::string> FindShellProgram(std::string_view ownProgram,
                                             std::string_view searchPath,
                                             const std::string& currentDirectory);
 
-// The shell's arguments: its name, then the tail as one argument (none
-// when the tail is empty).
-std::vector<std::string> ShellArguments(std::string_view tail);
-
 // The host path of the running program, empty when it cannot be told.
 std::string OwnProgramPath();
-
-// Replaces this process by the program; returns only when that failed,
-// with errno's text.
-std::string ExecProgram(const std::string& path, const std::vector<std::string>& arguments);
 
 }  // namespace orbidex::zereruze

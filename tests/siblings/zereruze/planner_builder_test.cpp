@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "planner_fixtures.h"
-#include "platform/archivers.h"
+#include "platform/linux/archivers.h"
+#include "platform/linux/linux_command_interpreter.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
 #include "support/recording_command_interpreter.h"

@@ -27,11 +27,5 @@ TEST(FindShellProgram, BesideOurProgramThenTheCurrentDirectoryThenTheSearchPath)
   EXPECT_EQ(FindShellProgram(progs, path, (dir.path() / "pkg").string()), beside);
 }
 
-TEST(ShellArguments, TheTailAsOneArgument) {
-  EXPECT_EQ(ShellArguments("\xF7" "1.4"), (std::vector<std::string>{"orbidex", "\xF7" "1.4"}));
-  EXPECT_EQ(ShellArguments("\xF7" "4 4 "), (std::vector<std::string>{"orbidex", "\xF7" "4 4 "}));
-  EXPECT_EQ(ShellArguments(""), (std::vector<std::string>{"orbidex"}));
-}
-
 }  // namespace
 }  // namespace orbidex::zereruze

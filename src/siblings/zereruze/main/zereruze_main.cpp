@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_interpreter.h"
+#include "platform/linux/linux_command_interpreter.h"
 #include "platform/linux/linux_host.h"
 #include "core/shell.h"
 #include "startup/start_up.h"
@@ -36,9 +36,8 @@ int main(int argc, char** argv) {
   std::string problem = "it is neither beside zereruze nor on the search path";
   if (program) {
     siblings::LeaveScreen(shell);
-    host.PrepareForExec();
-    problem = zereruze::ExecProgram(*program, zereruze::ShellArguments(tail));
-    host.RecoverAfterFailedExec();
+    const int error = shell.os.processes.HandOver(*program, tail);
+    problem = "starting it failed with error " + std::to_string(error);
   }
 
   Console& screen = shell.screen();

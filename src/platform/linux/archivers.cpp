@@ -1,4 +1,4 @@
-#include "platform/archivers.h"
+#include "platform/linux/archivers.h"
 #include "platform/dos_names.h"
 
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/archive_listing.h"
+#include "platform/linux/archive_listing.h"
 #include "platform/lzh_writer.h"
 
 namespace orbidex {

@@ -1,21 +1,17 @@
-#include "platform/tool_process.h"
+#include "platform/linux/tool_process.h"
 #include "platform/dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/cp437.h"
-
-extern char** environ;
+#include "platform/linux/spawn.h"
 
 namespace orbidex {
 
@@ -63,28 +59,6 @@ void CloseReader(Reader& r, const OutputLines& show) {
   if (r.toLines) r.lines.Finish(show);
 }
 
-int StatusOf(int waitStatus) {
-  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
-  return kStatusCannotRun;
-}
-
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-};
-
 }  // namespace
 
 void LineSplitter::Feed(std::string_view bytes, const OutputLines& out) {
@@ -115,74 +89,60 @@ void LineSplitter::Finish(const OutputLines& out) {
   carriageReturn_ = false;
 }
 
-ToolResult RunTool(const ToolRun& run, const OutputLines& show) {
-  ToolResult result;
+namespace {
+
+// A started tool with the read ends of its pipes.
+struct RunningTool {
+  pid_t pid = -1;
   Reader readers[2];  // standard error (and output shown), captured output
+};
+
+// Starts the program with its pipes; false when it could not start, with
+// the status to report.
+bool StartTool(const ToolRun& run, RunningTool& tool, int& status) {
   int errPipe[2];
   int outPipe[2] = {-1, -1};
-  if (pipe2(errPipe, O_CLOEXEC) != 0) {
-    result.status = kStatusCannotRun;
-    return result;
-  }
+  status = kStatusCannotRun;
+  if (pipe2(errPipe, O_CLOEXEC) != 0) return false;
   const bool captured = run.outputFd < 0 && run.capture;
   if (captured && pipe2(outPipe, O_CLOEXEC) != 0) {
     close(errPipe[0]);
     close(errPipe[1]);
-    result.status = kStatusCannotRun;
-    return result;
+    return false;
   }
-  const int childOut = run.outputFd >= 0 ? run.outputFd : captured ? outPipe[1] : errPipe[1];
-
-  pid_t pid = -1;
-  int spawnError;
-  {
-    SpawnSetup s;
-    posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&s.actions, childOut, 1);
-    posix_spawn_file_actions_adddup2(&s.actions, errPipe[1], 2);
-    if (!run.directory.empty())
-      posix_spawn_file_actions_addchdir_np(&s.actions, run.directory.c_str());
-    // Its own process group, so that a kill at the time limit also ends
-    // what it started; signals as a freshly started program has them.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU,
-                    SIGALRM, SIGUSR1, SIGUSR2})
-      sigaddset(&defaults, sig);
-    posix_spawnattr_setpgroup(&s.attributes, 0);
-    posix_spawnattr_setsigmask(&s.attributes, &none);
-    posix_spawnattr_setsigdefault(&s.attributes, &defaults);
-    posix_spawnattr_setflags(
-        &s.attributes,
-        static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(run.program.c_str()));
-    for (const auto& a : run.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    spawnError =
-        posix_spawn(&pid, run.program.c_str(), &s.actions, &s.attributes, argv.data(), environ);
-  }
+  SpawnRequest request;
+  request.program = run.program;
+  request.argv.push_back(run.program);
+  request.argv.insert(request.argv.end(), run.arguments.begin(), run.arguments.end());
+  request.inputFromNull = true;
+  request.outputFd = run.outputFd >= 0 ? run.outputFd : captured ? outPipe[1] : errPipe[1];
+  request.errorFd = errPipe[1];
+  request.directory = run.directory;
+  request.ownProcessGroup = true;
+  const int spawnError = SpawnProcess(request, tool.pid);
   close(errPipe[1]);
   if (outPipe[1] >= 0) close(outPipe[1]);
-  readers[0].fd = errPipe[0];
-  readers[0].toLines = true;
-  readers[1].fd = outPipe[0];
+  tool.readers[0].fd = errPipe[0];
+  tool.readers[0].toLines = true;
+  tool.readers[1].fd = outPipe[0];
   if (spawnError != 0) {
-    for (auto& r : readers) CloseReader(r, show);
-    result.status = spawnError == ENOENT ? kStatusNotFound : kStatusCannotRun;
-    return result;
+    status = spawnError == ENOENT ? kStatusNotFound : kStatusCannotRun;
+    return false;
   }
-  result.started = true;
-  for (auto& r : readers)
+  for (auto& r : tool.readers)
     if (r.fd >= 0) fcntl(r.fd, F_SETFL, fcntl(r.fd, F_GETFL) | O_NONBLOCK);
+  return true;
+}
 
+// Reads the tool's output until it ends or the time limit passes, when it
+// is killed with its process group. Returns its status.
+int AwaitTool(const ToolRun& run, RunningTool& tool, std::string& captured,
+              const OutputLines& show) {
   const auto deadline = Clock::now() + run.timeLimit;
   for (;;) {
     pollfd fds[2];
     nfds_t count = 0;
-    for (auto& r : readers)
+    for (auto& r : tool.readers)
       if (r.fd >= 0) fds[count++] = {r.fd, POLLIN, 0};
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -191,30 +151,26 @@ ToolResult RunTool(const ToolRun& run, const OutputLines& show) {
     const int wait =
         static_cast<int>(std::max<long long>(0, std::min<long long>(left, count ? 100 : 10)));
     poll(count ? fds : nullptr, count, wait);  // a failed poll only shortens the round
-    for (auto& r : readers)
-      if (r.fd >= 0 && !ReadSome(r, result.output, show)) CloseReader(r, show);
-
-    int waitStatus = 0;
-    pid_t done;
-    do {
-      done = waitpid(pid, &waitStatus, WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    if (done == pid || done < 0) {
-      result.status = done == pid ? StatusOf(waitStatus) : kStatusCannotRun;
-      break;
-    }
+    for (auto& r : tool.readers)
+      if (r.fd >= 0 && !ReadSome(r, captured, show)) CloseReader(r, show);
+    if (const auto status = ExitStatusIfEnded(tool.pid)) return *status;
     if (Clock::now() >= deadline) {
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
-      }
-      result.status = kStatusKilled;
-      break;
+      KillAndReap(tool.pid);
+      return kStatusKilled;
     }
   }
+}
+
+}  // namespace
+
+ToolResult RunTool(const ToolRun& run, const OutputLines& show) {
+  ToolResult result;
+  RunningTool tool;
+  result.started = StartTool(run, tool, result.status);
+  if (result.started) result.status = AwaitTool(run, tool, result.output, show);
   // What the child wrote before it ended is still in the pipes.
-  for (auto& r : readers) {
-    if (r.fd >= 0) ReadSome(r, result.output, show);
+  for (auto& r : tool.readers) {
+    if (r.fd >= 0 && result.started) ReadSome(r, result.output, show);
     CloseReader(r, show);
   }
   return result;

@@ -1,7 +1,7 @@
-#include "platform/archive_listing.h"
+#include "platform/linux/archive_listing.h"
 
 #include "platform/dos_files.h"
-#include "platform/tool_process.h"
+#include "platform/linux/tool_process.h"
 
 namespace orbidex {
 

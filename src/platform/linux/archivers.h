@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/tool_process.h"
+#include "platform/linux/tool_process.h"
 
 namespace orbidex {
 

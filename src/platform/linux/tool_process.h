@@ -12,12 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace orbidex {
+#include "platform/command_interpreter.h"
 
-// Exit statuses beyond the program's own, as shells report them.
-inline constexpr int kStatusCannotRun = 126;
-inline constexpr int kStatusNotFound = 127;
-inline constexpr int kStatusKilled = 128 + 9;
+namespace orbidex {
 
 // Receives output one line at a time, without its line end.
 using OutputLines = std::function<void(std::string_view line)>;
