@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPrepareTitle = Blanks(6) + "Prepare a personal planner" + Blanks(6);
-const std::string kOtherTitle = Blanks(11) + "Other functions " + Blanks(11);
 // A submenu's items stand on consecutive rows from row 9.
 constexpr int ItemRow(int item) { return 8 + item; }
 // Where a menu shows that a step has been done.
@@ -128,10 +126,8 @@ const FormEntry kNewPerson[] = {
 class PlannerE2e : public testing::Test {
  protected:
   // The main menu's item opened as a submenu.
-  TerminalSession& LaunchToSubmenu(const char* digit, const std::string& title) {
-    EXPECT_TRUE(StartAtMainMenu(session_, package_));
-    EXPECT_TRUE(OpenSubmenu(*session_, digit[0], title));
-    return *session_;
+  TerminalSession& LaunchToSubmenu(char digit, const std::string& title) {
+    return e2e::LaunchToSubmenu(session_, package_, digit, title);
   }
 
   static bool WaitForPicker(TerminalSession& term) {
@@ -148,7 +144,7 @@ class PlannerE2e : public testing::Test {
 };
 
 TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
-  TerminalSession& term = LaunchToSubmenu("1", kPrepareTitle);
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
   term.Press(Key::Enter);
   ASSERT_TRUE(WaitForPicker(term));
   term.Send("+");
@@ -201,7 +197,7 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
 
 TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
   ASSERT_FALSE(Exists("SAMPLE.POS"));
-  TerminalSession& term = LaunchToSubmenu("1", kPrepareTitle);
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
   const pid_t shell = term.Pid();
 
   // Specify personal details: pick SAMPLE and leave its form unchanged.
@@ -248,7 +244,7 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
 
 TEST_F(PlannerE2e, UnattendedProcessingBuildsTheMarkedPlannersIntoAZipArchive) {
   std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZIP/V:1.9\r\n";
-  TerminalSession& term = LaunchToSubmenu("4", kOtherTitle);
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
 
   // Enter file(s) to process: mark ANNA and JONES.
   term.Send("3");

@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPrepareTitle = Blanks(6) + "Prepare a personal planner" + Blanks(6);
-const std::string kOtherTitle = Blanks(11) + "Other functions " + Blanks(11);
 // A submenu's items stand on consecutive rows from row 9.
 constexpr int ItemRow(int item) { return 8 + item; }
 
@@ -63,10 +61,8 @@ class RunnerE2e : public testing::Test {
   std::string Recorded(const std::string& name) const { return ReadFile(package_ / name); }
 
   // The main menu's item opened as a submenu.
-  TerminalSession& LaunchToSubmenu(const char* digit, const std::string& title) {
-    EXPECT_TRUE(StartAtMainMenu(session_, package_));
-    EXPECT_TRUE(OpenSubmenu(*session_, digit[0], title));
-    return *session_;
+  TerminalSession& LaunchToSubmenu(char digit, const std::string& title) {
+    return e2e::LaunchToSubmenu(session_, package_, digit, title);
   }
 
   TempPackageDir package_;
@@ -74,7 +70,7 @@ class RunnerE2e : public testing::Test {
 };
 
 TEST_F(RunnerE2e, ANatalDetailsRunReturnsToTheRepaintedMenuAtTheNextStep) {
-  TerminalSession& term = LaunchToSubmenu("1", kPrepareTitle);
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(RowContains(4, "enter filename for person to compute"), "the picker"));
   term.Send("+");
@@ -94,7 +90,7 @@ TEST_F(RunnerE2e, ANatalDetailsRunReturnsToTheRepaintedMenuAtTheNextStep) {
 }
 
 TEST_F(RunnerE2e, BuildingAPlannerHandsOverAndTheShellComesBackAtPrintAPlanner) {
-  TerminalSession& term = LaunchToSubmenu("1", kPrepareTitle);
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
   const pid_t shell = term.Pid();
   term.Send("3");
   term.Press(Key::Enter);
@@ -109,7 +105,7 @@ TEST_F(RunnerE2e, BuildingAPlannerHandsOverAndTheShellComesBackAtPrintAPlanner) 
 }
 
 TEST_F(RunnerE2e, UnattendedProcessingRunsThePlanetsAndResumesAtItself) {
-  TerminalSession& term = LaunchToSubmenu("4", kOtherTitle);
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
   term.Send("4");
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(ShowsAt(3, 20, "Ready to perform unattended processing."),

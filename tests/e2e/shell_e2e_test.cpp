@@ -22,9 +22,6 @@ std::string Repeat(std::string_view glyph, int n) {
 
 // Menu titles as centred in their 38 columns.
 const std::string& kMainTitle = kMainMenuTitle;
-const std::string kPrepareTitle = Blanks(6) + "Prepare a personal planner" + Blanks(6);
-const std::string kOtherTitle = Blanks(11) + "Other functions " + Blanks(11);
-const std::string kHelpTitle = Blanks(5) + "Help and license information" + Blanks(5);
 
 const char* const kMainCaptions[] = {
     "Prepare a personal planner", "Print the sample planner", "Horoscopes for the unbeliever",

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "shell_screens.h"
 
 namespace orbidex::e2e {
@@ -13,6 +15,9 @@ std::string Item(int digit, std::string_view caption) {
 }
 
 const std::string kMainMenuTitle = Blanks(14) + "Main Menu" + Blanks(15);
+const std::string kPrepareTitle = Blanks(6) + "Prepare a personal planner" + Blanks(6);
+const std::string kOtherTitle = Blanks(11) + "Other functions " + Blanks(11);
+const std::string kHelpTitle = Blanks(5) + "Help and license information" + Blanks(5);
 
 ScreenCondition AllOf(std::vector<ScreenCondition> conditions) {
   return [conditions = std::move(conditions)](const TerminalSession& s) {
@@ -66,6 +71,14 @@ bool OpenSubmenu(TerminalSession& term, char digit, const std::string& title) {
   if (!term.WaitFor(MarkerAt(kMainItemRows[digit - '1']), "the item selected")) return false;
   term.Press(Key::Enter);
   return term.WaitFor(MenuShows(title, 9), "the submenu");  // item 1 on row 9
+}
+
+TerminalSession& LaunchToSubmenu(std::unique_ptr<TerminalSession>& session,
+                                 const TempPackageDir& package, char digit,
+                                 const std::string& title) {
+  EXPECT_TRUE(StartAtMainMenu(session, package));
+  EXPECT_TRUE(OpenSubmenu(*session, digit, title));
+  return *session;
 }
 
 }  // namespace orbidex::e2e

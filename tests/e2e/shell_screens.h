@@ -18,6 +18,10 @@ std::string Item(int digit, std::string_view caption);
 
 // The main menu's title as centred in its 38 columns from column 21.
 extern const std::string kMainMenuTitle;
+// The submenus' titles, centred the same way.
+extern const std::string kPrepareTitle;
+extern const std::string kOtherTitle;
+extern const std::string kHelpTitle;
 // Rows of the main menu's six items.
 inline constexpr int kMainItemRows[] = {9, 11, 13, 15, 17, 19};
 inline constexpr int kMarkerColumn = 19;
@@ -41,5 +45,10 @@ LaunchOptions ShellIn(const TempPackageDir& package, std::vector<std::string> ar
 bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package);
 // From the main menu: selects the item with this digit and opens its submenu.
 bool OpenSubmenu(TerminalSession& term, char digit, const std::string& title);
+// Both: the shell started and the submenu of the main menu's item `digit`
+// open. Failures are recorded in the test; the session is returned anyway.
+TerminalSession& LaunchToSubmenu(std::unique_ptr<TerminalSession>& session,
+                                 const TempPackageDir& package, char digit,
+                                 const std::string& title);
 
 }  // namespace orbidex::e2e

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,13 +69,20 @@ struct Graph {
   }
 };
 
+// The quoted includes of a file: `#include "x/y.h"`, blanks allowed around
+// the hash.
 std::vector<std::string> ProjectIncludes(const fs::path& file) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> found;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, include)) found.push_back(m[1]);
+    std::stringstream words(line);
+    std::string hash, rest;
+    words >> hash;
+    if (hash == "#") words >> hash, hash = "#" + hash;
+    if (hash != "#include") continue;
+    words >> rest;
+    if (rest.size() > 2 && rest.front() == '"' && rest.back() == '"')
+      found.push_back(rest.substr(1, rest.size() - 2));
   }
   return found;
 }

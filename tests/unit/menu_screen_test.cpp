@@ -58,19 +58,20 @@ TEST_F(MenuScreen, MainMenuLayoutAndColours) {
 
 TEST_F(MenuScreen, SubmenusShowTheirItemsOnTheirRows) {
   Show(6, 8);
-  EXPECT_EQ(screen().Text(5, 21, 38), CenterText("Help and license information", 38));
+  EXPECT_EQ(screen().Text(5, 21, 38), "     Help and license information     ");
   EXPECT_EQ(screen().Text(15, 21, 38), "  7.  License information             ");
   EXPECT_EQ(screen().Text(16, 21, 38), std::string(38, ' '));
   EXPECT_EQ(screen().Text(17, 21, 38), "  8.  Print this documentation        ");
   EXPECT_EQ(state().MarkerRow, 17);
   EXPECT_EQ(screen().Text(25, 1, 11), " ESC: menu ");
   Show(4, 1);
-  EXPECT_EQ(screen().Text(5, 21, 38), CenterText("Other functions ", 38));
+  EXPECT_EQ(screen().Text(5, 21, 38), "           Other functions            ");
   EXPECT_EQ(screen().Text(14, 21, 38), "  6.  Update holidays file            ");
   Show(1, 4);
   EXPECT_EQ(screen().Text(12, 21, 38), "  4.  Print a planner                 ");
   EXPECT_EQ(state().MarkerRow, 12);
-  EXPECT_EQ(screen().Text(23, 1, 79), FitText(" This function can be used to re-print pages if Grimby's Law strikes.", 79));
+  EXPECT_EQ(screen().Text(23, 1, 79), 
+            " This function can be used to re-print pages if Grimby's Law strikes.          ");
 }
 
 TEST_F(MenuScreen, PartialRedrawRewritesOnlyIntroHelpAndMarker) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "sample_details.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -56,16 +58,9 @@ TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
   // The batch list now names the new person for the steps that follow.
   EXPECT_EQ(Files(), (std::vector<std::string>{"PLANNERS", "SMITH.NAT"}));  // no temporary file
   EXPECT_EQ(hs.dir.Read("PLANNERS"), "SMITH\r\n");
-  astro::NatalDetails expected;
+  // The library's sample person, under the name typed here.
+  astro::NatalDetails expected = astro::samples::SampleDetails();
   expected.name = "Ann Smith";
-  expected.baseName = "SMITH";
-  expected.birthYear = 1987, expected.birthMonth = 11, expected.birthDay = 23;
-  expected.birthHour = 4, expected.birthMinute = 35, expected.birthUtcOffset = 5.5;
-  expected.birthPlace = "Mumbai";
-  expected.birthLatitude = 19.076, expected.birthLongitude = 72.8777;
-  expected.usePlace = "Toronto";
-  expected.useLatitude = 43.6532, expected.useLongitude = -79.3832, expected.useUtcOffset = -5;
-  expected.plannerSize = 'P', expected.plannerMonth = 7, expected.plannerYear = 2026;
   astro::NatalChart chart;
   std::string error;
   ASSERT_TRUE(astro::ComputeNatalChart(expected, chart, error)) << error;

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "siblings/astro/natal_record.h"
-#include "siblings/rezazeva/sample_persons.h"
 
 namespace orbidex::rezazeva {
 namespace {
@@ -16,27 +15,53 @@ std::string ReadPackageFile(const std::string& name) {
   return bytes.str();
 }
 
-// The files the build wrote into the package directory are whole natal
-// files of the sample persons, the sample planner's person among them.
-TEST(SampleNatalFiles, ReadBackAsTheSamplePersons) {
-  const std::vector<astro::NatalDetails> persons = SamplePersons();
-  ASSERT_EQ(persons.size(), 3u);
-  for (const astro::NatalDetails& person : persons) {
-    SCOPED_TRACE(person.baseName);
-    const astro::NatalFileContents read =
-        astro::ReadNatalFile(ReadPackageFile(astro::NatalFileName(person.baseName)));
+// What each sample file must hold, written out by hand. The Sun's longitude
+// is counted back from the nearest equinox or solstice at about a degree a
+// day, so it checks the computation independently, to half a degree.
+struct SampleCase {
+  const char* file;
+  const char* name;
+  int year, month, day, hour, minute;
+  double birthUtcOffset;
+  const char* birthPlace;
+  const char* usePlace;
+  double useUtcOffset;
+  char size;
+  int plannerMonth, plannerYear;
+  double sunLongitude;
+};
+
+TEST(SampleNatalFiles, HoldTheSamplePersons) {
+  const SampleCase cases[] = {
+      // SAMPLE.B07 is this person's booklet for July 2027.
+      {"SAMPLE.NAT", "Sam Sample", 1985, 3, 14, 8, 20, -6.0, "Chicago, USA", "Chicago, USA", -5.0,
+       'B', 7, 2027, 353.9},
+      {"ANNA.NAT", "Anna Lindqvist", 1992, 9, 3, 23, 45, 2.0, "Tromso, Norway",
+       "Melbourne, Australia", 10.0, 'P', 0, 2027, 161.5},
+      {"JONES.NAT", "Gareth Jones", 1968, 12, 1, 0, 10, 0.0, "Cardiff, Wales", "Mumbai, India", 5.5,
+       'W', 3, 2027, 248.9},
+  };
+  for (const SampleCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const astro::NatalFileContents read = astro::ReadNatalFile(ReadPackageFile(c.file));
     ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.details, person);
-    astro::NatalChart chart;
-    std::string error;
-    ASSERT_TRUE(astro::ComputeNatalChart(person, chart, error)) << error;
-    EXPECT_EQ(read.chart, chart);
+    const astro::NatalDetails& d = read.details;
+    EXPECT_EQ(d.name, c.name);
+    EXPECT_EQ(astro::NatalFileName(d.baseName), c.file);
+    EXPECT_EQ(d.birthYear, c.year);
+    EXPECT_EQ(d.birthMonth, c.month);
+    EXPECT_EQ(d.birthDay, c.day);
+    EXPECT_EQ(d.birthHour, c.hour);
+    EXPECT_EQ(d.birthMinute, c.minute);
+    EXPECT_DOUBLE_EQ(d.birthUtcOffset, c.birthUtcOffset);
+    EXPECT_EQ(d.birthPlace, c.birthPlace);
+    EXPECT_EQ(d.usePlace, c.usePlace);
+    EXPECT_DOUBLE_EQ(d.useUtcOffset, c.useUtcOffset);
+    EXPECT_EQ(d.plannerSize, c.size);
+    EXPECT_EQ(d.plannerMonth, c.plannerMonth);
+    EXPECT_EQ(d.plannerYear, c.plannerYear);
+    EXPECT_NEAR(read.chart.longitudes[0], c.sunLongitude, 0.5);
   }
-  // SAMPLE.B07: a booklet for July 2027.
-  EXPECT_EQ(persons[0].baseName, "SAMPLE");
-  EXPECT_EQ(persons[0].plannerSize, 'B');
-  EXPECT_EQ(persons[0].plannerMonth, 7);
-  EXPECT_EQ(persons[0].plannerYear, 2027);
 }
 
 }  // namespace

@@ -25,9 +25,27 @@ TEST(PackageHolidays, ThreeYearsOfHolidaysWithTheEndMarker) {
   EXPECT_EQ(file.substr(file.size() - 13), "999999,null\r\n");
   const auto lines = ReadHolidayLines(file);
   ASSERT_FALSE(lines.empty());
-  HolidayDate first;
-  ASSERT_TRUE(ParseHolidayDate(lines.front().date, first));
-  EXPECT_EQ(file, PackageHolidaysFile(first.year, 3));
+  EXPECT_EQ(lines.size(), 45u);  // 14, 17 and 14 dates; the end marker is not one
+  // The first year's lines, and the other two years' ends, as they must read.
+  const std::string first2026 =
+      "260101,New Year's Day\r\n"
+      "260119,Martin Luther King Jr. Day\r\n"
+      "260216,Washington's Birthday/Presidents' Day\r\n"
+      "260308,Daylight saving time begins/Clocks go ahead one hour\r\n"
+      "260525,Memorial Day\r\n"
+      "260619,Juneteenth National Independence Day\r\n"
+      "260703,Independence Day/observed\r\n"
+      "260704,Independence Day\r\n"
+      "260907,Labor Day\r\n"
+      "261012,Columbus Day\r\n"
+      "261101,Daylight saving time ends/Clocks go back one hour\r\n"
+      "261111,Veterans Day\r\n"
+      "261126,Thanksgiving Day\r\n"
+      "261225,Christmas Day\r\n";
+  EXPECT_EQ(file.substr(0, first2026.size()), first2026);
+  EXPECT_NE(file.find("271224,Christmas Day/observed\r\n271225,Christmas Day\r\n"),
+            std::string::npos);
+  EXPECT_NE(file.find("281225,Christmas Day\r\n999999,null\r\n"), std::string::npos);
 }
 
 TEST(PackageHolidays, DatesOfTheRulesOnTheirWeekdays) {
