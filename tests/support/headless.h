@@ -120,6 +120,9 @@ class ScriptedRandom : public Random {
   std::vector<double> seeds;
 };
 
+// A whole file's bytes; empty when it cannot be read.
+std::string ReadWholeHostFile(const std::filesystem::path& path);
+
 class TempDir {
  public:
   TempDir();

@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "siblings/astro/natal_record.h"
+#include "support/headless.h"
 
 namespace orbidex::rezazeva {
 namespace {
 
 std::string ReadPackageFile(const std::string& name) {
-  std::ifstream in(std::string(ORBIDEX_PACKAGE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return orbidex::test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
 }
 
 // What each sample file must hold, written out by hand. The Sun's longitude

@@ -2,10 +2,9 @@
 // sample planner.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "planner_fixtures.h"
+#include "support/headless.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/us_holidays.h"
 
@@ -13,10 +12,7 @@ namespace orbidex::zereruze {
 namespace {
 
 std::string PackageFile(const std::string& name) {
-  std::ifstream in(std::string(ORBIDEX_PACKAGE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return orbidex::test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
 }
 
 TEST(PackageHolidays, ThreeYearsOfHolidaysWithTheEndMarker) {
