@@ -117,7 +117,7 @@ Printed PageCodeSet() {
   return printed;
 }
 
-Printed ChartPages(const std::string& name, const std::string& bytes) {
+Printed ChartPages(Checker& checker, const std::string& name, const std::string& bytes) {
   Printed printed{name, {}};
   std::size_t line = 1, column = 1;
   for (char ch : bytes) {
@@ -130,7 +130,7 @@ Printed ChartPages(const std::string& name, const std::string& bytes) {
       printed.codes.emplace_back(static_cast<unsigned char>(ch), Position("line", line, column));
     ++column;
   }
-  if (line <= kLastChartLine) printed.source += " (fewer than 270 lines)";
+  if (line <= kLastChartLine) checker.Fail(name + " has fewer than 270 lines");
   return printed;
 }
 
@@ -171,9 +171,7 @@ int main(int argc, char** argv) {
   }
   for (const char* natal : kNatalFiles) {
     if (!checker.ReadSource(natal, bytes)) continue;
-    const Printed chart = ChartPages(natal, bytes);
-    if (chart.source != natal) checker.Fail(chart.source);
-    checker.Check(chart, kBookletFont);
+    checker.Check(ChartPages(checker, natal, bytes), kBookletFont);
   }
   std::vector<std::string> documents;
   std::error_code ec;

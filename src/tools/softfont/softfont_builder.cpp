@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/softfont/code_glyphs.h"
 #include "tools/softfont/drawn_glyphs.h"
