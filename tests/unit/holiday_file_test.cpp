@@ -133,7 +133,7 @@ TEST_F(HolidayFile, LinesLoadIntoEntries) {
        {{"270101", "A", ""}, {"270102", "B", ""}}, 2},
       {"blank lines are skipped", "\r\n   \r\n270101,A\r\n\t\r\n", {{"270101", "A", ""}}, 1},
       {"a file ending in byte 26", "270101,A\r\n999999,null\r\n\x1A", {{"270101", "A", ""}}, 2},
-      {"byte 26 ends the file inside a line", "270101,A\r\n270102,B\x1A" "270103,C\r\n",
+      {"byte 26 ends the file inside a line", "270101,A\r\n270102,B\x1A" "junk\r\n270103,C\r\n",
        {{"270101", "A", ""}, {"270102", "B", ""}}, 2},
       {"a lone CR is text", "270101,A\rB\r\n", {{"270101", "A\rB", ""}}, 1},
       {"blanks before a quoted date", "  \"270101\",A\r\n", {{"270101", "A", ""}}, 1},

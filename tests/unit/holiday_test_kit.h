@@ -61,6 +61,14 @@ class HolidayScript {
                   return c.Text(row, column, static_cast<int>(text.size())) == text;
                 });
   }
+  // Runs checks at the moment the barrier before it is passed.
+  HolidayScript& Check(std::function<void(const Console&)> checks) {
+    hs_.script().When([checks = std::move(checks)](const Console& c) {
+      checks(c);
+      return true;
+    });
+    return *this;
+  }
   // The cursor waiting at the start of a field.
   HolidayScript& EditingAt(int row, int column) {
     return When("the field at row " + std::to_string(row) + " column " + std::to_string(column),
