@@ -44,7 +44,7 @@ TEST(DayNumber, CountsDaysAsTheCalendarDoes) {
   }
 }
 
-TEST(Names, WeekdaysAndMonths) {
+TEST(CalendarNames, WeekdaysAndMonths) {
   const char* const weekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(WeekdayName(i), weekdays[i]);
