@@ -69,9 +69,9 @@ void SayWhatWasLeftOut(Shell& shell, int leftOut) {
   screen.NewLine();
   screen.WriteLine("HOLIDAYS.DAT has more dates than the editor can hold (" +
                    std::to_string(HolidayTable::kMaxEntries) + ").");
-  screen.WriteLine(leftOut == 1 ? std::string("The last date in the file is left out")
+  screen.WriteLine(leftOut == 1 ? std::string("The last date in the file is left out,")
                                 : "The last " + std::to_string(leftOut) +
-                                      " dates in the file are left out");
+                                      " dates in the file are left out,");
   screen.WriteLine("and saving your changes would drop them from the file.");
   screen.Write("Press any key to go on. ");
   shell.keys().DiscardWaiting();

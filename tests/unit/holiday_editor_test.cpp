@@ -495,6 +495,16 @@ TEST(HolidayEditor, F4SortsAndTheSlotNumberStays) {
     s.Run("280101,Later\r\n270101,Earlier\r\n");
     EXPECT_EQ(s.Saved(), "270101,Earliest\r\n280101,Later\r\n999999,null\r\n");
   }
+  {
+    Session s;  // F4 ending LINE 2 is ignored: the entry above is still the later one
+    s.AtDate().Keys({KeyEnter});
+    s.AtLine1().Keys({KeyEnter});
+    s.AtLine2().Keys({KeyF4});
+    s.AtDate().Keys({KeyUp});
+    s.script.Shows(9, 11, "Later  ");
+    s.Done(false);
+    s.Run("280101,Later\r\n270101,Earlier\r\n");
+  }
 }
 
 TEST(HolidayEditor, DatesThatCannotBeAddedAreRefused) {
