@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "holidays/holiday_editor.h"
 #include "menu/document_viewer.h"
 #include "menu/menu_screen.h"
 #include "natal/multi_file_picker.h"
@@ -42,6 +43,7 @@ const std::vector<DispatchRow>& DispatchTable() {
       {4, 1, false, SpecifyPersonalDetails, Afterwards::Nothing},
       {4, 3, false, BuildBatchList, Afterwards::Nothing},
       {4, 4, false, UnattendedProcessing, Afterwards::Nothing},
+      {4, 6, false, HolidayEditor, Afterwards::Nothing},
       {6, 1, false, Document("WHAT.DOC"), Afterwards::CompleteStep},
       {6, 2, false, Document("NEED.DOC"), Afterwards::CompleteStep},
       {6, 3, false, Document("HOW.DOC"), Afterwards::CompleteStep},

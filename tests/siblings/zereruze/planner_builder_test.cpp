@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "holidays/holiday_editor.h"
 #include "planner_fixtures.h"
+#include "platform/keys.h"
 #include "platform/linux/archivers.h"
 #include "platform/linux/linux_command_interpreter.h"
+#include "siblings/zereruze/planner_layout.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
 #include "support/recording_command_interpreter.h"
+#include "unit/holiday_test_kit.h"
 
 namespace orbidex::zereruze {
 namespace {
@@ -182,6 +186,51 @@ TEST_F(PlannerBuilder, WithoutHolidaysFileThePlannerIsStillBuilt) {
             std::string::npos);
   ASSERT_EQ(report.persons.size(), 1u);
   EXPECT_TRUE(report.persons[0].archived);
+}
+
+TEST_F(PlannerBuilder, HolidaysSavedByTheEditorStandOnTheirDays) {
+  // In the shell's editor: a second line for Independence Day, Bastille Day
+  // added after it, and the file saved.
+  orbidex::test::HolidayScript editor(hs);
+  editor.EditingAt(5, 9).Keys({KeyEnter});
+  editor.EditingAt(9, 11).Keys({KeyEnter});
+  editor.EditingAt(13, 11).Text("Fireworks").Keys({KeyEnter});
+  editor.EditingAt(5, 9).Keys({KeyCtrlEnd}).Text("270714").Keys({KeyEnter});
+  editor.EditingAt(9, 11).Text("Bastille Day").Keys({KeyEnter});
+  editor.EditingAt(13, 11).Text("Paris").Keys({KeyF3});
+  editor.AfterDiscard().Keys({KeyEnter});
+  editor.Run([this] { HolidayEditor(*hs.shell); });
+  ASSERT_EQ(hs.dir.Read("HOLIDAYS.DAT"),
+            "270704,Independence Day/Fireworks\r\n270714,Bastille Day/Paris\r\n999999,null\r\n");
+
+  WritePerson("SMITH");
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  // The archive refuses the planner, so it stays beside it to be read.
+  fake.onRun = [](const Command& c) { return c.outputFile.empty() ? 1 : 0; };
+  PressWhenAsked();
+  const BuildReport report = BuildPlanners(*hs.shell, fake);
+  ASSERT_EQ(report.persons.size(), 1u);
+  ASSERT_TRUE(report.persons[0].built) << report.persons[0].message;
+  const std::string bytes = hs.dir.Read("SMITH.B07");
+  ExpectPlannerFile(bytes);
+
+  const std::vector<PageSpec> plan = PlanPages(PeriodOf(7, 2027));
+  const auto dayPage = [&](int day) {
+    constexpr std::size_t kPageBytes = static_cast<std::size_t>(kPageLines) * kRecordLength;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+      if (plan[i].kind == PageKind::kDay && plan[i].date == CivilDate{2027, 7, day})
+        return bytes.substr(i * kPageBytes, kPageBytes);
+    ADD_FAILURE() << "no page for 2027-07-" << day;
+    return std::string();
+  };
+  EXPECT_NE(dayPage(4).find("* Independence Day"), std::string::npos);
+  EXPECT_NE(dayPage(4).find("  Fireworks"), std::string::npos);
+  EXPECT_NE(dayPage(14).find("* Bastille Day"), std::string::npos);
+  EXPECT_NE(dayPage(14).find("  Paris"), std::string::npos);
+  for (int day : {3, 5, 13, 15}) {
+    EXPECT_EQ(dayPage(day).find("Independence"), std::string::npos) << day;
+    EXPECT_EQ(dayPage(day).find("Bastille"), std::string::npos) << day;
+  }
 }
 
 // Archiving with the host tools, then listing and extracting as the shell
