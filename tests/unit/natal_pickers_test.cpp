@@ -370,17 +370,23 @@ TEST(NatalFilePicker, UnreadableEntriesAndLongNames) {
   EXPECT_EQ(p.Row(11), Padded(""));
 }
 
-// Natal files on a failing device or disk: the picker still lists them, a
-// name that could not be read shows as none.
-TEST(NatalFilePicker, NamesThatCannotBeReadShowBlank) {
-  Picker p;
+// Three natal files: ANN.NAT on a failing device, BOB.NAT on a disk whose
+// reads fail, SMITH.NAT fine.
+void FailingNatalFiles(Picker& p, test::InjectedFaults& faults) {
   p.Natal("ANN", "Ann Lee");
   p.Natal("BOB", "Bob Jones");
   p.Natal("SMITH", "John Smith");
-  test::InjectedFaults faults;
   faults.Fail(FileCall::kOpenRead, "ANN.NAT", err::kDeviceIo)
       .Fail(FileCall::kReadLine, "BOB.NAT", err::kDiskMedia);
   p.h.platform->files.SetFaults(&faults);
+}
+
+// The picker still lists such files; a name that could not be read shows
+// as none.
+TEST(NatalFilePicker, NamesThatCannotBeReadShowBlank) {
+  Picker p;
+  test::InjectedFaults faults;
+  FailingNatalFiles(p, faults);
   p.Pick({});
   EXPECT_EQ(p.Row(7), Padded("» ANN"_cp));
   EXPECT_EQ(p.Row(8), Padded("  BOB"));
@@ -457,13 +463,8 @@ TEST(NatalMultiPicker, DrawsItsScreen) {
 
 TEST(NatalMultiPicker, AFileOnAFailingDeviceCannotBeMarked) {
   Picker p;
-  p.Natal("ANN", "Ann Lee");
-  p.Natal("BOB", "Bob Jones");
-  p.Natal("SMITH", "John Smith");
   test::InjectedFaults faults;
-  faults.Fail(FileCall::kOpenRead, "ANN.NAT", err::kDeviceIo)
-      .Fail(FileCall::kReadLine, "BOB.NAT", err::kDiskMedia);
-  p.h.platform->files.SetFaults(&faults);
+  FailingNatalFiles(p, faults);
   p.Mark({KeyEnter, KeyDown, KeyEnter});
   EXPECT_EQ(p.Row(7), Padded(" ? ANN     .NAT  not a planner file"));
   EXPECT_EQ(p.Row(8), Padded(std::string("»"_cp) + kMark + " BOB"));

@@ -114,10 +114,7 @@ TEST(LoadOptions, AFileOnAFailingDeviceLeavesTheDefaults) {
   hs.platform->files.SetFaults(&faults);
   hs.shell->options.optionsVersion = "1.9";
   LoadOptions(*hs.shell);
-  const OptionsRecord& o = hs.shell->options;
-  EXPECT_TRUE(o.colourDisplay);
-  EXPECT_EQ(o.archiveName, "PLANNERS");
-  EXPECT_EQ(o.archiveMethod, "LZH");
+  EXPECT_EQ(OptionsLine(hs.shell->options), "/A:PLANNERS/E:/F:/Z:LZH/V:1.9");  // the defaults
   EXPECT_EQ(hs.shell->state.LastErrorCode, err::kDeviceIo);
   EXPECT_EQ(faults.Calls(FileCall::kReadLine, "ORBIDEX.OPT"), 0);
 }
