@@ -93,8 +93,8 @@ class DosFiles {
 
   // The entries of a directory whose host names are 8.3 names by the rule
   // every program shares (IsDos83Name: DOS name characters, no device
-  // names) and match the pattern (which may carry a directory), in host order, at most
-  // limit of them (entries is cleared first). Dot files are hidden; other
+  // names) and match the pattern (which may carry a directory), in host
+  // order, at most limit of them (entries is cleared first). Dot files are hidden; other
   // host files (devices, FIFOs, broken links) are not listed. A pattern that
   // is only a directory ("SUB\") lists all of it. Returns 0 when anything
   // matched, also when the limit cut the listing; fails with 53 when nothing
