@@ -34,6 +34,10 @@ std::vector<std::string> SplitFields(const std::string& line) {
   }
 }
 
+// The options line is some 100 bytes; a hand-edited file a few lines more.
+// What lies beyond this is no options file and is not read.
+constexpr std::int64_t kOptionsFileLimit = 64 * 1024;
+
 struct ValueKey {
   const char* key;
   std::string OptionsRecord::*field;
@@ -77,12 +81,14 @@ void LoadOptions(Shell& shell) {
   o.archiveMethod = "LZH";
 
   TextReader file;
-  if (!shell.Check(file.Open(shell.os.files, kOptionsFileName))) return;
+  if (!shell.Check(file.Open(shell.os.files, kOptionsFileName, kOptionsFileLimit))) return;
   std::string line;
   for (;;) {
     const int error = file.ReadLine(line);
     if (error == err::kInputPastEnd) break;
-    if (!shell.Check(error)) break;  // a failing read would fail again: keep what we have
+    // A failed read is recorded and reading goes on; the reader ends after a
+    // failure of the disk itself, so this cannot go round for ever.
+    if (!shell.Check(error)) continue;
     for (std::string& field : SplitFields(line)) ApplyOptionsField(shell, std::move(field));
   }
   file.Close();

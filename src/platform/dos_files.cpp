@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/host_files.h"
 
 namespace orbidex {
 namespace {
@@ -75,23 +77,6 @@ bool FindEntry(const std::string& dir, std::string_view component, std::string& 
   return found;
 }
 
-bool IsValid83(std::string_view name) {
-  const auto dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  if (base.empty() || base.size() > 8) return false;
-  if (dot != std::string_view::npos) {
-    const std::string_view ext = name.substr(dot + 1);
-    if (ext.empty() || ext.size() > 3) return false;
-  }
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (i == dot) continue;
-    if (c < 0x20 || c == 0x7F || c == ' ') return false;
-    if (std::strchr("<>:\"/\\|?*.", c) != nullptr) return false;
-  }
-  return true;
-}
-
 // One part of a name against one part of a pattern the way DOS compares
 // them: the pattern part is widened to width ("*" fills the rest with "?"),
 // both are padded with blanks, and "?" matches anything, blanks included.
@@ -118,37 +103,12 @@ bool ReadableEntry(const std::string& dir, const dirent& e, bool& directory) {
   return directory || S_ISREG(st.st_mode);
 }
 
-// Opens a host file for reading; a directory is refused the way DOS refuses it.
+// Opens a data file for reading; anything but a regular file is refused.
 int OpenForReading(const DosFiles& files, std::string_view dosName, int& fd) {
   fd = -1;
   std::string path;
   if (int rc = files.Resolve(dosName, path)) return rc;
-  int f;
-  do {
-    f = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (f < 0 && errno == EINTR);
-  if (f < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
-  struct stat st;
-  if (fstat(f, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(f);
-    return err::kPathFileAccess;
-  }
-  fd = f;
-  return 0;
-}
-
-// Writes everything, retrying short writes.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return OpenRegularFile(path, fd);
 }
 
 // Replaces the file at target (a host path) with what produce writes to a
@@ -156,23 +116,9 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // On any failure the temporary file is removed and the target is untouched.
 template <typename Produce>
 int WriteBeside(std::string target, Produce produce) {
-  struct stat st;
-  bool keepMode = false;
+  bool exists = false;
   mode_t mode = 0;
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Rewrite the file a link points to, not the link.
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  if (stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return err::kPathFileAccess;
-    if (S_ISREG(st.st_mode)) {
-      keepMode = true;
-      mode = st.st_mode & 07777;
-    }
-  }
+  if (int rc = ReplaceTarget(target, exists, mode)) return rc;
   const auto slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -193,7 +139,7 @@ int WriteBeside(std::string target, Produce produce) {
     return e == ENOENT ? err::kPathNotFound : ErrorFromErrno(e, err::kPathFileAccess);
   }
   int rc = produce(fd);
-  if (rc == 0 && keepMode && fchmod(fd, mode) != 0) rc = ErrorFromErrno(errno, err::kPathFileAccess);
+  if (rc == 0 && exists && fchmod(fd, mode) != 0) rc = ErrorFromErrno(errno, err::kPathFileAccess);
   if (close(fd) != 0 && rc == 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
   if (rc == 0 && rename(temp.c_str(), target.c_str()) != 0)
     rc = ErrorFromErrno(errno, err::kPathFileAccess);
@@ -296,6 +242,7 @@ int DosFiles::Resolve(std::string_view dosName, std::string& hostPath) const {
 int DosFiles::List(std::string_view pattern, std::vector<DirEntry>& entries,
                    std::size_t limit) const {
   entries.clear();
+  if (int rc = Fault(FileCall::kList, pattern)) return rc;
   if (pattern.empty()) return err::kBadFileName;
   std::size_t split = 0;
   for (std::size_t i = 0; i < pattern.size(); ++i)
@@ -325,7 +272,7 @@ int DosFiles::List(std::string_view pattern, std::vector<DirEntry>& entries,
       break;
     }
     const std::string_view name = e->d_name;
-    if (name.front() == '.' || !IsValid83(name)) continue;
+    if (name.front() == '.' || !IsDos83Name(name)) continue;
     bool directory = false;
     if (!ReadableEntry(dir, *e, directory)) continue;
     std::string upper(name);
@@ -353,6 +300,7 @@ bool DosFiles::IsDirectory(std::string_view dosName) const {
 }
 
 int DosFiles::Delete(std::string_view dosName) const {
+  if (int rc = Fault(FileCall::kDelete, dosName)) return rc;
   std::string path;
   if (int rc = Resolve(dosName, path)) return rc;
   struct stat st;
@@ -363,6 +311,7 @@ int DosFiles::Delete(std::string_view dosName) const {
 }
 
 int DosFiles::Rename(std::string_view from, std::string_view to) const {
+  if (int rc = Fault(FileCall::kRename, from)) return rc;
   std::string source;
   std::string target;
   if (int rc = Resolve(from, source)) return rc;
@@ -381,6 +330,7 @@ int DosFiles::Rename(std::string_view from, std::string_view to) const {
 }
 
 int DosFiles::Copy(std::string_view from, std::string_view to) const {
+  if (int rc = Fault(FileCall::kCopy, from)) return rc;
   int in;
   if (int rc = OpenForReading(*this, from, in)) return rc;
   std::string target;
@@ -395,7 +345,7 @@ int DosFiles::Copy(std::string_view from, std::string_view to) const {
           return err::kDiskMedia;
         }
         if (n == 0) return 0;
-        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n)))
+        if (!WriteAllTo(out, std::string_view(buffer.data(), static_cast<std::size_t>(n))))
           return ErrorFromErrno(errno, err::kDeviceIo);
       }
     });
@@ -405,57 +355,121 @@ int DosFiles::Copy(std::string_view from, std::string_view to) const {
 }
 
 int DosFiles::ReplaceFile(std::string_view dosName, std::string_view contents) const {
+  if (int rc = Fault(FileCall::kReplace, dosName)) return rc;
   std::string target;
   if (int rc = Resolve(dosName, target)) return rc;
   return WriteBeside(target, [contents](int out) {
-    return WriteAll(out, contents.data(), contents.size()) ? 0
-                                                           : ErrorFromErrno(errno, err::kDeviceIo);
+    return WriteAllTo(out, contents) ? 0 : ErrorFromErrno(errno, err::kDeviceIo);
   });
 }
 
 // ---------------------------------------------------------------- TextReader
 
+namespace {
+constexpr std::size_t kReadBlock = 16 * 1024;
+}  // namespace
+
 TextReader::~TextReader() { Close(); }
 
-int TextReader::Open(const DosFiles& files, std::string_view dosName) {
+int TextReader::Open(const DosFiles& files, std::string_view dosName, std::int64_t readLimit) {
   Close();
-  openError_ = 0;
-  int fd;
-  if (int rc = OpenForReading(files, dosName, fd)) {
-    openError_ = rc;
-    return rc;
+  faults_ = files.Faults();
+  name_.assign(dosName);
+  openError_ = files.Fault(FileCall::kOpenRead, dosName);
+  if (openError_ == 0) openError_ = OpenForReading(files, dosName, fd_);
+  if (openError_ != 0) return openError_;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kReadBlock);
+  left_ = readLimit < 0 ? 0 : readLimit;
+  return 0;
+}
+
+int TextReader::Fill() {
+  if (pos_ < end_) return 0;
+  if (ended_) return err::kInputPastEnd;
+  if (left_ <= 0) {
+    ended_ = true;
+    return err::kInputPastEnd;
   }
-  file_ = fdopen(fd, "rb");
-  if (!file_) {
-    openError_ = ErrorFromErrno(errno, err::kTooManyFiles);
-    close(fd);
+  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, left_));
+  ssize_t n;
+  do {
+    n = read(fd_, buffer_.get(), want);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    ended_ = true;
+    return n < 0 ? err::kDiskMedia : err::kInputPastEnd;
   }
-  return openError_;
+  pos_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  left_ -= n;
+  return 0;
+}
+
+int TextReader::SkipRestOfLine() {
+  inLongLine_ = false;
+  for (;;) {
+    if (int rc = Fill()) return rc;
+    const char* at = buffer_.get() + pos_;
+    if (const void* lf = std::memchr(at, '\n', end_ - pos_)) {
+      pos_ += static_cast<std::size_t>(static_cast<const char*>(lf) - at) + 1;
+      return 0;
+    }
+    pos_ = end_;
+  }
 }
 
 int TextReader::ReadLine(std::string& line) {
   line.clear();
-  if (!file_) return openError_ ? openError_ : err::kInputPastEnd;
-  int c = getc_unlocked(file_);
-  if (c == EOF) return std::ferror(file_) ? err::kDiskMedia : err::kInputPastEnd;
-  for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) line.push_back(static_cast<char>(c));
-  if (c == EOF && std::ferror(file_)) return err::kDiskMedia;
-  // Only the CR of a CR LF pair is a line end; a lone CR is text.
-  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
-  return 0;
+  if (fd_ < 0) return openError_ ? openError_ : err::kInputPastEnd;
+  if (faults_)
+    if (int rc = faults_->Fault(FileCall::kReadLine, name_)) return rc;
+  if (inLongLine_)
+    if (int rc = SkipRestOfLine()) return rc;
+  if (int rc = Fill()) return rc;
+  for (;;) {
+    const char* at = buffer_.get() + pos_;
+    const std::size_t available = end_ - pos_;
+    const void* lf = std::memchr(at, '\n', available);
+    const std::size_t take =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - at) : available;
+    // One byte over the limit, for the CR of a CR LF that ends a full line.
+    const std::size_t room = kLineLimit + 1 - line.size();
+    line.append(at, std::min(take, room));
+    if (lf) {
+      pos_ += take + 1;
+      // Only the CR of a CR LF pair is a line end; a lone CR is text.
+      if (take <= room && !line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > kLineLimit) line.resize(kLineLimit);
+      return 0;
+    }
+    pos_ = end_;
+    if (line.size() > kLineLimit) {
+      line.resize(kLineLimit);
+      inLongLine_ = true;
+      return 0;
+    }
+    const int rc = Fill();
+    if (rc == err::kInputPastEnd) return 0;  // a last line without line end
+    if (rc != 0) {
+      line.clear();
+      return rc;
+    }
+  }
 }
 
 bool TextReader::AtEnd() {
-  if (!file_) return true;
-  const int c = getc_unlocked(file_);
-  if (c == EOF) return true;
-  ungetc(c, file_);
-  return false;
+  if (fd_ < 0) return true;
+  if (inLongLine_ && SkipRestOfLine() != 0) return true;
+  return Fill() != 0;
 }
 
 void TextReader::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  pos_ = end_ = 0;
+  left_ = 0;
+  ended_ = false;
+  inLongLine_ = false;
 }
 
 // ------------------------------------------------------------------- RawFile
@@ -464,13 +478,18 @@ RawFile::~RawFile() { Close(); }
 
 int RawFile::Open(const DosFiles& files, std::string_view dosName) {
   Close();
-  openError_ = OpenForReading(files, dosName, fd_);
+  faults_ = files.Faults();
+  name_.assign(dosName);
+  openError_ = files.Fault(FileCall::kOpenRead, dosName);
+  if (openError_ == 0) openError_ = OpenForReading(files, dosName, fd_);
   return openError_;
 }
 
 int RawFile::Length(std::int64_t& length) const {
   length = 0;
   if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
+  if (faults_)
+    if (int rc = faults_->Fault(FileCall::kLength, name_)) return rc;
   struct stat st;
   if (fstat(fd_, &st) != 0) return err::kDiskMedia;
   length = static_cast<std::int64_t>(st.st_size);
@@ -480,6 +499,8 @@ int RawFile::Length(std::int64_t& length) const {
 int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) const {
   bytes.clear();
   if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
+  if (faults_)
+    if (int rc = faults_->Fault(FileCall::kReadAt, name_)) return rc;
   if (offset < 0) return err::kDiskMedia;
   // Never reserve more than the file can give; small reads (the usual
   // blocks and pages) skip the look-up, which would cost as much as the read.
@@ -516,17 +537,28 @@ TextWriter::~TextWriter() { Close(); }
 
 int TextWriter::Create(const DosFiles& files, std::string_view dosName) {
   Close();
-  error_ = 0;
+  faults_ = files.Faults();
+  name_.assign(dosName);
+  error_ = files.Fault(FileCall::kCreate, dosName);
+  if (error_ != 0) return error_;
   std::string path;
   if (int rc = files.Resolve(dosName, path)) return error_ = rc;
   int fd;
+  // Without waiting: a FIFO with no reader must not hold the program.
   do {
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int e = errno;
     // The name was resolved, so a missing entry is a missing directory.
     return error_ = (e == ENOENT ? err::kPathNotFound : ErrorFromErrno(e, err::kPathFileAccess));
+  }
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return error_ = err::kPathFileAccess;
   }
   file_ = fdopen(fd, "wb");
   if (!file_) {
@@ -539,6 +571,8 @@ int TextWriter::Create(const DosFiles& files, std::string_view dosName) {
 int TextWriter::Write(std::string_view text) {
   if (error_) return error_;
   if (!file_) return err::kPathFileAccess;
+  if (faults_)
+    if (int rc = faults_->Fault(FileCall::kWrite, name_)) return error_ = rc;
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
     error_ = ErrorFromErrno(errno, err::kDeviceIo);
   return error_;
@@ -551,6 +585,7 @@ int TextWriter::WriteLine(std::string_view text) {
 
 int TextWriter::Close() {
   if (file_) {
+    if (faults_ && !error_) error_ = faults_->Fault(FileCall::kClose, name_);
     errno = 0;
     if (std::fflush(file_) != 0 && !error_) error_ = ErrorFromErrno(errno, err::kDeviceIo);
     if (std::fclose(file_) != 0 && !error_) error_ = ErrorFromErrno(errno, err::kDeviceIo);

@@ -2,6 +2,8 @@
 // DOS names (HOLIDAYS.DAT, C:\ORBIDEX\DOVOZIRI.EXE, *.NAT); this layer finds
 // the host files they mean and reports failures as the system's error
 // numbers (platform/errors.h). Every call returns 0 or an error number.
+// Data files are regular files only: a FIFO, device or socket under a data
+// file's name is refused by every open and every save (host_files.h).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,47 @@ struct DirEntry {
 // part, and a pattern without "." matches only names without extension.
 bool DosNameMatches(std::string_view pattern, std::string_view name);
 
+// The calls of the file layer that a test can make fail through FileFaults.
+enum class FileCall {
+  kList,      // DosFiles::List
+  kDelete,    // DosFiles::Delete
+  kRename,    // DosFiles::Rename
+  kCopy,      // DosFiles::Copy
+  kReplace,   // DosFiles::ReplaceFile
+  kOpenRead,  // TextReader::Open, RawFile::Open
+  kReadLine,  // TextReader::ReadLine
+  kLength,    // RawFile::Length
+  kReadAt,    // RawFile::ReadAt
+  kCreate,    // TextWriter::Create
+  kWrite,     // TextWriter::Write and WriteLine
+  kClose,     // TextWriter::Close
+};
+
+// A seam for tests, so the failure paths of the code above the file layer
+// can be driven without a failing disk. A DosFiles given a FileFaults asks
+// it at the start of each call listed in FileCall, and so do the readers and
+// writers opened through that DosFiles. An answer of 0 lets the call go on
+// unchanged; any other answer is the error number the call then returns,
+// without touching the host:
+// - an open or create that fails leaves its object failed, so its later
+//   calls return the same error (as a real failed open does);
+// - a failed ReadLine or ReadAt reads nothing and leaves the position
+//   where it was; a failed Length gives 0;
+// - a failed Write or Close of a TextWriter is its first error, returned by
+//   every later call (Close still closes the file);
+// - a failed List gives no entries; a failed Delete, Rename, Copy or
+//   ReplaceFile leaves every file as it was (a full disk during a save).
+// Without one (as in the programs) every call behaves exactly as described
+// at the call. The hook is not owned: it must outlive the DosFiles and every
+// reader or writer opened through it.
+class FileFaults {
+ public:
+  virtual ~FileFaults() = default;
+  // dosName: the name the call was given, or for a read or write the name
+  // its reader or writer was opened with.
+  virtual int Fault(FileCall call, std::string_view dosName) = 0;
+};
+
 class DosFiles {
  public:
   // currentDirectory is a host path; names without a leading separator or
@@ -33,6 +76,14 @@ class DosFiles {
 
   const std::string& CurrentDirectory() const { return current_; }
 
+  // Tests only: the hook asked before each call (nullptr: none).
+  void SetFaults(FileFaults* faults) { faults_ = faults; }
+  FileFaults* Faults() const { return faults_; }
+  // 0, or the error the hook gives for this call.
+  int Fault(FileCall call, std::string_view dosName) const {
+    return faults_ ? faults_->Fault(call, dosName) : 0;
+  }
+
   // The host path a DOS name stands for. "\" and "/" both separate
   // components, a drive "X:" means the host root, each component matches a
   // host entry case-insensitively (an exact match wins), and a component that
@@ -40,9 +91,10 @@ class DosFiles {
   // directory on the way is missing, 64 for an empty or unusable name.
   int Resolve(std::string_view dosName, std::string& hostPath) const;
 
-  // The entries of a directory whose host names are valid 8.3 names and
-  // match the pattern (which may carry a directory), in host order, at most
-  // limit of them (entries is cleared first). Dot files are hidden; other
+  // The entries of a directory whose host names are 8.3 names by the rule
+  // every program shares (IsDos83Name: DOS name characters, no device
+  // names) and match the pattern (which may carry a directory), in host
+  // order, at most limit of them (entries is cleared first). Dot files are hidden; other
   // host files (devices, FIFOs, broken links) are not listed. A pattern that
   // is only a directory ("SUB\") lists all of it. Returns 0 when anything
   // matched, also when the limit cut the listing; fails with 53 when nothing
@@ -55,15 +107,19 @@ class DosFiles {
   int Delete(std::string_view dosName) const;
   // Renames, replacing an existing target.
   int Rename(std::string_view from, std::string_view to) const;
-  // Copies a file byte for byte, replacing the target.
+  // Copies a regular file byte for byte, replacing the target as
+  // ReplaceFile does.
   int Copy(std::string_view from, std::string_view to) const;
   // Writes contents to a temporary file beside the target and renames it over
   // the target, so a failed write never leaves a truncated file. The target
   // keeps its permission bits; a symbolic link keeps pointing at the file.
+  // Only a regular file is replaced: a directory, device, FIFO or socket at
+  // the name (or at the end of a link) fails with 75 and stays as it was.
   int ReplaceFile(std::string_view dosName, std::string_view contents) const;
 
  private:
   std::string current_;
+  FileFaults* faults_ = nullptr;
 };
 
 // errno of a failed host call as the system's error number.
@@ -75,24 +131,48 @@ int ErrorFromErrno(int hostErrno, int fallback);
 // opened or closed reads as at its end (62).
 class TextReader {
  public:
+  // A longer line is cut here and the rest of it skipped, so no file can
+  // make a line take more memory than this.
+  static constexpr std::size_t kLineLimit = 64 * 1024;
+  static constexpr std::int64_t kWholeFile = INT64_MAX;
+
   TextReader() = default;
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  int Open(const DosFiles& files, std::string_view dosName);
-  // The next line without its line end; 62 at the end of the file.
+  // Opens a regular file; 75 for anything else. At most readLimit bytes are
+  // read: the file reads as if it ended there, for files that a reader
+  // knows to be small.
+  int Open(const DosFiles& files, std::string_view dosName, std::int64_t readLimit = kWholeFile);
+  // The next line without its line end, at most kLineLimit bytes; 62 at the
+  // end of the file. A failing read is 72, and the reader is at its end
+  // after it, so a loop that goes on after an error still ends.
   int ReadLine(std::string& line);
   bool AtEnd();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
  private:
-  std::FILE* file_ = nullptr;
+  // 0 with bytes between pos_ and end_, 62 at the end, 72 on a failing read.
+  int Fill();
+  int SkipRestOfLine();
+
+  int fd_ = -1;
   int openError_ = 0;
+  FileFaults* faults_ = nullptr;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  std::int64_t left_ = 0;  // bytes the read limit still allows
+  bool ended_ = false;
+  // The line handed out last was cut: its rest is skipped before the next
+  // read, and only then, so reading just a first line never reads on.
+  bool inLongLine_ = false;
 };
 
-// A file read as raw bytes with positioning.
+// A regular file read as raw bytes with positioning.
 class RawFile {
  public:
   RawFile() = default;
@@ -111,10 +191,13 @@ class RawFile {
  private:
   int fd_ = -1;
   int openError_ = 0;
+  FileFaults* faults_ = nullptr;
+  std::string name_;
 };
 
 // A text file written from the start (created or truncated). Line ends are
 // written as CR LF. After the first error every call returns it, Close too.
+// Only a regular file is written: anything else at the name fails with 75.
 class TextWriter {
  public:
   TextWriter() = default;
@@ -130,6 +213,8 @@ class TextWriter {
  private:
   std::FILE* file_ = nullptr;
   int error_ = 0;
+  FileFaults* faults_ = nullptr;
+  std::string name_;
 };
 
 }  // namespace orbidex

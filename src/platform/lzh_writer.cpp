@@ -12,6 +12,7 @@
 #include "platform/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/host_files.h"
 
 namespace orbidex {
 
@@ -175,18 +176,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 bool PRead(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
   bytes.resize(count);
   std::size_t got = 0;
@@ -210,7 +199,7 @@ int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlock));
     if (!PRead(in, offset, count, block)) return ErrorFromErrno(errno, err::kDiskMedia);
     if (block.size() < count) return err::kPathFileAccess;
-    if (!WriteAll(out, block)) return ErrorFromErrno(errno, err::kDeviceIo);
+    if (!WriteAllTo(out, block)) return ErrorFromErrno(errno, err::kDeviceIo);
     offset += count;
     length -= count;
   }
@@ -226,6 +215,10 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
   int release() {
     const int fd = fd_;
     fd_ = -1;
@@ -237,11 +230,11 @@ class Fd {
 };
 
 int AppendStoredMember(const LzhInput& input, int out) {
-  Fd in(open(input.hostPath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return ErrorFromErrno(errno, err::kFileNotFound);
+  int fd;
+  if (int rc = OpenRegularFile(input.hostPath, fd)) return rc;
+  Fd in(fd);
   struct stat st;
   if (fstat(in.get(), &st) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
-  if (S_ISDIR(st.st_mode)) return err::kPathFileAccess;
   if (static_cast<std::uint64_t>(st.st_size) > UINT32_MAX) return err::kPathFileAccess;
   const auto size = static_cast<std::uint32_t>(st.st_size);
 
@@ -254,7 +247,7 @@ int AppendStoredMember(const LzhInput& input, int out) {
     crc = Crc16(block, crc);
   }
   const auto mtime = static_cast<std::uint32_t>(st.st_mtime < 0 ? 0 : st.st_mtime);
-  if (!WriteAll(out, LzhStoredHeader(input.memberName, size, crc, mtime)))
+  if (!WriteAllTo(out, LzhStoredHeader(input.memberName, size, crc, mtime)))
     return ErrorFromErrno(errno, err::kDeviceIo);
   return CopyRange(in.get(), 0, size, out);
 }
@@ -314,23 +307,25 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
   return h;
 }
 
-int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs) {
-  // What stays of the old archive.
-  Fd old(open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
-  std::vector<LzhMemberInfo> members;
+int AddToLzhArchive(const std::string& archiveName, const std::vector<LzhInput>& inputs) {
+  // A link to the archive stays a link; a FIFO or device is no archive.
+  std::string archivePath = archiveName;
+  bool exists = false;
   mode_t mode = 0644;
-  if (old.get() >= 0) {
+  if (int rc = ReplaceTarget(archivePath, exists, mode)) return rc;
+  // What stays of the old archive.
+  Fd old;
+  std::vector<LzhMemberInfo> members;
+  if (exists) {
+    int fd;
+    if (int rc = OpenRegularFile(archivePath, fd)) return rc;
+    old.reset(fd);
     struct stat st;
-    if (fstat(old.get(), &st) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
-    if (S_ISDIR(st.st_mode)) return err::kPathFileAccess;
-    mode = st.st_mode & 07777;
-    const int fd = old.get();
+    if (fstat(fd, &st) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
     const ReadAt read = [fd](std::uint64_t offset, std::size_t count, std::string& bytes) {
       return PRead(fd, offset, count, bytes);
     };
     if (int rc = ReadMembers(read, static_cast<std::uint64_t>(st.st_size), members)) return rc;
-  } else if (errno != ENOENT) {
-    return ErrorFromErrno(errno, err::kPathFileAccess);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
@@ -360,7 +355,7 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
       later = later || SameName(inputs[i].memberName, inputs[j].memberName);
     if (!later) rc = AppendStoredMember(inputs[i], out.get());
   }
-  if (rc == 0 && !WriteAll(out.get(), std::string_view("\0", 1)))
+  if (rc == 0 && !WriteAllTo(out.get(), std::string_view("\0", 1)))
     rc = ErrorFromErrno(errno, err::kDeviceIo);
   if (rc == 0 && fchmod(out.get(), mode) != 0) rc = ErrorFromErrno(errno, err::kPathFileAccess);
   if (rc == 0 && fsync(out.get()) != 0) rc = ErrorFromErrno(errno, err::kDeviceIo);

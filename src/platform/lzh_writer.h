@@ -41,9 +41,11 @@ struct LzhInput {
 // Adds the files to the archive at the host path archivePath, creating it
 // when it does not exist; a member of the same name (compared ignoring
 // case) is replaced. The archive is written to a temporary file beside it
-// and renamed over it, so a failure leaves the old archive as it was.
-// Returns 0 or an error number (53 for a missing input file, 75 for a
-// damaged archive, others as the host reports them).
+// and renamed over it, so a failure leaves the old archive as it was. A
+// symbolic link to the archive is followed and stays a link. The archive and
+// the inputs must be regular files. Returns 0 or an error number (53 for a
+// missing input file, 75 for a damaged archive or one that is not a regular
+// file, others as the host reports them).
 int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs);
 
 }  // namespace orbidex

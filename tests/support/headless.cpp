@@ -1,5 +1,8 @@
 #include "headless.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -100,6 +103,19 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void TempDir::WriteWithHole(const std::string& name, const std::string& bytes,
+                            std::int64_t size) const {
+  Write(name, bytes);
+  if (truncate((path_ / name).c_str(), static_cast<off_t>(size)) != 0)
+    throw std::runtime_error("cannot make " + name + " larger");
+}
+
+long PeakMemoryKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 std::string ReadWholeHostFile(const std::filesystem::path& path) {

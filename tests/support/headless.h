@@ -133,12 +133,19 @@ class TempDir {
   std::string str() const { return path_.string(); }
   // Writes a file (bytes as given) under the directory.
   void Write(const std::string& name, const std::string& bytes) const;
+  // Writes bytes, then zero bytes up to size, as a hole that takes no room:
+  // a huge file for the price of a small one.
+  void WriteWithHole(const std::string& name, const std::string& bytes, std::int64_t size) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
 };
+
+// The most memory this process has used so far, for tests that a hostile
+// file costs little of it.
+long PeakMemoryKilobytes();
 
 // A whole headless platform with a shell on it, over a temporary directory.
 class HeadlessShell {

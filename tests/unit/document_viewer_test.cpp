@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 #include "ui/colours.h"
 #include "ui/texts.h"
@@ -314,6 +315,55 @@ TEST(DocumentViewer, MissingFileIsReportedByTheTroubleBox) {
   EXPECT_EQ(hs.ColoursAt(9, 1), "14/4");  // cleared in the attention colours
   EXPECT_EQ(hs.shell->state.MenuOnScreen, -1);
   EXPECT_NE(hs.shell->state.LastErrorCode, 0);
+}
+
+TEST(DocumentViewer, AFileOnAFailingDeviceIsReportedByTheTroubleBox) {
+  HeadlessShell hs;
+  hs.StartLikeTheShell();
+  hs.dir.Write("HOW.DOC", Document("How", 30));
+  test::InjectedFaults faults;
+  faults.Fail(FileCall::kOpenRead, "HOW.DOC", err::kDeviceIo);
+  hs.platform->files.SetFaults(&faults);
+  hs.script().WhenRowShows(9, " I tried to display HOW.DOC but it didn't work! ").Type(KeyEnter);
+  ViewDocument(*hs.shell, "HOW.DOC");
+  EXPECT_TRUE(hs.script().Finished());
+  EXPECT_EQ(hs.shell->state.LastErrorCode, err::kDeviceIo);
+  EXPECT_EQ(faults.Calls(FileCall::kReadAt, "HOW.DOC"), 0);
+}
+
+// The index is built in reads of 256 KiB; the second one fails. The lines
+// the first one ended stay viewable, the failure is recorded.
+TEST(DocumentViewer, AReadFailingWhileIndexingKeepsWhatWasIndexed) {
+  const std::string doc = Document("T", 40000);
+  constexpr std::size_t kFirstRead = 256 * 1024;
+  ASSERT_GT(doc.size(), kFirstRead);
+  const std::string firstPart = doc.substr(0, kFirstRead);
+  const std::size_t lastEnd = firstPart.rfind("\r\n");
+  const std::size_t lastStart = firstPart.rfind("\r\n", lastEnd - 1) + 2;
+  const std::string lastIndexed = firstPart.substr(lastStart, lastEnd - lastStart);
+
+  Session s(doc);
+  test::InjectedFaults faults;
+  faults.FailNth(FileCall::kReadAt, "WHAT.DOC", err::kDiskMedia, 2);
+  s.hs.platform->files.SetFaults(&faults);
+  s.Run({KeyEnd});
+  EXPECT_EQ(PageRow(s.screens[0], 3), "Line 1");
+  EXPECT_EQ(PageRow(s.After(0), 23), lastIndexed);
+  EXPECT_EQ(Mark(s.After(0)), std::make_pair(23, kUp));
+  EXPECT_EQ(s.hs.shell->state.LastErrorCode, err::kDiskMedia);
+}
+
+TEST(DocumentViewer, APageThatCannotBeReadShowsBlankAndTheNextKeyReadsAgain) {
+  Session s(Document("T", 100));
+  test::InjectedFaults faults;
+  // Reads: the index, the title, the first page, then the page of PgDn.
+  faults.FailNth(FileCall::kReadAt, "WHAT.DOC", err::kDiskMedia, 4);
+  s.hs.platform->files.SetFaults(&faults);
+  s.Run({KeyPgDn, KeyDown});
+  EXPECT_EQ(PageRow(s.screens[0], 3), "Line 1");
+  for (int row = 3; row <= 23; ++row) EXPECT_EQ(PageRow(s.After(0), row), "") << row;
+  EXPECT_EQ(PageRow(s.After(1), 3), "Line 22");
+  EXPECT_EQ(s.hs.shell->state.LastErrorCode, err::kDiskMedia);
 }
 
 TEST(LineIndex, EntriesMarkTheLineStarts) {

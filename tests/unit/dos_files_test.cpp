@@ -1,19 +1,26 @@
 #include "platform/dos_files.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "file_faults.h"
 #include "headless.h"
+#include "platform/dos_names.h"
 #include "platform/errors.h"
+#include "platform/lzh_writer.h"
 
 namespace orbidex {
 namespace {
@@ -34,6 +41,39 @@ std::string DosSpelling(std::string path) {
   std::transform(path.begin(), path.end(), path.begin(),
                  [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
   return path;
+}
+
+// The call's result, run in a child process; nothing when it had not ended
+// after a long while, which means it waits for ever (the child is killed).
+std::optional<int> ResultUnlessItWaits(const std::function<int()>& call) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(call() & 0xFF);
+  for (int i = 0; i < 2000; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usleep(5000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return std::nullopt;
+}
+
+TEST(DosNameRule, NamesEveryProgramOfThePackageAccepts) {
+  const std::pair<const char*, bool> bases[] = {
+      {"SMITH", true},     {"smith", true},     {"A$B", true},      {"_-$~!#%&", true},
+      {"{}@()'`^", true},  {"ABCDEFGH", true},  {"LPT4", true},     {"CONS", true},
+      {"ABCDEFGHI", false}, {"", false},        {"A;B", false},     {"A+B", false},
+      {"A=B", false},      {"A[B]", false},     {"A,B", false},     {"A B", false},
+      {"A.B", false},      {"A\xc3\xa9", false}, {"A\x81", false},  {"A*", false},
+      {"CON", false},      {"lpt1", false},     {"Clock$", false},  {"NUL", false},
+  };
+  for (const auto& [base, ok] : bases) EXPECT_EQ(IsDosBaseName(base), ok) << base;
+  const std::pair<const char*, bool> names[] = {
+      {"SMITH.NAT", true}, {"PLANNERS", true}, {"A.B07", true},    {"A.$$$", true},
+      {"A.", false},       {"A.NATX", false},  {"A.N;T", false},   {".NAT", false},
+      {"CON.NAT", false},  {"A.B.C", false},   {"A;B.NAT", false}, {"ABCDEFGHI.NAT", false},
+  };
+  for (const auto& [name, ok] : names) EXPECT_EQ(IsDos83Name(name), ok) << name;
 }
 
 TEST(DosNameMatches, FollowsDosWildcardRules) {
@@ -143,6 +183,11 @@ TEST_F(DosFilesTest, ListsValidDosNamesOfFilesAndDirectories) {
   for (const char* name : {"SMITH.NAT", "ann.nat", ".hidden.nat", "verylongname.nat", "a.b.c",
                            "my file.nat", "name.", "README", "SMITH.BAK", "a.natx"})
     dir.Write(name, "x");
+  // Characters no DOS name holds, and device names: the sibling programs
+  // would refuse these names, so no listing offers them.
+  for (const char* name : {"a;b.nat", "a+b.nat", "a=b.nat", "a[b].nat", "a,b.nat", "a\xc3\xa9.nat",
+                           "CON.NAT", "lpt1.nat", "A.N;T"})
+    dir.Write(name, "x");
   MakeDir("OLD.NAT");
   MakeDir(".git");
   ASSERT_EQ(symlink("SMITH.NAT", Host("LINK.NAT").c_str()), 0);
@@ -199,6 +244,8 @@ TEST_F(DosFilesTest, ReadsLinesEndingInCrLfOrLf) {
     std::vector<std::string> lines;
   };
   const std::string big(1 << 20, 'z');
+  const std::size_t limit = TextReader::kLineLimit;
+  const std::string full(limit, 'f');
   const Case cases[] = {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb\n", {"a", "b"}},
@@ -209,7 +256,14 @@ TEST_F(DosFilesTest, ReadsLinesEndingInCrLfOrLf) {
       {"a\rb\r\n", {"a\rb"}},  // a lone CR is text
       {"end\r", {"end\r"}},
       {std::string("x\0y\n\0", 5), {std::string("x\0y", 3), std::string(1, '\0')}},
-      {big + "\r\nlast", {big, "last"}},
+      // Longer lines are cut at the limit and the rest of them skipped.
+      {big + "\r\nlast", {big.substr(0, limit), "last"}},
+      {big, {big.substr(0, limit)}},
+      {full + "\r\nx", {full, "x"}},
+      {full + "\nx", {full, "x"}},
+      {full + "g\r\nx", {full, "x"}},
+      {full + "\r", {full}},
+      {full.substr(1) + "\r\r\nx", {full.substr(1) + "\r", "x"}},
   };
   for (const Case& c : cases) {
     dir.Write("TEXT.DAT", c.bytes);
@@ -320,13 +374,15 @@ TEST_F(DosFilesTest, TextWriterReportsTheFirstError) {
     EXPECT_EQ(writer.Close(), error) << name;
   }
   // A full disk shows when the buffered text goes out.
-  if (access("/dev/full", W_OK) == 0) {
-    TextWriter writer;
-    ASSERT_EQ(writer.Create(files, "/dev/full"), 0);
-    writer.WriteLine("x");
-    EXPECT_EQ(writer.Close(), err::kDiskFull);
-    EXPECT_EQ(writer.WriteLine("y"), err::kDiskFull);
-  }
+  test::InjectedFaults faults;
+  faults.Fail(FileCall::kClose, "PLANNERS", err::kDiskFull);
+  files.SetFaults(&faults);
+  TextWriter writer;
+  ASSERT_EQ(writer.Create(files, "PLANNERS"), 0);
+  EXPECT_EQ(writer.WriteLine("x"), 0);
+  EXPECT_EQ(writer.Close(), err::kDiskFull);
+  EXPECT_EQ(writer.WriteLine("y"), err::kDiskFull);
+  EXPECT_EQ(writer.Close(), err::kDiskFull);
 }
 
 TEST_F(DosFilesTest, DeleteRenameAndCopy) {
@@ -400,6 +456,128 @@ TEST_F(DosFilesTest, ReplaceFileSwapsInNewContentsOrLeavesTheOldFile) {
   for (const std::string sub : {"", "real", "OLD.NAT"})
     for (const std::string& name : HostNames(dir.path() / sub))
       EXPECT_NE(name.front(), '.') << "left behind: " << name;
+}
+
+// What a save must never replace: it fails as a file that cannot be written
+// does, and what stood there stays as it was, links included.
+TEST_F(DosFilesTest, SavesReplaceOnlyRegularFiles) {
+  ASSERT_EQ(mkfifo(Host("fifo").c_str(), 0600), 0);
+  MakeDir("elsewhere");
+  ASSERT_EQ(symlink("fifo", Host("ORBIDEX.OPT").c_str()), 0);
+  ASSERT_EQ(symlink("elsewhere", Host("PLANNERS").c_str()), 0);
+  ASSERT_EQ(mkfifo(Host("HOLIDAYS.DAT").c_str(), 0600), 0);
+  dir.Write("SMITH.NAT", "source");
+  for (const char* name : {"ORBIDEX.OPT", "PLANNERS", "HOLIDAYS.DAT"}) {
+    EXPECT_EQ(files.ReplaceFile(name, "new"), err::kPathFileAccess) << name;
+    EXPECT_EQ(files.Copy("SMITH.NAT", name), err::kPathFileAccess) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "HOLIDAYS.DAT"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "ORBIDEX.OPT"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "PLANNERS"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
+  for (const std::string& name : HostNames(dir.path()))
+    EXPECT_NE(name.front(), '.') << "left behind: " << name;
+}
+
+// A FIFO with no writer (or reader) and a device under a data file's name
+// are refused at once: nothing waits for the other end.
+TEST_F(DosFilesTest, OpeningAFifoOrDeviceNeverWaits) {
+  ASSERT_EQ(mkfifo(Host("PIPE.DOC").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", Host("ZERO.OPT").c_str()), 0);
+  dir.Write("SMITH.B07", "planner");
+  const std::string pipe = Host("PIPE.DOC");
+  const std::pair<const char*, std::function<int()>> calls[] = {
+      {"text reader", [this] { TextReader r; return r.Open(files, "pipe.doc"); }},
+      {"raw file", [this] { RawFile r; return r.Open(files, "PIPE.DOC"); }},
+      {"copy", [this] { return files.Copy("PIPE.DOC", "COPY.DOC"); }},
+      {"text writer", [this] { TextWriter w; return w.Create(files, "PIPE.DOC"); }},
+      {"device", [this] { TextReader r; return r.Open(files, "ZERO.OPT"); }},
+      {"archive", [&pipe] { return AddToLzhArchive(pipe, {}); }},
+      {"archive input",
+       [this, &pipe] { return AddToLzhArchive(Host("P.LZH"), {{"SMITH.B07", pipe}}); }},
+  };
+  for (const auto& [what, call] : calls)
+    EXPECT_EQ(ResultUnlessItWaits(call), std::optional<int>(err::kPathFileAccess)) << what;
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_FALSE(dir.Exists("COPY.DOC"));
+  EXPECT_FALSE(dir.Exists("P.LZH"));
+}
+
+TEST_F(DosFilesTest, AHugeFileWithoutLineEndsIsReadInBoundedMemory) {
+  dir.WriteWithHole("HUGE.OPT", "", 64 << 20);
+  const long before = test::PeakMemoryKilobytes();
+  TextReader reader;
+  ASSERT_EQ(reader.Open(files, "HUGE.OPT"), 0);
+  std::string line;
+  ASSERT_EQ(reader.ReadLine(line), 0);
+  EXPECT_EQ(line, std::string(TextReader::kLineLimit, '\0'));
+  EXPECT_EQ(reader.ReadLine(line), err::kInputPastEnd);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_LT(test::PeakMemoryKilobytes() - before, 16 * 1024);
+
+  // A reader given a limit reads no further.
+  ASSERT_EQ(reader.Open(files, "HUGE.OPT", 1000), 0);
+  ASSERT_EQ(reader.ReadLine(line), 0);
+  EXPECT_EQ(line.size(), 1000u);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST_F(DosFilesTest, InjectedFaultsFailTheCallAndTouchNothingElse) {
+  const std::string natal = "John Smith\r\nline 2\r\n";
+  dir.Write("SMITH.NAT", natal);
+  dir.Write("ANN.NAT", "Ann");
+  test::InjectedFaults faults;
+  files.SetFaults(&faults);
+  faults.Fail(FileCall::kReplace, "SMITH.NAT", err::kDiskFull)
+      .Fail(FileCall::kDelete, "SMITH.NAT", err::kPermissionDenied)
+      .Fail(FileCall::kRename, "SMITH.NAT", err::kDeviceIo)
+      .Fail(FileCall::kCopy, "SMITH.NAT", err::kDiskMedia)
+      .Fail(FileCall::kList, "*.NAT", err::kDeviceIo)
+      .Fail(FileCall::kOpenRead, "ANN.NAT", err::kDeviceIo)
+      .FailNth(FileCall::kReadLine, "SMITH.NAT", err::kDiskMedia, 2)
+      .FailNth(FileCall::kReadAt, "SMITH.NAT", err::kDiskMedia, 1)
+      .FailNth(FileCall::kLength, "SMITH.NAT", err::kDeviceIo, 1);
+
+  EXPECT_EQ(files.ReplaceFile("smith.nat", "x"), err::kDiskFull);
+  EXPECT_EQ(files.Delete("SMITH.NAT"), err::kPermissionDenied);
+  EXPECT_EQ(files.Rename("SMITH.NAT", "B.NAT"), err::kDeviceIo);
+  EXPECT_EQ(files.Copy("SMITH.NAT", "B.NAT"), err::kDiskMedia);
+  std::vector<DirEntry> entries{{"STALE", false}};
+  EXPECT_EQ(files.List("*.NAT", entries), err::kDeviceIo);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(dir.Read("SMITH.NAT"), natal);
+  EXPECT_EQ(HostNames(dir.path()), (std::vector<std::string>{"ANN.NAT", "SMITH.NAT"}));
+
+  // A failed read reads nothing and the reader stays where it was.
+  TextReader reader;
+  std::string line;
+  ASSERT_EQ(reader.Open(files, "SMITH.NAT"), 0);
+  EXPECT_EQ(reader.ReadLine(line), 0);
+  EXPECT_EQ(line, "John Smith");
+  EXPECT_EQ(reader.ReadLine(line), err::kDiskMedia);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(reader.ReadLine(line), 0);
+  EXPECT_EQ(line, "line 2");
+  RawFile raw;
+  ASSERT_EQ(raw.Open(files, "SMITH.NAT"), 0);
+  std::int64_t length = -1;
+  EXPECT_EQ(raw.Length(length), err::kDeviceIo);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(raw.Length(length), 0);
+  EXPECT_EQ(length, static_cast<std::int64_t>(natal.size()));
+  std::string bytes = "stale";
+  EXPECT_EQ(raw.ReadAt(0, 4, bytes), err::kDiskMedia);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(raw.ReadAt(0, 4, bytes), 0);
+  EXPECT_EQ(bytes, "John");
+
+  // A failed open fails the later calls with its error.
+  EXPECT_EQ(reader.Open(files, "ann.nat"), err::kDeviceIo);
+  EXPECT_EQ(reader.ReadLine(line), err::kDeviceIo);
+  EXPECT_EQ(raw.Open(files, "ANN.NAT"), err::kDeviceIo);
+  EXPECT_EQ(raw.ReadAt(0, 4, bytes), err::kDeviceIo);
+  EXPECT_EQ(faults.Calls(FileCall::kOpenRead, "ANN.NAT"), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "natal/natal_directory.h"
 #include "platform/errors.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 #include "ui/colours.h"
 
@@ -114,7 +115,7 @@ TEST_F(NatalDirectoryTest, PersonNameIsTheFirstLineOnly) {
       {"LF", "Ann Lee"},
       {"NOEOL", "Mary Jones"},
       {"BINARY", std::string("\x01\xfe\x00z", 4)},
-      {"BIG", megabyte},
+      {"BIG", megabyte.substr(0, TextReader::kLineLimit)},  // cut where every line is
       {"LONECR", "A\rB"},
   };
   for (const Case& c : cases) {
@@ -134,6 +135,36 @@ TEST_F(NatalDirectoryTest, PersonNameOfAnUnreadableFileIsEmptyAndRecorded) {
     EXPECT_EQ(NatalPersonName(shell, baseName), "");
     EXPECT_NE(shell.state.LastErrorCode, 0);
   }
+}
+
+TEST_F(NatalDirectoryTest, FailingReadsAndDevicesAreRecorded) {
+  h.dir.Write("SMITH.NAT", "John Smith\r\n");
+  h.dir.Write("ANN.NAT", "Ann Lee\r\n");
+  test::InjectedFaults faults;
+  faults.Fail(FileCall::kOpenRead, "SMITH.NAT", err::kDeviceIo)
+      .Fail(FileCall::kReadLine, "ANN.NAT", err::kDiskMedia);
+  h.platform->files.SetFaults(&faults);
+  const std::pair<const char*, int> cases[] = {{"SMITH", err::kDeviceIo}, {"ANN", err::kDiskMedia}};
+  for (const auto& [baseName, error] : cases) {
+    SCOPED_TRACE(baseName);
+    shell.state.LastErrorCode = 0;
+    EXPECT_EQ(NatalPersonName(shell, baseName), "");
+    EXPECT_EQ(shell.state.LastErrorCode, error);
+  }
+
+  // A listing that fails on the way: its error is the scan's result.
+  faults.Fail(FileCall::kList, "*.NAT", err::kDeviceIo);
+  shell.state.LastErrorCode = 0;
+  EXPECT_EQ(Scan(), err::kDeviceIo);
+  EXPECT_EQ(shell.natal.natalCount, 0);
+  EXPECT_EQ(shell.state.LastErrorCode, err::kDeviceIo);
+}
+
+TEST_F(NatalDirectoryTest, AHugeNatalFileGivesItsFirstLineCut) {
+  h.dir.WriteWithHole("BIG.NAT", "", std::int64_t{2} << 30);
+  const long before = test::PeakMemoryKilobytes();
+  EXPECT_EQ(NatalPersonName(shell, "BIG"), std::string(TextReader::kLineLimit, '\0'));
+  EXPECT_LT(test::PeakMemoryKilobytes() - before, 16 * 1024);
 }
 
 }  // namespace

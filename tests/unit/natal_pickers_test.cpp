@@ -11,6 +11,8 @@
 #include "natal/picker_screen.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/errors.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 #include "ui/colours.h"
 #include "ui/texts.h"
@@ -368,6 +370,29 @@ TEST(NatalFilePicker, UnreadableEntriesAndLongNames) {
   EXPECT_EQ(p.Row(11), Padded(""));
 }
 
+// Three natal files: ANN.NAT on a failing device, BOB.NAT on a disk whose
+// reads fail, SMITH.NAT fine.
+void FailingNatalFiles(Picker& p, test::InjectedFaults& faults) {
+  p.Natal("ANN", "Ann Lee");
+  p.Natal("BOB", "Bob Jones");
+  p.Natal("SMITH", "John Smith");
+  faults.Fail(FileCall::kOpenRead, "ANN.NAT", err::kDeviceIo)
+      .Fail(FileCall::kReadLine, "BOB.NAT", err::kDiskMedia);
+  p.h.platform->files.SetFaults(&faults);
+}
+
+// The picker still lists such files; a name that could not be read shows
+// as none.
+TEST(NatalFilePicker, NamesThatCannotBeReadShowBlank) {
+  Picker p;
+  test::InjectedFaults faults;
+  FailingNatalFiles(p, faults);
+  p.Pick({});
+  EXPECT_EQ(p.Row(7), Padded("» ANN"_cp));
+  EXPECT_EQ(p.Row(8), Padded("  BOB"));
+  EXPECT_EQ(p.Row(9), Padded("  SMITH     John Smith"));
+}
+
 TEST(NatalFilePicker, SaysWhenTheListingWasCut) {
   const std::string notice = " only the first 512 files are listed ";
   Picker p;
@@ -434,6 +459,20 @@ TEST(NatalMultiPicker, DrawsItsScreen) {
   };
   for (const Colour& c : colours)
     EXPECT_EQ(p.h.ColoursAt(c.row, c.column), c.colours) << c.row << "," << c.column;
+}
+
+TEST(NatalMultiPicker, AFileOnAFailingDeviceCannotBeMarked) {
+  Picker p;
+  test::InjectedFaults faults;
+  FailingNatalFiles(p, faults);
+  p.Mark({KeyEnter, KeyDown, KeyEnter});
+  EXPECT_EQ(p.Row(7), Padded(" ? ANN     .NAT  not a planner file"));
+  EXPECT_EQ(p.Row(8), Padded(std::string("»"_cp) + kMark + " BOB"));
+  EXPECT_EQ(p.Row(9), Padded("   SMITH     John Smith"));
+  EXPECT_EQ(p.shell.natal.natalMarks[1], "?");
+  EXPECT_EQ(p.shell.natal.natalMarks[2], kMark);
+  // The unopenable entry is shown, not reported; the failed read is recorded.
+  EXPECT_EQ(p.shell.state.LastErrorCode, err::kDiskMedia);
 }
 
 TEST(NatalMultiPicker, EnterTogglesMarks) {
@@ -593,6 +632,20 @@ TEST_F(NatalBatchList, AFailedWriteStillShowsTheMessage) {
   EXPECT_TRUE(std::filesystem::is_directory(p.h.dir.path() / "PLANNERS"));
   EXPECT_EQ(p.Row(25), Padded("File `PLANNERS' is now built. ", 67) + " Press ENTER ");
   EXPECT_EQ(p.shell.state.MenuOnScreen, -1);
+}
+
+TEST_F(NatalBatchList, AFullDiskKeepsTheOldListAndIsRecorded) {
+  p.h.dir.Write("PLANNERS", "OLDNAME\r\n");
+  test::InjectedFaults faults;
+  faults.Fail(FileCall::kReplace, "PLANNERS", err::kDiskFull);
+  p.h.platform->files.SetFaults(&faults);
+  p.shell.state.LastErrorCode = 0;
+  p.Type({KeyEnter, KeyEsc, "x"});
+  BuildBatchList(p.shell);
+  EXPECT_TRUE(p.h.script().Finished());
+  EXPECT_EQ(p.shell.state.LastErrorCode, err::kDiskFull);
+  EXPECT_EQ(p.h.dir.Read("PLANNERS"), "OLDNAME\r\n");
+  EXPECT_EQ(p.Row(25), Padded("File `PLANNERS' is now built. ", 67) + " Press ENTER ");
 }
 
 TEST(NatalBatchListEmpty, EmptyListingWritesNothing) {

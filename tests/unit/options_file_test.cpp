@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "file_faults.h"
 #include "headless.h"
 #include "options/options_file.h"
+#include "platform/errors.h"
 
 namespace orbidex {
 namespace {
@@ -73,9 +75,48 @@ TEST(LoadOptions, FieldRules) {
 }
 
 TEST(LoadOptions, SurvivesAHugeLine) {
+  // Cut where the reader cuts every line: what lay beyond is not seen.
   const OptionsRecord o = LoadFrom("/A:" + std::string(1 << 20, 'Q') + "/Z:ZIP");
-  EXPECT_EQ(o.archiveName.size(), std::size_t{1} << 20);
+  EXPECT_EQ(o.archiveName, std::string(TextReader::kLineLimit - 3, 'Q'));
+  EXPECT_EQ(o.archiveMethod, "LZH");
+}
+
+TEST(LoadOptions, AHugeFileIsReadOnlyAsFarAsAnOptionsFileGoes) {
+  HeadlessShell hs;
+  hs.dir.WriteWithHole("ORBIDEX.OPT", "/Z:ZIP\r\n", std::int64_t{1} << 30);
+  const long before = test::PeakMemoryKilobytes();
+  LoadOptions(*hs.shell);
+  EXPECT_EQ(hs.shell->options.archiveMethod, "ZIP");
+  EXPECT_LT(test::PeakMemoryKilobytes() - before, 16 * 1024);
+}
+
+TEST(LoadOptions, AFailedReadIsRecordedAndTheLinesAfterItStillCount) {
+  HeadlessShell hs;
+  hs.dir.Write("ORBIDEX.OPT", "/A:FIRST\r\n/Z:ZIP\r\n/E:C:\\P\\\r\n");
+  test::InjectedFaults faults;
+  faults.FailNth(FileCall::kReadLine, "ORBIDEX.OPT", err::kDiskMedia, 2);
+  hs.platform->files.SetFaults(&faults);
+  LoadOptions(*hs.shell);
+  const OptionsRecord& o = hs.shell->options;
+  // The failed read took nothing, so the next one reads the same line.
+  EXPECT_EQ(o.archiveName, "FIRST");
   EXPECT_EQ(o.archiveMethod, "ZIP");
+  EXPECT_EQ(o.programDirectory, "C:\\P\\");
+  EXPECT_EQ(faults.Calls(FileCall::kReadLine, "ORBIDEX.OPT"), 5);
+  EXPECT_EQ(hs.shell->state.LastErrorCode, err::kDiskMedia);
+}
+
+TEST(LoadOptions, AFileOnAFailingDeviceLeavesTheDefaults) {
+  HeadlessShell hs;
+  hs.dir.Write("ORBIDEX.OPT", "/M/A:OTHER/Z:ZIP\r\n");
+  test::InjectedFaults faults;
+  faults.Fail(FileCall::kOpenRead, "ORBIDEX.OPT", err::kDeviceIo);
+  hs.platform->files.SetFaults(&faults);
+  hs.shell->options.optionsVersion = "1.9";
+  LoadOptions(*hs.shell);
+  EXPECT_EQ(OptionsLine(hs.shell->options), "/A:PLANNERS/E:/F:/Z:LZH/V:1.9");  // the defaults
+  EXPECT_EQ(hs.shell->state.LastErrorCode, err::kDeviceIo);
+  EXPECT_EQ(faults.Calls(FileCall::kReadLine, "ORBIDEX.OPT"), 0);
 }
 
 TEST(SaveOptions, WritesTheOneLineAndReadsBackTheSame) {
@@ -106,6 +147,21 @@ TEST(SaveOptions, AFailedSaveIsRecordedAndLeavesNoFile) {
   SaveOptions(*hs.shell);
   EXPECT_NE(hs.shell->state.LastErrorCode, 0);
   EXPECT_TRUE(std::filesystem::is_directory(hs.dir.path() / "ORBIDEX.OPT"));
+}
+
+TEST(SaveOptions, AFullDiskIsRecordedAndTheOldFileAndOptionsStay) {
+  HeadlessShell hs;
+  hs.StartLikeTheShell();
+  hs.dir.Write("ORBIDEX.OPT", "/A:OLD\r\n");
+  test::InjectedFaults faults;
+  faults.Fail(FileCall::kReplace, "ORBIDEX.OPT", err::kDiskFull);
+  hs.platform->files.SetFaults(&faults);
+  hs.shell->options.archiveName = "NEW";
+  hs.shell->state.LastErrorCode = 0;
+  SaveOptions(*hs.shell);
+  EXPECT_EQ(hs.shell->state.LastErrorCode, err::kDiskFull);
+  EXPECT_EQ(hs.dir.Read("ORBIDEX.OPT"), "/A:OLD\r\n");
+  EXPECT_EQ(hs.shell->options.archiveName, "NEW");
 }
 
 }  // namespace

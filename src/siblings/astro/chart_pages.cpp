@@ -125,7 +125,7 @@ double Longitude(const NatalChart& c, int body) {
 std::vector<std::string> PositionsPage(const NatalDetails& d, const NatalChart& c) {
   Page page;
   Heading(page, "N A T A L   C H A R T", d);
-  const LocalDateTime ut = LocalFromJulianDay(c.julianDayUt, 0.0);
+  const LocalDateTime ut = BirthTimeUt(d);
   page.Add(Cat({" Born    ",
                 DateTimeText(d.birthYear, d.birthMonth, d.birthDay, d.birthHour, d.birthMinute),
                 " (UTC", FormatUtcOffset(d.birthUtcOffset), ")"}));

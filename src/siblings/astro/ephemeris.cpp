@@ -202,12 +202,21 @@ std::string_view EphemerisSourceName(EphemerisSource source) {
                                                : "Swiss Ephemeris built-in (Moshier)";
 }
 
+double PlacidusLatitudeLimit(double julianDayUt) {
+  InitEphemeris();
+  double values[6] = {};
+  char message[AS_MAXCH] = {};
+  // The true obliquity, as the library's own house computation takes it.
+  if (swe_calc_ut(julianDayUt, SE_ECL_NUT, 0, values, message) < 0) return 90.0 - 23.4393;
+  return 90.0 - values[0];
+}
+
 Houses ComputeHouses(double julianDayUt, double latitude, double longitude) {
   InitEphemeris();
   Houses houses;
   double cusps[13] = {};
   double angles[10] = {};
-  bool placidus = std::fabs(latitude) < kPlacidusLatitudeLimit &&
+  bool placidus = std::fabs(latitude) < PlacidusLatitudeLimit(julianDayUt) &&
                   swe_houses(julianDayUt, latitude, longitude, 'P', cusps, angles) >= 0;
   if (!placidus) swe_houses(julianDayUt, latitude, longitude, 'E', cusps, angles);
   for (std::size_t h = 0; h < 12; ++h) houses.cusps[h] = NormalizeDegrees(cusps[h + 1]);

@@ -108,9 +108,11 @@ bool AllBodiesAt(double julianDayUt, std::array<BodyPosition, kBodyCount>& posit
 EphemerisSource CurrentEphemerisSource();
 std::string_view EphemerisSourceName(EphemerisSource source);
 
-// Beyond this latitude the Placidus cusps cannot be found (some houses never
-// rise there); equal houses from the ascendant are used instead.
-inline constexpr double kPlacidusLatitudeLimit = 66.0;
+// From this latitude on (north or south) the Placidus cusps cannot be found:
+// 90 degrees less the true obliquity of the ecliptic at that instant (about
+// 66.56), the polar circle, beyond which part of the zodiac never rises.
+// Equal houses from the ascendant are used there instead.
+double PlacidusLatitudeLimit(double julianDayUt);
 
 struct Houses {
   std::array<double, 12> cusps{};  // cusp of house 1 at index 0

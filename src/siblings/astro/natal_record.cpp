@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "siblings/astro/coordinates.h"
 #include "siblings/astro/text_fields.h"
 
@@ -89,11 +90,6 @@ std::string PositionLine(double longitude, std::string_view label, const double*
   text += name + sign + PositionWithSeconds(longitude);
   if (speed) text += "  " + FormatSigned(*speed, 6);
   return text;
-}
-
-bool ValidBaseNameChar(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("_-$~!#%&{}@()'`^").find(c) != std::string_view::npos;
 }
 
 bool InRange(double value, double low, double high) {
@@ -296,8 +292,9 @@ std::string ValidateNatalDetails(const NatalDetails& d) {
   if (d.baseName.empty() || d.baseName.size() > 8)
     return "The file name must have 1 to 8 characters.";
   for (const char c : d.baseName)
-    if (!ValidBaseNameChar(c))
-      return "The file name may hold only letters, digits and _-$~!#%&{}@()'`^.";
+    if (!IsDosNameChar(c))
+      return "The file name may hold only letters, digits and " +
+             std::string(kDosNamePunctuation) + ".";
   if (d.birthYear < kFirstYear || d.birthYear > kLastYear)
     return "Birth years from 1800 to 2399 can be computed.";
   if (!IsValidDate(d.birthYear, d.birthMonth, d.birthDay))
@@ -350,6 +347,32 @@ bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::stri
   return true;
 }
 
+LocalDateTime BirthTimeUt(const NatalDetails& d) {
+  const std::int64_t offset = std::llround(d.birthUtcOffset * 60.0);
+  const std::int64_t minutes =
+      static_cast<std::int64_t>(DayNumber({d.birthYear, d.birthMonth, d.birthDay})) * 1440 +
+      d.birthHour * 60 + d.birthMinute - offset;
+  std::int64_t day = minutes / 1440;
+  if (minutes % 1440 < 0) --day;
+  const auto ofDay = static_cast<int>(minutes - day * 1440);
+  const CivilDate date = DateFromDayNumber(static_cast<std::int32_t>(day));
+  LocalDateTime ut;
+  ut.year = date.year;
+  ut.month = date.month;
+  ut.day = date.day;
+  ut.hour = ofDay / 60;
+  ut.minute = ofDay % 60;
+  return ut;
+}
+
+std::string HouseSystemText(const NatalDetails& d, const NatalChart& c) {
+  if (!c.equalHouses) return "Placidus";
+  const double limit = PlacidusLatitudeLimit(c.julianDayUt);
+  if (std::fabs(d.birthLatitude) < limit) return "Equal (Placidus cusps could not be computed)";
+  return "Equal (Placidus impossible beyond " + FormatFixed(limit, 2) +
+         std::string("° of latitude, where part of the zodiac never rises)"_cp);
+}
+
 std::string NatalFileName(std::string_view baseName) { return std::string(baseName) + ".NAT"; }
 
 std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
@@ -376,14 +399,12 @@ std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
   lines.push_back(LabelledLine(
       kMonthLine, FormatPadded(d.plannerMonth, 2) + (d.plannerMonth == 0 ? " (whole year)" : "")));
   lines.push_back(LabelledLine(kYearLine, FormatPadded(d.plannerYear, 4)));
-  const LocalDateTime ut = LocalFromJulianDay(c.julianDayUt, 0.0);
+  const LocalDateTime ut = BirthTimeUt(d);
   lines.push_back(LabelledLine(
       kBirthUtLine, DateText(ut.year, ut.month, ut.day) + " " + TimeText(ut.hour, ut.minute)));
   lines.push_back(LabelledLine(kJulianDayLine, FormatFixed(c.julianDayUt, 6)));
   lines.push_back(LabelledLine(kEphemerisLine, EphemerisSourceName(CurrentEphemerisSource())));
-  lines.push_back(
-      LabelledLine(kHouseSystemLine,
-                   c.equalHouses ? "Equal (Placidus impossible at this latitude)" : "Placidus"));
+  lines.push_back(LabelledLine(kHouseSystemLine, HouseSystemText(d, c)));
   lines.push_back(LabelledLine(kFormatLine, kFormatMark));
   while (lines.size() < kNatalLongitudeLine - 2) lines.emplace_back();
   lines.push_back("   Longitude  Body      Sign        Position    Motion/day");

@@ -70,6 +70,13 @@ std::string ValidateNatalDetails(const NatalDetails& details);
 // False with a message when the details are invalid or the ephemeris fails.
 bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::string& error);
 
+// The birth instant in UT to the minute, from the local time and offset
+// (both whole minutes), so it is exact; the chart's Julian day is rounded.
+LocalDateTime BirthTimeUt(const NatalDetails& details);
+
+// Line 19's wording: "Placidus", or why equal houses were used.
+std::string HouseSystemText(const NatalDetails& details, const NatalChart& chart);
+
 // "SMITH" -> "SMITH.NAT".
 std::string NatalFileName(std::string_view baseName);
 

@@ -6,9 +6,9 @@
 
 namespace orbidex::siblings {
 
-// Empty when name can stand before ".NAT" in an 8.3 file name: 1 to 8
-// characters out of the ones every program of the package accepts, and not
-// a device name. Otherwise the reason, short enough to stand beside a field.
+// Empty when name can stand before ".NAT" in an 8.3 file name: the rule of
+// IsDosBaseName (platform/dos_names.h), which the shell's listings follow
+// too. Otherwise the reason, short enough to stand beside a field.
 std::string BaseNameProblem(std::string_view name);
 
 // A base name as the files are named: blanks around it removed, upper case.

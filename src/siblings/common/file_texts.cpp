@@ -9,7 +9,7 @@ namespace orbidex::siblings {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 9> kErrorWords = {{
+constexpr std::array<std::pair<int, std::string_view>, 10> kErrorWords = {{
     {err::kFileNotFound, "file not found"},
     {err::kPathNotFound, "path not found"},
     {err::kPermissionDenied, "permission denied"},
@@ -19,15 +19,13 @@ constexpr std::array<std::pair<int, std::string_view>, 9> kErrorWords = {{
     {err::kBadFileName, "bad file name"},
     {err::kTooManyFiles, "too many files"},
     {err::kDiskMedia, "disk-media error"},
+    {err::kDeviceIo, "device I/O error"},
 }};
-
-// Natal files are a few kilobytes, a positions file of a year some 150; a
-// much larger file is not one of ours.
-constexpr std::int64_t kLargestFile = 16 * 1024 * 1024;
 
 }  // namespace
 
-int ReadWholeFile(const DosFiles& files, std::string_view dosName, std::string& bytes) {
+int ReadWholeFile(const DosFiles& files, std::string_view dosName, std::string& bytes,
+                  std::int64_t limit) {
   bytes.clear();
   RawFile file;
   int error = file.Open(files, dosName);
@@ -35,7 +33,7 @@ int ReadWholeFile(const DosFiles& files, std::string_view dosName, std::string& 
   std::int64_t length = 0;
   error = file.Length(length);
   if (error != 0) return error;
-  if (length > kLargestFile) length = kLargestFile;
+  if (length > limit) length = limit;
   return file.ReadAt(0, static_cast<std::size_t>(length), bytes);
 }
 

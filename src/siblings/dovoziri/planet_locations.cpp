@@ -47,7 +47,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDe
     return false;
   }
   std::string bytes;
-  const int error = siblings::ReadWholeFile(files, fileName, bytes);
+  const int error = siblings::ReadWholeFile(files, fileName, bytes, siblings::kNatalFileLimit);
   if (error != 0) {
     reason = fileName + " cannot be read: " + siblings::ErrorText(error);
     return false;
@@ -89,7 +89,7 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
 
   std::vector<std::string> lines;
   TextReader reader;
-  int error = reader.Open(files, kBatchListName);
+  int error = reader.Open(files, kBatchListName, siblings::kBatchListLimit);
   if (error == 0) {
     std::string line;
     while ((error = reader.ReadLine(line)) == 0) lines.push_back(line);

@@ -271,7 +271,7 @@ FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest) {
   if (!base.empty() && siblings::BaseNameProblem(base).empty() && files.Exists(fileName) &&
       !files.IsDirectory(fileName)) {
     std::string bytes;
-    const int error = siblings::ReadWholeFile(files, fileName, bytes);
+    const int error = siblings::ReadWholeFile(files, fileName, bytes, siblings::kNatalFileLimit);
     std::string problem;
     form =
         FormFromFileBytes(base, error == 0 ? std::string_view(bytes) : std::string_view(), problem);

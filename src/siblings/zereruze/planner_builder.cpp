@@ -76,7 +76,7 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
     files.Delete(kCheckListing);
     interpreter.Run(list);
     std::string listing;
-    listed = siblings::ReadWholeFile(files, kCheckListing, listing) == 0 &&
+    listed = siblings::ReadWholeFile(files, kCheckListing, listing, siblings::kListingLimit) == 0 &&
              ListingShowsPlanner(listing, name);
     files.Delete(kCheckListing);
   }
@@ -127,7 +127,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
     problem = "no natal file " + natalName + ": enter the person's details first.";
     return false;
   }
-  if (const int rc = siblings::ReadWholeFile(files, natalName, bytes)) {
+  if (const int rc = siblings::ReadWholeFile(files, natalName, bytes, siblings::kNatalFileLimit)) {
     problem = natalName + " cannot be read: " + siblings::ErrorText(rc) + ".";
     return false;
   }
@@ -141,7 +141,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
     problem = "no positions file " + positionsName + ": compute the planet locations first.";
     return false;
   }
-  if (const int rc = siblings::ReadWholeFile(files, positionsName, bytes)) {
+  if (const int rc = siblings::ReadWholeFile(files, positionsName, bytes, siblings::kPositionsFileLimit)) {
     problem = positionsName + " cannot be read: " + siblings::ErrorText(rc) + ".";
     return false;
   }
@@ -276,7 +276,7 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
 
   std::string bytes;
   std::vector<std::string> names;
-  if (const int rc = siblings::ReadWholeFile(files, kBatchListFile, bytes))
+  if (const int rc = siblings::ReadWholeFile(files, kBatchListFile, bytes, siblings::kBatchListLimit))
     report.batchProblem = "cannot be read: " + siblings::ErrorText(rc) +
                           ". Choose the persons with \"Specify personal details\" or a batch list.";
   else if ((names = ReadBatchList(bytes)).empty())
@@ -289,7 +289,8 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
   std::vector<HolidayLine> holidays;
   if (!names.empty()) {
     std::string holidayBytes;
-    if (const int rc = siblings::ReadWholeFile(files, kHolidaysFile, holidayBytes)) {
+    if (const int rc = siblings::ReadWholeFile(files, kHolidaysFile, holidayBytes,
+                                                 siblings::kHolidaysFileLimit)) {
       report.holidaysMissing = true;
       progress.Begin("", "");
       progress.Problem(std::string(kHolidaysFile) + " cannot be read: " +

@@ -123,9 +123,22 @@ TEST(Houses, PlacidusAtTemperateLatitudes) {
   EXPECT_GT(std::fabs(Difference(h.cusps[1], h.cusps[0]) - 30.0), 1.0);
 }
 
+// Placidus cusps exist up to 90 degrees less the obliquity (66.56 then):
+// a birth in Rovaniemi, 66.50N, gets them, as the library computes them.
+TEST(Houses, PlacidusUpToThePolarCircle) {
+  const double jd = JulianDayUt({1990, 6, 15, 9, 30, 0}, 3.0);
+  EXPECT_NEAR(PlacidusLatitudeLimit(jd), 66.558, 0.001);
+  const Houses h = ComputeHouses(jd, 66.50, 25.7294);
+  EXPECT_FALSE(h.equalHouses);
+  const std::array<double, 12> expected = {145.9577, 158.2393, 177.1496, 208.5370,
+                                           264.5719, 301.5719, 325.9577, 338.2393,
+                                           357.1496, 28.5370,  84.5719,  121.5719};
+  for (std::size_t k = 0; k < 12; ++k) EXPECT_NEAR(h.cusps[k], expected[k], 1e-3) << "house " << k + 1;
+}
+
 TEST(Houses, EqualHousesNearThePoles) {
   const double jd = JulianDayUt({1980, 6, 15, 14, 30, 0}, 1.0);
-  for (double latitude : {66.0, 70.0, -75.0}) {
+  for (double latitude : {66.57, 70.0, -66.57, -75.0}) {
     const Houses h = ComputeHouses(jd, latitude, 18.9);
     EXPECT_TRUE(h.equalHouses) << latitude;
     for (int k = 0; k < 12; ++k)

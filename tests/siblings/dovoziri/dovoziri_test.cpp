@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "siblings/astro/positions_file.h"
 #include "siblings/dovoziri/planet_locations.h"
@@ -112,6 +113,29 @@ TEST_F(PlanetLocations, NoBatchList) {
   const RunSummary summary = PlanetLocationsProgram(*hs.shell);
   EXPECT_EQ(summary.failed, 1);
   EXPECT_NE(RowOf("PLANNERS  ").find("cannot be read: file not found (53)"), std::string::npos);
+}
+
+// A gigabyte under the batch list's name: read only as far as a batch list
+// can go, so it costs a moment and little memory.
+TEST_F(PlanetLocations, AHugeBatchListIsReadOnlyAsFarAsOneGoes) {
+  WritePerson("SMITH", 0, 7);
+  hs.dir.WriteWithHole("PLANNERS", "SMITH\r\n", std::int64_t{1} << 30);
+  PressWhenAsked();
+  const long before = test::PeakMemoryKilobytes();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  EXPECT_LT(test::PeakMemoryKilobytes() - before, 32 * 1024);
+  EXPECT_EQ(summary.lines, 2);  // SMITH, then one line of zero bytes cut short
+  EXPECT_EQ(summary.computed, 1);
+  EXPECT_EQ(summary.failed, 1);
+}
+
+TEST_F(PlanetLocations, ABatchListThatIsADeviceIsRefused) {
+  ASSERT_EQ(symlink("/dev/zero", (hs.dir.path() / "PLANNERS").c_str()), 0);
+  PressWhenAsked();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  EXPECT_EQ(summary.failed, 1);
+  EXPECT_NE(RowOf("PLANNERS  ").find("cannot be read: path/file access error (75)"),
+            std::string::npos);
 }
 
 TEST(PlanetLocationsPeriod, Text) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
 
 #include "siblings/astro/natal_record.h"
 #include "support/headless.h"
@@ -58,6 +62,47 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
     EXPECT_EQ(d.plannerYear, c.plannerYear);
     EXPECT_NEAR(read.chart.longitudes[0], c.sunLongitude, 0.5);
   }
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The birth instant in UT to its minute: a Julian day kept to six decimals
+// lies a hair before many whole minutes, which must not show a minute early.
+TEST(SampleNatalFiles, BirthTimeInUtIsTheMinuteOfTheInstant) {
+  const struct {
+    const char* file;
+    const char* ut;
+  } cases[] = {
+      {"SAMPLE.NAT", "1985-03-14 14:20"},  // 08:20 at -06:00
+      {"ANNA.NAT", "1992-09-03 21:45"},    // 23:45 at +02:00
+      {"JONES.NAT", "1968-12-01 00:10"},   // 00:10 at +00:00
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::string> lines = Lines(ReadPackageFile(c.file));
+    ASSERT_GE(lines.size(), 270u);
+    EXPECT_EQ(lines[15], std::string("Birth time UT:    ") + c.ut);
+    // The chart's first page says it too.
+    const std::string chartLine = std::string("         ") + c.ut + " UT";
+    EXPECT_NE(std::find(lines.begin() + 48, lines.begin() + 122, chartLine), lines.begin() + 122);
+  }
+}
+
+TEST(SampleNatalFiles, EqualHousesSayWhy) {
+  const std::vector<std::string> lines = Lines(ReadPackageFile("ANNA.NAT"));  // 69.65N
+  ASSERT_GE(lines.size(), 19u);
+  EXPECT_EQ(lines[18],
+            "House system:     Equal (Placidus impossible beyond 66.56\xf8 of latitude, where part "
+            "of the zodiac never rises)");
+  EXPECT_EQ(Lines(ReadPackageFile("SAMPLE.NAT"))[18], "House system:     Placidus");
 }
 
 }  // namespace
