@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_source.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
 #include "platform/processes.h"
 #include "platform/speaker.h"
 
@@ -17,12 +18,14 @@ class CommandInterpreter;
 
 struct Platform {
   Platform(Display& displayBackend, KeySource& keySource, Speaker& speakerBackend,
-           const Clock& clockBackend, Random& randomSource, DosFiles fileLayer)
+           const Clock& clockBackend, Random& randomSource, DosFiles fileLayer,
+           PrinterPort& printerPort)
       : display(displayBackend),
         speaker(speakerBackend),
         clock(clockBackend),
         random(randomSource),
         files(std::move(fileLayer)),
+        printer(printerPort),
         keyboard(keySource, displayBackend, console, clockBackend) {}
 
   Console console;
@@ -31,6 +34,7 @@ struct Platform {
   const Clock& clock;
   Random& random;
   DosFiles files;
+  PrinterPort& printer;
   Keyboard keyboard;
   // Set by the host that owns the backends.
   Processes* processes = nullptr;

@@ -113,7 +113,8 @@ bool TempDir::Exists(const std::string& name) const { return std::filesystem::ex
 
 HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay) {
   keys = std::make_unique<ScriptedKeys>();
-  platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, DosFiles(dir.str()));
+  platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, DosFiles(dir.str()),
+                                        printer);
   platform->processes = &processes;
   platform->commands = &commands;
   keys->Watch(platform->console);

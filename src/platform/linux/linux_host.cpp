@@ -24,7 +24,9 @@ std::string CurrentDirectory() {
 
 LinuxHost::LinuxHost()
     : processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
-      platform_(terminal_, terminal_, speaker_, clock_, random_, DosFiles(CurrentDirectory())),
+      printer_(DosFiles(CurrentDirectory())),
+      platform_(terminal_, terminal_, speaker_, clock_, random_, DosFiles(CurrentDirectory()),
+                printer_),
       commands_(platform_.files, ConsoleOutput(platform_.console)) {
   platform_.processes = &processes_;
   platform_.commands = &commands_;

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/linux/alsa_speaker.h"
 #include "platform/command_interpreter.h"
+#include "platform/linux/linux_printer_port.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
@@ -34,6 +35,7 @@ class LinuxHost {
   SystemClock clock_;
   LcgRandom random_;
   LinuxProcesses processes_;
+  LinuxPrinterPort printer_;
   Platform platform_;
   LinuxCommandInterpreter commands_;
 };
