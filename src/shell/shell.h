@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "print/print_state.h"
 
 namespace orbidex {
 
@@ -73,6 +74,7 @@ struct Shell {
   NatalDirectory natal;
   std::string currentNatalName;
   bool FieldInsertMode = false;
+  PrintState print;
 
   FailureHandler handler = FailureHandler::Module;
   // The printer failure handler, set by the printing subsystem.
