@@ -1,7 +1,9 @@
 #include "print/print_file_raw.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "print/printer_channel.h"
@@ -13,6 +15,26 @@ namespace orbidex {
 namespace {
 
 constexpr std::int64_t kBlockBytes = 1024;
+// The file is read in pieces of many blocks; a piece that fails is read
+// again block by block, so that only the blocks that fail are reported.
+constexpr std::int64_t kPieceBytes = 64 * kBlockBytes;
+
+// Sends the blocks of one piece of the file, starting at offset.
+void SendPiece(Shell& shell, const RawFile& file, std::int64_t offset, std::int64_t length) {
+  std::string piece;
+  const bool whole = file.ReadAt(offset, static_cast<std::size_t>(length), piece) == 0;
+  std::string block;
+  for (std::int64_t at = 0; at < length; at += kBlockBytes) {
+    const auto count = static_cast<std::size_t>(std::min(kBlockBytes, length - at));
+    if (whole) {
+      const auto start = std::min(static_cast<std::size_t>(at), piece.size());
+      PrintText(shell, std::string_view(piece).substr(start, count));
+    } else if (shell.Check(file.ReadAt(offset + at, count, block))) {
+      // A block that could not be read is reported and skipped, not read again.
+      PrintText(shell, block);
+    }
+  }
+}
 
 }  // namespace
 
@@ -32,15 +54,13 @@ void PrintFileRaw(Shell& shell, std::string_view path) {
   UsePrinterTrouble(shell);
   shell.state.LastErrorCode = 0;
   RawFile file;
-  std::int64_t left = 0;
-  if (shell.Check(file.Open(shell.os.files, path))) shell.Check(file.Length(left));
-  std::string block;
-  for (std::int64_t offset = 0; left > 0; offset += kBlockBytes, left -= kBlockBytes) {
-    const auto count = static_cast<std::size_t>(left < kBlockBytes ? left : kBlockBytes);
-    // A block that could not be read is reported and skipped, not read again.
-    if (!shell.Check(file.ReadAt(offset, count, block))) continue;
-    PrintText(shell, block);
-  }
+  std::int64_t length = 0;
+  if (shell.Check(file.Open(shell.os.files, path))) shell.Check(file.Length(length));
+  PrinterPort& printer = shell.os.printer;
+  printer.BeginRawCopy();
+  for (std::int64_t offset = 0; offset < length; offset += kPieceBytes)
+    SendPiece(shell, file, offset, std::min(kPieceBytes, length - offset));
+  shell.Check(printer.EndRawCopy());
   file.Close();
   UseModuleErrorHandler(shell);
   shell.state.LastErrorCode = 0;

@@ -1,6 +1,8 @@
 // The printer port on Linux: where the bytes go, what a stalled or missing
 // printer reports, and that nothing waits without end.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +148,70 @@ TEST(LinuxPrinterPort, AFifoReaderThatGoesAwayIsNotReadyAndANewOneIsFound) {
   FifoReader second(fifo);
   EXPECT_EQ(port.Write("two"), 0);
   EXPECT_EQ(second.Drain(), "two");
+}
+
+TEST(LinuxPrinterPort, ARawCopyToAFileIsCompleteWhenItEnds) {
+  TempDir dir;
+  auto port = PortIn(dir);
+  port.BeginRawCopy();
+  std::string sent;
+  for (int i = 0; i < 100; ++i) {
+    const std::string block(1024, static_cast<char>('a' + i % 26));
+    EXPECT_EQ(port.Write(block), 0);
+    sent += block;
+  }
+  EXPECT_EQ(port.EndRawCopy(), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"), sent);
+  EXPECT_EQ(port.Write("\f"), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"), sent + "\f");
+}
+
+TEST(LinuxPrinterPort, ARawCopyToAFifoSendsEachBlockAtOnce) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "LPT1").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader reader(fifo);
+  auto port = PortIn(dir);
+  port.BeginRawCopy();
+  EXPECT_EQ(port.Write("first block"), 0);
+  EXPECT_EQ(reader.Drain(), "first block");
+  EXPECT_EQ(port.EndRawCopy(), 0);
+}
+
+// A plain file that may not grow past a limit stands for a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { Lift(); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  void Lift() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t signal_ = SIG_DFL;
+};
+
+TEST(LinuxPrinterPort, AFileThatCannotGrowKeepsTheBytesUntilItCan) {
+  TempDir dir;
+  auto port = PortIn(dir);
+  const std::string first(150, 'x');
+  {
+    FileSizeLimit full(100);
+    EXPECT_NE(port.Write(first), 0);
+    full.Lift();
+  }
+  EXPECT_EQ(port.Write("next"), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"), first + "next");
 }
 
 TEST(LinuxPrinterPort, ErrnoOfAPrinterDeviceMapsToTheSystemsCodes) {

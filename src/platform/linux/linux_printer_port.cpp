@@ -22,6 +22,11 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+// A raw copy to a plain file goes out in pieces of this size; what a full
+// disk held back is kept up to the limit.
+constexpr std::size_t kGatherBytes = 64 * 1024;
+constexpr std::size_t kHoldLimit = 1024 * 1024;
+
 // The parallel-port status bits LPGETSTATUS reports.
 constexpr int kPaperOut = 0x20;
 constexpr int kSelected = 0x10;
@@ -96,7 +101,10 @@ int PrinterErrorFromStatus(int status) {
 LinuxPrinterPort::LinuxPrinterPort(DosFiles files, milliseconds stallLimit)
     : files_(std::move(files)), stallLimit_(stallLimit) {}
 
-LinuxPrinterPort::~LinuxPrinterPort() { Close(); }
+LinuxPrinterPort::~LinuxPrinterPort() {
+  if (fd_ >= 0 && !held_.empty()) WriteHeld();
+  Close();
+}
 
 void LinuxPrinterPort::Close() {
   if (fd_ >= 0) close(fd_);
@@ -150,9 +158,9 @@ int LinuxPrinterPort::FailureCode(int hostErrno) const {
   return code;
 }
 
-int LinuxPrinterPort::WriteOpen(std::string_view bytes) {
+int LinuxPrinterPort::WriteOpen(std::string_view bytes, std::size_t& done) {
   const PipeSignalHeld held(kind_ == Kind::Fifo);
-  std::size_t done = 0;
+  done = 0;
   auto deadline = steady_clock::now() + stallLimit_;
   bool pollSaidReady = false;
   while (done < bytes.size()) {
@@ -184,12 +192,37 @@ int LinuxPrinterPort::WriteOpen(std::string_view bytes) {
   return 0;
 }
 
+int LinuxPrinterPort::WriteHeld() {
+  std::size_t done = 0;
+  const int rc = WriteOpen(held_, done);
+  held_.erase(0, done);
+  return rc;
+}
+
+int LinuxPrinterPort::Hold(std::string_view bytes) {
+  // Still full from an earlier failure: these bytes cannot be kept too.
+  if (held_.size() >= kHoldLimit) {
+    if (const int rc = WriteHeld()) return rc;
+  }
+  held_.append(bytes);
+  if (gathering_ && held_.size() < kGatherBytes) return 0;
+  return WriteHeld();
+}
+
 int LinuxPrinterPort::Write(std::string_view bytes) {
   if (bytes.empty()) return 0;
   if (fd_ < 0) {
     if (const int rc = Open()) return rc;
   }
-  return WriteOpen(bytes);
+  if (kind_ == Kind::File) return Hold(bytes);
+  std::size_t done = 0;
+  return WriteOpen(bytes, done);
+}
+
+int LinuxPrinterPort::EndRawCopy() {
+  gathering_ = false;
+  if (fd_ < 0 || held_.empty()) return 0;
+  return WriteHeld();
 }
 
 }  // namespace orbidex

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/dos_files.h"
@@ -23,12 +25,18 @@ class LinuxPrinterPort : public PrinterPort {
   LinuxPrinterPort& operator=(const LinuxPrinterPort&) = delete;
 
   int Write(std::string_view bytes) override;
+  void BeginRawCopy() override { gathering_ = true; }
+  int EndRawCopy() override;
 
  private:
   enum class Kind { File, Fifo, Device };
   int Open();
   void Close();
-  int WriteOpen(std::string_view bytes);
+  // Writes to the open port; done counts the bytes that went out.
+  int WriteOpen(std::string_view bytes, std::size_t& done);
+  // A plain file: bytes are kept in held_ until they are written.
+  int Hold(std::string_view bytes);
+  int WriteHeld();
   // The error number of a failed write, with the device's own status where
   // it says more than errno.
   int FailureCode(int hostErrno) const;
@@ -37,6 +45,8 @@ class LinuxPrinterPort : public PrinterPort {
   std::chrono::milliseconds stallLimit_;
   int fd_ = -1;
   Kind kind_ = Kind::File;
+  bool gathering_ = false;
+  std::string held_;
 };
 
 // errno of a failed open or write of a printer device or FIFO.
