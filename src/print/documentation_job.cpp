@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "print/esc_interruption.h"
+#include "print/job_screen.h"
 #include "print/print_file_raw.h"
 #include "print/printer_channel.h"
 #include "print/printer_prompt.h"
 #include "print/printer_trouble.h"
 #include "print/softfont_download.h"
-#include "ui/colours.h"
 
 namespace orbidex {
 
@@ -24,14 +24,7 @@ constexpr std::array<std::string_view, 9> kDocumentationFiles = {
 void PrintDocumentationSet(Shell& shell) {
   LoadSoftfont(shell, "ZODIAC.07P");
 
-  UsePrinterTrouble(shell);
-  Console& screen = shell.screen();
-  SelectJobTextColours(shell, ColourRole::Title);
-  screen.ClearScreen();
-  screen.NewLine();
-  screen.NewLine();
-  screen.WriteLine("Printing `Help and license information'.");
-  screen.NewLine();
+  BeginJobScreen(shell, "Printing `Help and license information'.");
   EscTrapOn(shell);
   ShowPrintingStatusLine(shell);
   shell.keys().Present();

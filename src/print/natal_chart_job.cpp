@@ -5,6 +5,7 @@
 
 #include "natal/file_picker.h"
 #include "platform/dos_files.h"
+#include "print/job_screen.h"
 #include "print/output_check.h"
 #include "print/printer_channel.h"
 #include "print/printer_prompt.h"
@@ -67,20 +68,14 @@ void PrintSideB(Shell& shell, const std::vector<std::string>& lines) {
 void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::string>& lines) {
   LoadSoftfont(shell, "ZODIAC.07L");
 
-  UsePrinterTrouble(shell);
-  Console& screen = shell.screen();
-  SelectJobTextColours(shell, ColourRole::Title);
-  screen.ClearScreen();
-  screen.NewLine();
-  screen.NewLine();
-  screen.WriteLine("Printing Orbidex natal chart for " + picked);
-  screen.NewLine();
+  BeginJobScreen(shell, "Printing Orbidex natal chart for " + picked);
   shell.keys().Present();
   PrintSideA(shell, lines);
 
   ClickSound(shell);
   AttentionBeep(shell);
   shell.keys().DiscardWaiting();
+  Console& screen = shell.screen();
   SelectColours(shell, ColourRole::Normal);
   screen.NewLine();
   screen.NewLine();

@@ -28,6 +28,13 @@ constexpr milliseconds kStall{200};
 
 LinuxPrinterPort PortIn(const TempDir& dir) { return LinuxPrinterPort(DosFiles(dir.str()), kStall); }
 
+// LPT1 made a FIFO; its path.
+std::string Lpt1Fifo(const TempDir& dir) {
+  const std::string fifo = (dir.path() / "LPT1").string();
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  return fifo;
+}
+
 // The read end of a FIFO, opened without waiting for a writer.
 class FifoReader {
  public:
@@ -101,8 +108,7 @@ TEST(LinuxPrinterPort, Lpt1LinkedToADeviceThatIsGoneIsUnavailable) {
 
 TEST(LinuxPrinterPort, AFifoNobodyReadsIsNotReadyUntilAReaderComes) {
   TempDir dir;
-  const std::string fifo = (dir.path() / "LPT1").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = Lpt1Fifo(dir);
   auto port = PortIn(dir);
   EXPECT_EQ(port.Write("lost"), err::kDeviceTimeout);
   FifoReader reader(fifo);
@@ -113,8 +119,7 @@ TEST(LinuxPrinterPort, AFifoNobodyReadsIsNotReadyUntilAReaderComes) {
 
 TEST(LinuxPrinterPort, AFifoWhoseReaderStopsTimesOutAndNoByteComesTwice) {
   TempDir dir;
-  const std::string fifo = (dir.path() / "LPT1").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = Lpt1Fifo(dir);
   FifoReader reader(fifo, 4096);
   ASSERT_TRUE(reader.IsOpen());
   auto port = PortIn(dir);
@@ -135,8 +140,7 @@ TEST(LinuxPrinterPort, AFifoWhoseReaderStopsTimesOutAndNoByteComesTwice) {
 
 TEST(LinuxPrinterPort, AFifoReaderThatGoesAwayIsNotReadyAndANewOneIsFound) {
   TempDir dir;
-  const std::string fifo = (dir.path() / "LPT1").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = Lpt1Fifo(dir);
   auto port = PortIn(dir);
   {
     FifoReader first(fifo);
@@ -168,8 +172,7 @@ TEST(LinuxPrinterPort, ARawCopyToAFileIsCompleteWhenItEnds) {
 
 TEST(LinuxPrinterPort, ARawCopyToAFifoSendsEachBlockAtOnce) {
   TempDir dir;
-  const std::string fifo = (dir.path() / "LPT1").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = Lpt1Fifo(dir);
   FifoReader reader(fifo);
   auto port = PortIn(dir);
   port.BeginRawCopy();
