@@ -1,7 +1,7 @@
 // The built shell printing in a real terminal: the sample person's natal
-// chart into LPT1.PRN, and the documentation to a slow printer (a FIFO the
-// test reads a little at a time) interrupted with ESC and answered with a
-// continue key or a cancel key.
+// chart into LPT1.PRN; the documentation to a printer nobody reads yet, and
+// to a slow printer (a FIFO the test reads a little at a time) interrupted
+// with ESC and answered with each continue key and each cancel key.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -128,9 +128,14 @@ const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",    "HO
 // small pipe, read between two looks at the terminal.
 class SlowPrinter {
  public:
-  explicit SlowPrinter(const fs::path& fifo) {
+  // switchedOn false: nobody reads the FIFO until SwitchOn.
+  explicit SlowPrinter(const fs::path& fifo, bool switchedOn = true) : fifo_(fifo) {
     if (mkfifo(fifo.c_str(), 0600) != 0) return;
-    fd_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    made_ = true;
+    if (switchedOn) SwitchOn();
+  }
+  void SwitchOn() {
+    fd_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ >= 0) fcntl(fd_, F_SETPIPE_SZ, 4096);
   }
   ~SlowPrinter() {
@@ -138,11 +143,12 @@ class SlowPrinter {
   }
   SlowPrinter(const SlowPrinter&) = delete;
   SlowPrinter& operator=(const SlowPrinter&) = delete;
-  bool Ready() const { return fd_ >= 0; }
+  bool Ready() const { return made_ && fd_ >= 0; }
+  bool Made() const { return made_; }
   // Takes at most one pipeful, then lets the terminal run for a while.
   void Take(TerminalSession& term) {
     char buffer[4096];
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    const ssize_t n = fd_ < 0 ? 0 : read(fd_, buffer, sizeof buffer);
     if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
     term.Pump(milliseconds{15});
   }
@@ -159,8 +165,50 @@ class SlowPrinter {
   std::string received;
 
  private:
+  fs::path fifo_;
+  bool made_ = false;
   int fd_ = -1;
 };
+
+// What the printer has received after the set-up and each document: [0]
+// the download and the page set-up, [k] that and the first k documents.
+std::vector<std::string> DocumentationStreams(const TempPackageDir& package, const std::string& font) {
+  std::vector<std::string> streams = {Download(font) + "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
+  for (const char* name : kDocuments) streams.push_back(streams.back() + ReadFile(package / name));
+  return streams;
+}
+
+// The help menu's item 8 started and the printer prompt answered.
+bool StartDocumentationJob(TerminalSession& term) {
+  if (!term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
+                    "the printer prompt"))
+    return false;
+  term.Press(Key::Enter);
+  return true;
+}
+
+TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
+  const std::string font = SoftfontIn(package_, "ZODIAC.07P");
+  SlowPrinter printer(package_ / "LPT1", /*switchedOn=*/false);
+  ASSERT_TRUE(printer.Made());
+  TerminalSession& term = StartShell();
+  ASSERT_TRUE(OpenItem('6', kHelpTitle, '8', kDocumentationRow));
+  ASSERT_TRUE(StartDocumentationJob(term));
+  ASSERT_TRUE(term.WaitFor(ShowsAt(1, 1, "Waiting to print.  Press ENTER to continue."),
+                           "the printer message"));
+
+  printer.SwitchOn();
+  term.Press(Key::Enter);
+  ASSERT_TRUE(printer.TakeUntil(term, [](const TerminalSession& s) {
+    return ShowsAt(25, 67, " ENTER: do it ")(s);
+  })) << term.Dump();
+  printer.Take(term);
+  // The reset that failed is not sent again; the font is selected again
+  // after the message, and everything after it arrives.
+  const std::string all = DocumentationStreams(package_, font).back();
+  const std::string reset = "\x1b" "E" "\x1b*c0F" "\x1b*c1D";
+  EXPECT_EQ(printer.received, "\x1b(1X" + all.substr(reset.size()));
+}
 
 struct DocumentationCase {
   const char* name;
@@ -173,17 +221,14 @@ class PrintDocumentationE2e : public PrintE2e, public testing::WithParamInterfac
 
 TEST_P(PrintDocumentationE2e, EscDuringPrintingContinuesOrCancels) {
   const DocumentationCase& tc = GetParam();
-  const std::string font = SoftfontIn(package_, "ZODIAC.07P");
-  std::vector<std::string> expected = {Download(font) + "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
-  for (const char* name : kDocuments) expected.push_back(expected.back() + ReadFile(package_ / name));
+  const std::vector<std::string> expected =
+      DocumentationStreams(package_, SoftfontIn(package_, "ZODIAC.07P"));
   SlowPrinter printer(package_ / "LPT1");
   ASSERT_TRUE(printer.Ready());
 
   TerminalSession& term = StartShell();
   ASSERT_TRUE(OpenItem('6', kHelpTitle, '8', kDocumentationRow));
-  ASSERT_TRUE(term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
-                           "the printer prompt"));
-  term.Press(Key::Enter);
+  ASSERT_TRUE(StartDocumentationJob(term));
   ASSERT_TRUE(printer.TakeUntil(term, RowContains(25, "Press `ESC' to interrupt or cancel printing.")));
   ASSERT_TRUE(printer.TakeUntil(term, [&](const TerminalSession&) {
     return printer.received.size() > expected[1].size();
