@@ -15,6 +15,7 @@
 #include "natal/file_name_table.h"
 #include "options/options_record.h"
 #include "platform/platform.h"
+#include "print/print_state.h"
 #include "ui/colour_scheme.h"
 
 namespace orbidex {
@@ -46,6 +47,7 @@ struct Shell {
   NatalDirectory natal;
   std::string currentNatalName;
   bool FieldInsertMode = false;
+  PrintState print;
 
   FailureHandler handler = FailureHandler::Module;
   // The printer failure handler, set by the printing subsystem.

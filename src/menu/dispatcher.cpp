@@ -7,6 +7,8 @@
 #include "menu/menu_screen.h"
 #include "natal/multi_file_picker.h"
 #include "options/installation_dialog.h"
+#include "print/documentation_job.h"
+#include "print/natal_chart_job.h"
 #include "runner/preparation_steps.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
@@ -41,6 +43,7 @@ const std::vector<DispatchRow>& DispatchTable() {
       {1, 2, false, ComputePlanetLocations, Afterwards::CompleteStep},
       {1, 3, false, BuildPlannerFile, Afterwards::CompleteStep},
       {4, 1, false, SpecifyPersonalDetails, Afterwards::Nothing},
+      {4, 2, false, PrintNatalChart, Afterwards::Nothing},
       {4, 3, false, BuildBatchList, Afterwards::Nothing},
       {4, 4, false, UnattendedProcessing, Afterwards::Nothing},
       {4, 6, false, HolidayEditor, Afterwards::Nothing},
@@ -51,6 +54,7 @@ const std::vector<DispatchRow>& DispatchTable() {
       {6, 5, false, Document("HELP.DOC"), Afterwards::CompleteStep},
       {6, 6, false, Document("COST.DOC"), Afterwards::CompleteStep},
       {6, 7, false, Document("LICENSE.DOC"), Afterwards::CompleteStepAndWrap},
+      {6, 8, false, PrintDocumentation, Afterwards::Nothing},
   };
   return table;
 }

@@ -9,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_source.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
 #include "platform/processes.h"
 #include "platform/speaker.h"
 
@@ -19,7 +20,7 @@ namespace orbidex {
 struct Platform {
   Platform(Display& displayBackend, KeySource& keySource, Speaker& speakerBackend,
            const Clock& clockBackend, Random& randomSource, DosFiles& fileLayer,
-           Processes& processRunner, CommandInterpreter& interpreter)
+           Processes& processRunner, CommandInterpreter& interpreter, PrinterPort& printerPort)
       : display(displayBackend),
         speaker(speakerBackend),
         clock(clockBackend),
@@ -27,6 +28,7 @@ struct Platform {
         files(fileLayer),
         processes(processRunner),
         commands(interpreter),
+        printer(printerPort),
         keyboard(keySource, displayBackend, console, clockBackend) {}
 
   Console console;
@@ -37,6 +39,7 @@ struct Platform {
   DosFiles& files;
   Processes& processes;
   CommandInterpreter& commands;
+  PrinterPort& printer;
   Keyboard keyboard;
 };
 

@@ -132,7 +132,7 @@ bool TempDir::Exists(const std::string& name) const { return std::filesystem::ex
 HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay), files(dir.str()) {
   keys = std::make_unique<ScriptedKeys>();
   platform = std::make_unique<Platform>(display, *keys, speaker, clock, random, files, processes,
-                                        commands);
+                                        commands, printer);
   keys->Watch(platform->console);
   shell = std::make_unique<Shell>(*platform);
 }

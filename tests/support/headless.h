@@ -1,6 +1,7 @@
 // The headless platform for unit tests: scripted keys that can wait for a
 // condition, a display that only counts, a recording speaker, a fixed clock,
-// scripted random numbers and a real temporary directory.
+// scripted random numbers, a capturing printer and a real temporary
+// directory.
 #pragma once
 
 #include <deque>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capturing_printer.h"
 #include "platform/platform.h"
 #include "recording_command_interpreter.h"
 #include "recording_processes.h"
@@ -159,6 +161,7 @@ class HeadlessShell {
   DosFiles files;
   RecordingProcesses processes;
   RecordingCommandInterpreter commands;
+  CapturingPrinter printer;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<ScriptedKeys> keys;
   std::unique_ptr<Shell> shell;

@@ -25,10 +25,12 @@ std::string CurrentDirectory() {
 LinuxHost::LinuxHost()
     : files_(CurrentDirectory()),
       processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
+      printer_(files_),
       // The console is the platform's, made after the interpreter; lines
       // reach it only once a command runs.
       commands_(files_, [this](std::string_view line) { ConsoleOutput(platform_.console)(line); }),
-      platform_(terminal_, terminal_, speaker_, clock_, random_, files_, processes_, commands_) {}
+      platform_(terminal_, terminal_, speaker_, clock_, random_, files_, processes_, commands_,
+                printer_) {}
 
 LinuxHost::~LinuxHost() {
   // The last screen the program drew is what stays on a terminal without a

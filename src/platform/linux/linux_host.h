@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/linux/alsa_speaker.h"
 #include "platform/linux/linux_command_interpreter.h"
+#include "platform/linux/linux_printer_port.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
@@ -35,6 +36,7 @@ class LinuxHost {
   LcgRandom random_;
   DosFiles files_;
   LinuxProcesses processes_;
+  LinuxPrinterPort printer_;
   LinuxCommandInterpreter commands_;
   Platform platform_;
 };

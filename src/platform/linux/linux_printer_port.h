@@ -1,0 +1,58 @@
+// The printer port on Linux: the entry LPT1 of the current directory when
+// there is one (a link to a printer device such as /dev/usb/lp0, a FIFO
+// another program reads, a plain file), else the file LPT1.PRN there,
+// appended to. It is opened at the first write and kept open, so a run
+// prints one stream that no spooler cuts between side A and side B.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_files.h"
+#include "platform/printer_port.h"
+
+namespace orbidex {
+
+class LinuxPrinterPort : public PrinterPort {
+ public:
+  // A write that makes no progress for stallLimit fails as not ready (24).
+  explicit LinuxPrinterPort(DosFiles files,
+                            std::chrono::milliseconds stallLimit = std::chrono::seconds(20));
+  ~LinuxPrinterPort() override;
+  LinuxPrinterPort(const LinuxPrinterPort&) = delete;
+  LinuxPrinterPort& operator=(const LinuxPrinterPort&) = delete;
+
+  int Write(std::string_view bytes) override;
+  void BeginRawCopy() override { gathering_ = true; }
+  int EndRawCopy() override;
+
+ private:
+  enum class Kind { File, Fifo, Device };
+  int Open();
+  void Close();
+  // Writes to the open port; done counts the bytes that went out.
+  int WriteOpen(std::string_view bytes, std::size_t& done);
+  // A plain file: bytes are kept in held_ until they are written.
+  int Hold(std::string_view bytes);
+  int WriteHeld();
+  // The error number of a failed write, with the device's own status where
+  // it says more than errno.
+  int FailureCode(int hostErrno) const;
+
+  DosFiles files_;
+  std::chrono::milliseconds stallLimit_;
+  int fd_ = -1;
+  Kind kind_ = Kind::File;
+  bool gathering_ = false;
+  std::string held_;
+};
+
+// errno of a failed open or write of a printer device or FIFO.
+int PrinterErrorFromErrno(int hostErrno);
+// A printer's LPGETSTATUS byte: 27 paper out, 25 off line or in error, 0
+// when it reports nothing wrong (busy is not a fault of its own).
+int PrinterErrorFromStatus(int status);
+
+}  // namespace orbidex

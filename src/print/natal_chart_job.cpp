@@ -1,0 +1,114 @@
+#include "print/natal_chart_job.h"
+
+#include <string>
+#include <vector>
+
+#include "natal/file_picker.h"
+#include "platform/dos_files.h"
+#include "print/job_screen.h"
+#include "print/output_check.h"
+#include "print/printer_channel.h"
+#include "print/printer_prompt.h"
+#include "print/printer_trouble.h"
+#include "print/softfont_download.h"
+#include "ui/colours.h"
+#include "ui/sounds.h"
+#include "ui/texts.h"
+#include "ui/trouble_box.h"
+
+namespace orbidex {
+
+namespace {
+
+constexpr std::size_t kSkippedLines = 48;
+constexpr std::size_t kPageLines = 74;
+constexpr std::size_t kChartLines = kSkippedLines + 3 * kPageLines;  // 270
+
+// Lines 1 to 270 of the natal file; false when it cannot be read or is
+// shorter. Read before anything is printed, so a bad file costs one
+// message instead of one printer message per missing line.
+bool ReadChartLines(Shell& shell, const std::string& fileName, std::vector<std::string>& lines) {
+  shell.state.LastErrorCode = 0;
+  TextReader reader;
+  if (!shell.Check(reader.Open(shell.os.files, fileName))) return false;
+  lines.assign(kChartLines, {});
+  for (std::string& line : lines)
+    if (!shell.Check(reader.ReadLine(line))) return false;
+  return true;
+}
+
+// One chart page: 74 lines from the 0-based line `first`, each with CR LF,
+// or with the last one bare so that the page ends where it was set.
+void PrintChartPage(Shell& shell, const std::vector<std::string>& lines, std::size_t first,
+                    bool lastLineBare) {
+  for (std::size_t i = first; i < first + kPageLines; ++i) {
+    if (lastLineBare && i + 1 == first + kPageLines)
+      PrintText(shell, lines[i]);
+    else
+      PrintLine(shell, lines[i]);
+  }
+}
+
+void PrintSideA(Shell& shell, const std::vector<std::string>& lines) {
+  // Landscape, 6 lines per inch, top margin 1 line, lines 5.01/48 inch
+  // apart; the softfont; the right half first, from column 77.
+  PrintText(shell, Pcl("&l1o6d1e5.01C") + Pcl("(1X") + Pcl("&a0c0r77L"));
+  PrintChartPage(shell, lines, kSkippedLines, true);
+  PrintText(shell, Pcl("&a0c0r5L"));
+  PrintChartPage(shell, lines, kSkippedLines + kPageLines, true);
+  PrintText(shell, kFormFeed);
+}
+
+void PrintSideB(Shell& shell, const std::vector<std::string>& lines) {
+  PrintText(shell, Pcl("&a0c0r5L"));
+  PrintChartPage(shell, lines, kSkippedLines + 2 * kPageLines, false);
+  PrintText(shell, kFormFeed);
+}
+
+void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::string>& lines) {
+  LoadSoftfont(shell, "ZODIAC.07L");
+
+  BeginJobScreen(shell, "Printing Orbidex natal chart for " + picked);
+  shell.keys().Present();
+  PrintSideA(shell, lines);
+
+  ClickSound(shell);
+  AttentionBeep(shell);
+  shell.keys().DiscardWaiting();
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::Normal);
+  screen.NewLine();
+  screen.NewLine();
+  OutputCheck(shell, "B");
+  screen.NewLine();
+
+  screen.ClearScrollArea();
+  SelectColours(shell, ColourRole::BlinkingAttention);
+  screen.ShowCursor(false);
+  screen.WriteAt(1, 21, PrintingBanner);
+  screen.ResetScrollArea();
+  shell.keys().Present();
+  PrintSideB(shell, lines);
+}
+
+}  // namespace
+
+void PrintNatalChart(Shell& shell) {
+  shell.state.MenuOnScreen = -1;
+  SelectColours(shell, ColourRole::Normal);
+  shell.screen().WriteAt(25, 18, " ");
+  std::string pattern = "*.NAT";
+  const std::string picked =
+      FilePicker(shell, false, pattern, " enter filename for chart to print ");
+  if (!picked.empty()) {
+    const std::string fileName = TrimRight(picked) + ".NAT";
+    std::vector<std::string> lines;
+    if (!ReadChartLines(shell, fileName, lines))
+      TroubleBox(shell, "read " + fileName);
+    else if (PreparePrinterPrompt(shell, "Ready to print natal chart."))
+      PrintChart(shell, picked, lines);
+  }
+  UseModuleErrorHandler(shell);
+}
+
+}  // namespace orbidex

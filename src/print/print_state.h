@@ -1,0 +1,34 @@
+// What the printing subsystem keeps for the whole run. The field names are
+// the product's own names for this state, so they read as in its
+// documentation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orbidex {
+
+// A foreground (16 and up blink) and a background colour number.
+struct JobColours {
+  int foreground = 7;
+  int background = 0;
+};
+
+struct PrintState {
+  // Set by a cancel answer in the ESC dialogue; the jobs look at it at their
+  // checkpoints.
+  bool PrintCancelled = false;
+  // The colours of the running job's own screen text; row 1 is blanked in
+  // them again after a printer message.
+  JobColours JobTextColours;
+  // Disk-media errors met while printing.
+  std::int16_t DiskRereadCount = 0;
+  // The softfont the planner job downloaded last, so that a batch of one
+  // size downloads it once.
+  std::string LoadedPlannerFont;
+  // True while a printer message is shown: a failure of its own font
+  // re-selection is then only recorded, so the messages cannot nest.
+  bool troubleShowing = false;
+};
+
+}  // namespace orbidex

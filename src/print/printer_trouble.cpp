@@ -1,0 +1,82 @@
+#include "print/printer_trouble.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/errors.h"
+#include "print/printer_channel.h"
+#include "ui/sounds.h"
+
+namespace orbidex {
+
+namespace {
+
+struct TroubleMessage {
+  int code;
+  std::string_view text;
+};
+
+constexpr std::array<TroubleMessage, 3> kMessages = {{
+    {err::kDiskMedia, "Disk read error was encountered."},
+    {err::kDeviceFault, "Printer is not ready."},
+    {err::kOutOfPaper, "Printer is out of paper."},
+}};
+constexpr std::string_view kAnyOtherMessage = "Waiting to print.";
+constexpr std::string_view kPrompt = "  Press ENTER to continue.";
+
+std::string_view MessageFor(int code) {
+  for (const TroubleMessage& m : kMessages)
+    if (m.code == code) return m.text;
+  return kAnyOtherMessage;
+}
+
+}  // namespace
+
+void PrinterTrouble(Shell& shell, int code) {
+  PrintState& print = shell.print;
+  if (print.troubleShowing) {
+    // The font re-selection below failed as well: the message is already
+    // up, and the job's next step meets the printer again.
+    shell.state.LastErrorCode = code;
+    return;
+  }
+  print.troubleShowing = true;
+  for (int i = 0; i < 3; ++i) AttentionBeep(shell);
+  Console& screen = shell.screen();
+  const int row = screen.Row();
+  const int column = screen.Column();
+
+  screen.Locate(1, 1);
+  SelectColours(shell, ColourRole::Attention);
+  const std::string_view message = MessageFor(code);
+  screen.Write(message);
+  screen.Write(kPrompt);
+  if (code == err::kDiskMedia) ++print.DiskRereadCount;
+  // What is typed is thrown away; it may not run past row 1, which is all
+  // that is blanked again.
+  const std::size_t room = kColumns - message.size() - kPrompt.size();
+  shell.keys().ReadLine(room, false);
+
+  SelectColours(shell, print.JobTextColours.foreground, print.JobTextColours.background);
+  screen.WriteAt(1, 1, std::string(kColumns, ' '));
+  screen.Locate(row, column);
+  shell.keys().Present();
+
+  PrintText(shell, Pcl("(1X"));
+  print.troubleShowing = false;
+}
+
+void UsePrinterTrouble(Shell& shell) {
+  shell.printerTrouble = PrinterTrouble;
+  shell.handler = FailureHandler::Printer;
+}
+
+void UseModuleErrorHandler(Shell& shell) { shell.handler = FailureHandler::Module; }
+
+void SelectJobTextColours(Shell& shell, ColourRole role) {
+  SelectColours(shell, role);
+  shell.print.JobTextColours = {shell.screen().Foreground(), shell.screen().Background()};
+}
+
+}  // namespace orbidex

@@ -1,0 +1,22 @@
+// PrinterTrouble, the failure handler while a job prints: a message on the
+// top row, a pause until ENTER, the softfont selected again, and the job
+// goes on with the step after the failed one.
+#pragma once
+
+#include "core/shell.h"
+#include "ui/colours.h"
+
+namespace orbidex {
+
+// code is an error number as LastErrorCode holds them.
+void PrinterTrouble(Shell& shell, int code);
+
+// Switch the failure handler in effect.
+void UsePrinterTrouble(Shell& shell);
+void UseModuleErrorHandler(Shell& shell);
+
+// Selects a role's colours for the job's own screen text and keeps them as
+// JobTextColours.
+void SelectJobTextColours(Shell& shell, ColourRole role);
+
+}  // namespace orbidex

@@ -1,0 +1,34 @@
+#include "print/softfont_download.h"
+
+#include <string>
+
+#include "print/print_file_raw.h"
+#include "print/printer_channel.h"
+#include "print/printer_trouble.h"
+#include "ui/colours.h"
+#include "ui/texts.h"
+
+namespace orbidex {
+
+void LoadSoftfont(Shell& shell, std::string_view name) {
+  Console& screen = shell.screen();
+  SelectJobTextColours(shell, ColourRole::Normal);
+  screen.ClearScreen();
+  SelectColours(shell, ColourRole::Attention);
+  screen.ShowCursor(false);
+  // Centred in the 38 columns from column 21 that the menu titles use, so
+  // the line stays on row 4 and stands where titles stand.
+  screen.WriteAt(4, 21, CenterText("Loading softfont file " + std::string(name), 38));
+  shell.keys().Present();
+
+  UsePrinterTrouble(shell);
+  // Printer reset, all soft fonts deleted, the next font gets ID 1.
+  PrintText(shell, Pcl("E") + Pcl("*c0F") + Pcl("*c1D"));
+  PrintFileRaw(shell, shell.options.fontDirectory + std::string(name));
+  // Made permanent, so that it outlives the resets of later jobs. The
+  // copy has put the module handler back: a failure here is only recorded.
+  PrintText(shell, Pcl("*c5F"));
+  UseModuleErrorHandler(shell);
+}
+
+}  // namespace orbidex

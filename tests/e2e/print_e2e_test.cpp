@@ -1,0 +1,279 @@
+// The built shell printing in a real terminal: the sample person's natal
+// chart into LPT1.PRN; the documentation to a printer nobody reads yet, and
+// to a slow printer (a FIFO the test reads a little at a time) interrupted
+// with ESC and answered with each continue key and each cancel key.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell_screens.h"
+#include "terminal_harness.h"
+
+namespace orbidex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOtherTitle = Blanks(11) + "Other functions " + Blanks(11);
+const std::string kHelpTitle = Blanks(5) + "Help and license information" + Blanks(5);
+constexpr int kNatalChartRow = 10;      // "Other functions", item 2
+constexpr int kDocumentationRow = 17;   // "Help and license information", item 8
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The package's softfont, or a stand-in written into the package copy when
+// the build has none yet.
+std::string SoftfontIn(const TempPackageDir& package, const std::string& name) {
+  if (!fs::exists(package / name)) {
+    std::string font = "\x1b)s64W";
+    for (int i = 0; i < 64; ++i) font += static_cast<char>(i * 4);
+    font += "\x1b*c65E\x1b(s4W\r\n\x1a\xff";
+    std::ofstream(package / name, std::ios::binary) << font;
+  }
+  return ReadFile(package / name);
+}
+
+std::string Download(const std::string& font) {
+  return "\x1b" "E" "\x1b*c0F" "\x1b*c1D" + font + "\x1b*c5F";
+}
+
+// The lines of a CR LF text file.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Lines first to last (1-based) each with CR LF, the last bare when asked.
+std::string ChartPage(const std::vector<std::string>& lines, std::size_t first, bool lastBare) {
+  std::string out;
+  for (std::size_t n = first; n < first + 74; ++n)
+    out += lines[n - 1] + (lastBare && n == first + 73 ? "" : "\r\n");
+  return out;
+}
+
+class PrintE2e : public testing::Test {
+ protected:
+  TerminalSession& StartShell() {
+    EXPECT_TRUE(StartAtMainMenu(term_, package_));
+    return *term_;
+  }
+  bool OpenItem(char menuDigit, const std::string& title, char itemDigit, int row) {
+    if (!OpenSubmenu(*term_, menuDigit, title)) return false;
+    term_->Send(std::string(1, itemDigit));
+    if (!term_->WaitFor(MarkerAt(row), "the print item selected")) return false;
+    term_->Press(Key::Enter);
+    return true;
+  }
+  TempPackageDir package_;
+  std::unique_ptr<TerminalSession> term_;
+};
+
+TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
+  const std::string font = SoftfontIn(package_, "ZODIAC.07L");
+  const std::vector<std::string> natal = Lines(ReadFile(package_ / "SAMPLE.NAT"));
+  ASSERT_GE(natal.size(), 270u);
+  TerminalSession& term = StartShell();
+  ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
+
+  ASSERT_TRUE(term.WaitFor(AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
+                           "the natal file picker"));
+  term.Press(Key::Down);
+  term.Press(Key::Down);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
+                           "the printer prompt"));
+  term.Press(Key::Enter);
+
+  ASSERT_TRUE(term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"),
+                           "the flip guidance between the sides"));
+  EXPECT_TRUE(ScreenContains("Printing Orbidex natal chart for SAMPLE")(term));
+  const std::string sideA = "\x1b&l1o6d1e5.01C\x1b(1X\x1b&a0c0r77L" + ChartPage(natal, 49, true) +
+                            "\x1b&a0c0r5L" + ChartPage(natal, 123, true) + "\f";
+  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), Download(font) + sideA);
+
+  // Not an interruptible job: ESC is only the key that goes on to side B.
+  term.Press(Key::Esc);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, kNatalChartRow), "the menu again"));
+  const std::string sideB = "\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
+  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), Download(font) + sideA + sideB);
+}
+
+const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",    "HOW.DOC",     "MORE.DOC",
+                                  "HELP.DOC",     "COST.DOC", "LICENSE.DOC", "REGISTER.DOC"};
+
+// A printer that takes a page of bytes at a time: the FIFO LPT1 with a
+// small pipe, read between two looks at the terminal.
+class SlowPrinter {
+ public:
+  // switchedOn false: nobody reads the FIFO until SwitchOn.
+  explicit SlowPrinter(const fs::path& fifo, bool switchedOn = true) : fifo_(fifo) {
+    if (mkfifo(fifo.c_str(), 0600) != 0) return;
+    made_ = true;
+    if (switchedOn) SwitchOn();
+  }
+  void SwitchOn() {
+    fd_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0) fcntl(fd_, F_SETPIPE_SZ, 4096);
+  }
+  ~SlowPrinter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SlowPrinter(const SlowPrinter&) = delete;
+  SlowPrinter& operator=(const SlowPrinter&) = delete;
+  bool Ready() const { return made_ && fd_ >= 0; }
+  bool Made() const { return made_; }
+  // Takes at most one pipeful, then lets the terminal run for a while.
+  void Take(TerminalSession& term) {
+    char buffer[4096];
+    const ssize_t n = fd_ < 0 ? 0 : read(fd_, buffer, sizeof buffer);
+    if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+    term.Pump(milliseconds{15});
+  }
+  // Keeps printing until the condition holds; false after the time limit.
+  bool TakeUntil(TerminalSession& term, const ScreenCondition& condition,
+                 milliseconds limit = milliseconds{10000}) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition(term)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Take(term);
+    }
+    return true;
+  }
+  std::string received;
+
+ private:
+  fs::path fifo_;
+  bool made_ = false;
+  int fd_ = -1;
+};
+
+// What the printer has received after the set-up and each document: [0]
+// the download and the page set-up, [k] that and the first k documents.
+std::vector<std::string> DocumentationStreams(const TempPackageDir& package, const std::string& font) {
+  std::vector<std::string> streams = {Download(font) + "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
+  for (const char* name : kDocuments) streams.push_back(streams.back() + ReadFile(package / name));
+  return streams;
+}
+
+// The help menu's item 8 started and the printer prompt answered.
+bool StartDocumentationJob(TerminalSession& term) {
+  if (!term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
+                    "the printer prompt"))
+    return false;
+  term.Press(Key::Enter);
+  return true;
+}
+
+TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
+  const std::string font = SoftfontIn(package_, "ZODIAC.07P");
+  SlowPrinter printer(package_ / "LPT1", /*switchedOn=*/false);
+  ASSERT_TRUE(printer.Made());
+  TerminalSession& term = StartShell();
+  ASSERT_TRUE(OpenItem('6', kHelpTitle, '8', kDocumentationRow));
+  ASSERT_TRUE(StartDocumentationJob(term));
+  ASSERT_TRUE(term.WaitFor(ShowsAt(1, 1, "Waiting to print.  Press ENTER to continue."),
+                           "the printer message"));
+
+  printer.SwitchOn();
+  term.Press(Key::Enter);
+  ASSERT_TRUE(printer.TakeUntil(term, [](const TerminalSession& s) {
+    return ShowsAt(25, 67, " ENTER: do it ")(s);
+  })) << term.Dump();
+  printer.Take(term);
+  // The reset that failed is not sent again; the font is selected again
+  // after the message, and everything after it arrives.
+  const std::string all = DocumentationStreams(package_, font).back();
+  const std::string reset = "\x1b" "E" "\x1b*c0F" "\x1b*c1D";
+  EXPECT_EQ(printer.received, "\x1b(1X" + all.substr(reset.size()));
+}
+
+struct DocumentationCase {
+  const char* name;
+  Key answer;
+  std::string sent;  // the answer as the terminal sends it, when not a named key
+  bool cancels;
+};
+
+class PrintDocumentationE2e : public PrintE2e, public testing::WithParamInterface<DocumentationCase> {};
+
+TEST_P(PrintDocumentationE2e, EscDuringPrintingContinuesOrCancels) {
+  const DocumentationCase& tc = GetParam();
+  const std::vector<std::string> expected =
+      DocumentationStreams(package_, SoftfontIn(package_, "ZODIAC.07P"));
+  SlowPrinter printer(package_ / "LPT1");
+  ASSERT_TRUE(printer.Ready());
+
+  TerminalSession& term = StartShell();
+  ASSERT_TRUE(OpenItem('6', kHelpTitle, '8', kDocumentationRow));
+  ASSERT_TRUE(StartDocumentationJob(term));
+  ASSERT_TRUE(printer.TakeUntil(term, RowContains(25, "Press `ESC' to interrupt or cancel printing.")));
+  ASSERT_TRUE(printer.TakeUntil(term, [&](const TerminalSession&) {
+    return printer.received.size() > expected[1].size();
+  }));
+
+  term.Press(Key::Esc);
+  ASSERT_TRUE(printer.TakeUntil(term, RowContains(25, "to continue     or   -   to cancel printing.")))
+      << term.Dump();
+  EXPECT_EQ(term.CellAt(25, 15).blink, true);  // the word ESC
+  EXPECT_EQ(term.CellAt(25, 18).blink, false);
+  const std::size_t atQuestion = printer.received.size();
+  EXPECT_LT(atQuestion, expected.back().size());  // interrupted mid-job
+
+  if (tc.sent.empty())
+    term.Press(tc.answer);
+  else
+    term.Send(tc.sent);
+  ASSERT_TRUE(printer.TakeUntil(term, [](const TerminalSession& s) {
+    return ShowsAt(25, 67, " ENTER: do it ")(s);
+  })) << term.Dump();
+  printer.Take(term);
+
+  if (!tc.cancels) {
+    EXPECT_EQ(printer.received, expected.back());
+    return;
+  }
+  // The document under way when the answer came is finished, and no
+  // document after it is sent.
+  bool endsAfterADocument = false;
+  for (std::size_t k = 1; k + 1 < expected.size(); ++k)
+    endsAfterADocument = endsAfterADocument || printer.received == expected[k];
+  EXPECT_TRUE(endsAfterADocument) << printer.received.size() << " bytes";
+  EXPECT_GE(printer.received.size(), atQuestion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PrintDocumentationE2e,
+                         testing::Values(DocumentationCase{"plus", Key::Enter, "+", false},
+                                         DocumentationCase{"equals", Key::Enter, "=", false},
+                                         DocumentationCase{"ins", Key::Ins, "", false},
+                                         DocumentationCase{"minus", Key::Enter, "-", true},
+                                         DocumentationCase{"underscore", Key::Enter, "_", true},
+                                         DocumentationCase{"del", Key::Del, "", true}),
+                         [](const testing::TestParamInfo<DocumentationCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace orbidex::e2e

@@ -1,0 +1,206 @@
+// The printer channel: raw copies in blocks, the printer messages of
+// PrinterTrouble and the job going on after ENTER.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "print/print_file_raw.h"
+#include "print/printer_channel.h"
+#include "print/printer_trouble.h"
+#include "support/headless.h"
+#include "support/print_fixtures.h"
+#include "ui/colours.h"
+
+namespace orbidex {
+namespace {
+
+using test::HeadlessShell;
+
+// n bytes that tell their position apart: block k is filled with letter k.
+std::string Blocks(std::size_t n) {
+  std::string bytes;
+  for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>('A' + (i / 1024) % 26);
+  return bytes;
+}
+
+std::vector<std::size_t> WriteSizes(const test::CapturingPrinter& printer) {
+  std::vector<std::size_t> sizes;
+  for (const std::string& w : printer.writes) sizes.push_back(w.size());
+  return sizes;
+}
+
+TEST(PrintFileRaw, SendsTheFileUnchangedIn1024ByteBlocks) {
+  struct Case {
+    std::size_t length;
+    std::vector<std::size_t> writes;
+  };
+  const Case cases[] = {
+      {0, {}},           {1, {1}},
+      {1024, {1024}},    {1025, {1024, 1}},
+      {2048, {1024, 1024}}, {3000, {1024, 1024, 952}},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.length);
+    HeadlessShell hs;
+    const std::string bytes = tc.length == 2048 ? test::FixtureSoftfont().substr(0, 2048)
+                                                : Blocks(tc.length);
+    hs.dir.Write("DATA.BIN", bytes);
+    hs.shell->handler = FailureHandler::Printer;
+    PrintFileRaw(*hs.shell, "DATA.BIN");
+    EXPECT_EQ(hs.printer.bytes, bytes);
+    EXPECT_EQ(WriteSizes(hs.printer), tc.writes);
+    EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+    EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
+    EXPECT_TRUE(hs.speaker.tones.empty());
+  }
+}
+
+TEST(PrintFileRaw, AFileThatCannotBeOpenedIsReportedAndNothingIsSent) {
+  HeadlessShell hs;
+  ApplyColourScheme(*hs.shell);
+  hs.shell->handler = FailureHandler::Printer;
+  hs.script().WhenRowShows(9, "I tried to read NOPE.DOC but").Type(KeyEnter);
+  PrintFileRaw(*hs.shell, "NOPE.DOC");
+  EXPECT_TRUE(hs.script().Finished());
+  EXPECT_TRUE(hs.printer.writes.empty());
+  EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
+  EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+}
+
+TEST(PrinterChannel, TextsGoOutAsTheyAreAndLinesEndInCrLf) {
+  HeadlessShell hs;
+  PrintText(*hs.shell, Pcl("(1X"));
+  PrintLine(*hs.shell, "ab");
+  PrintLine(*hs.shell, "");
+  PrintText(*hs.shell, std::string(300, 'x'));
+  EXPECT_EQ(hs.printer.bytes, "\x1b(1Xab\r\n\r\n" + std::string(300, 'x'));
+}
+
+// A three-block copy whose second block fails with `code` after taking its
+// first 3 bytes, with the job's text in the title colours and its cursor
+// at row 7, column 12.
+struct TroubleRun {
+  explicit TroubleRun(int code) {
+    ApplyColourScheme(shell);
+    hs.dir.Write("DATA.BIN", file);
+    SelectJobTextColours(shell, ColourRole::Title);
+    shell.screen().ClearScreen();
+    shell.screen().Locate(7, 12);
+    hs.printer.FailWrite(1, code, 3);
+  }
+  HeadlessShell hs;
+  Shell& shell = *hs.shell;
+  const std::string file = Blocks(2100);
+};
+
+TEST(PrinterTrouble, ShowsTheMessageForEachCodeOnRow1AndTheJobGoesOnAfterEnter) {
+  struct Case {
+    int code;
+    std::string message;
+    int rereads;
+  };
+  const Case cases[] = {
+      {err::kDiskMedia, "Disk read error was encountered.", 1},
+      {err::kDeviceFault, "Printer is not ready.", 0},
+      {err::kOutOfPaper, "Printer is out of paper.", 0},
+      {err::kDeviceTimeout, "Waiting to print.", 0},
+      {err::kDeviceIo, "Waiting to print.", 0},
+      {err::kDeviceUnavailable, "Waiting to print.", 0},
+      {err::kDiskFull, "Waiting to print.", 0},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.code);
+    TroubleRun run(tc.code);
+    const std::string shown = tc.message + "  Press ENTER to continue.";
+    std::string row1;
+    std::string colours;
+    run.hs.script()
+        .When([&](const Console& c) {
+          if (c.Text(1).find("Press ENTER") == std::string::npos) return false;
+          row1 = c.Text(1);
+          colours = run.hs.ColoursAt(1, 1) + " " + run.hs.ColoursAt(1, static_cast<int>(shown.size()));
+          return true;
+        })
+        .TypeText("ok")
+        .WhenRowShows(1, shown + "ok")  // the typing is echoed after the prompt
+        .Type(KeyEnter);
+    PrintFileRaw(run.shell, "DATA.BIN");
+
+    EXPECT_TRUE(run.hs.script().Finished());
+    EXPECT_EQ(row1, shown + std::string(80 - shown.size(), ' '));
+    EXPECT_EQ(colours, "14/4 14/4");
+    EXPECT_EQ(run.hs.screen().Text(1), std::string(80, ' '));
+    EXPECT_EQ(run.hs.ColoursAt(1, 1), "15/1");
+    EXPECT_EQ(run.hs.ColoursAt(1, 80), "15/1");
+    EXPECT_EQ(run.hs.screen().Text(2), std::string(80, ' '));
+    EXPECT_EQ(run.hs.screen().Row(), 7);
+    EXPECT_EQ(run.hs.screen().Column(), 12);
+    // No byte twice, none lost beyond the rest of the failed block.
+    EXPECT_EQ(run.hs.printer.bytes,
+              run.file.substr(0, 1024) + run.file.substr(1024, 3) + "\x1b(1X" + run.file.substr(2048));
+    EXPECT_EQ(run.shell.print.DiskRereadCount, tc.rereads);
+    std::vector<test::RecordedTone> beeps;
+    for (int i = 0; i < 3; ++i)
+      for (const auto& t : test::AttentionTones()) beeps.push_back(t);
+    EXPECT_EQ(run.hs.speaker.tones, beeps);
+    EXPECT_EQ(run.shell.state.LastErrorCode, 0);
+  }
+}
+
+TEST(PrinterTrouble, EveryDiskReadErrorCountsOnce) {
+  TroubleRun run(err::kDiskMedia);
+  run.hs.printer.FailWrite(3, err::kDiskMedia);  // the third block, after one re-selection
+  run.hs.script()
+      .WhenRowShows(1, "Disk read error").Type(KeyEnter)
+      .WhenRowShows(1, "Disk read error").Type(KeyEnter);
+  PrintFileRaw(run.shell, "DATA.BIN");
+  EXPECT_TRUE(run.hs.script().Finished());
+  EXPECT_EQ(run.shell.print.DiskRereadCount, 2);
+}
+
+TEST(PrinterTrouble, TypingStopsAtTheEndOfRow1) {
+  TroubleRun run(err::kOutOfPaper);
+  run.hs.script().TypeText(std::string(40, 'z')).Type(KeyEnter);
+  PrintFileRaw(run.shell, "DATA.BIN");
+  EXPECT_EQ(run.hs.screen().Text(1), std::string(80, ' '));
+  EXPECT_EQ(run.hs.screen().Text(2), std::string(80, ' '));
+}
+
+TEST(PrinterTrouble, AFontReselectionThatFailsAgainDoesNotNestAnotherMessage) {
+  HeadlessShell hs;
+  ApplyColourScheme(*hs.shell);
+  hs.dir.Write("DATA.BIN", Blocks(2048));
+  hs.printer.FailEveryWrite(err::kDeviceTimeout);
+  // One message and one ENTER per failed block; a message for a failed
+  // re-selection would ask for a key the script does not have.
+  hs.script()
+      .WhenRowShows(1, "Waiting to print.").Type(KeyEnter)
+      .WhenRowShows(1, "Waiting to print.").Type(KeyEnter);
+  PrintFileRaw(*hs.shell, "DATA.BIN");
+  EXPECT_TRUE(hs.script().Finished());
+  EXPECT_EQ(hs.printer.writes,
+            (std::vector<std::string>{Blocks(1024), "\x1b(1X", Blocks(2048).substr(1024), "\x1b(1X"}));
+  EXPECT_TRUE(hs.printer.bytes.empty());
+  EXPECT_FALSE(hs.shell->print.troubleShowing);
+}
+
+TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {
+  HeadlessShell hs;
+  hs.dir.Write("DATA.BIN", "abc");
+  hs.printer.FailEveryWrite(err::kOutOfPaper);
+  PrintText(*hs.shell, "x");  // the module handler only records it
+  EXPECT_EQ(hs.shell->state.LastErrorCode, err::kOutOfPaper);
+  EXPECT_TRUE(hs.speaker.tones.empty());
+
+  hs.script().WhenRowShows(1, "Printer is out of paper.").Type(KeyEnter);
+  PrintFileRaw(*hs.shell, "DATA.BIN");
+  EXPECT_TRUE(hs.script().Finished());
+  EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
+  EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+}
+
+}  // namespace
+}  // namespace orbidex

@@ -1,0 +1,246 @@
+// The printer port on Linux: where the bytes go, what a stalled or missing
+// printer reports, and that nothing waits without end.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/linux/linux_printer_port.h"
+#include "support/headless.h"
+
+namespace orbidex {
+namespace {
+
+using std::chrono::milliseconds;
+using test::TempDir;
+
+// The port's own bound on a stalled write keeps these tests short.
+constexpr milliseconds kStall{200};
+
+LinuxPrinterPort PortIn(const TempDir& dir) { return LinuxPrinterPort(DosFiles(dir.str()), kStall); }
+
+// LPT1 made a FIFO; its path.
+std::string Lpt1Fifo(const TempDir& dir) {
+  const std::string fifo = (dir.path() / "LPT1").string();
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  return fifo;
+}
+
+// The read end of a FIFO, opened without waiting for a writer.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path, int pipeBytes = 0) {
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipeBytes > 0) fcntl(fd_, F_SETPIPE_SZ, pipeBytes);
+  }
+  ~FifoReader() { Close(); }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+  std::string Drain() {
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    return got;
+  }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(LinuxPrinterPort, WithoutAnLpt1EntryAppendsToLpt1Prn) {
+  TempDir dir;
+  dir.Write("LPT1.PRN", "earlier run|");
+  {
+    auto port = PortIn(dir);
+    EXPECT_EQ(port.Write("\x1b" "E"), 0);
+    EXPECT_EQ(port.Write(std::string("a\0b\r\n\x1a", 6)), 0);
+    EXPECT_EQ(port.Write(""), 0);
+  }
+  auto again = PortIn(dir);
+  EXPECT_EQ(again.Write("|next run"), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"),
+            "earlier run|\x1b" "E" + std::string("a\0b\r\n\x1a", 6) + "|next run");
+}
+
+TEST(LinuxPrinterPort, NothingIsCreatedBeforeTheFirstByte) {
+  TempDir dir;
+  { auto port = PortIn(dir); }
+  EXPECT_FALSE(dir.Exists("LPT1.PRN"));
+}
+
+TEST(LinuxPrinterPort, AnLpt1FileTakesThePrintoutInstead) {
+  TempDir dir;
+  dir.Write("lpt1", "kept|");
+  auto port = PortIn(dir);
+  EXPECT_EQ(port.Write("printed"), 0);
+  EXPECT_EQ(dir.Read("lpt1"), "kept|printed");
+  EXPECT_FALSE(dir.Exists("LPT1.PRN"));
+}
+
+TEST(LinuxPrinterPort, Lpt1LinkedToAFullDeviceIsOutOfPaper) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir.path() / "LPT1");
+  auto port = PortIn(dir);
+  EXPECT_EQ(port.Write("page"), err::kOutOfPaper);
+}
+
+TEST(LinuxPrinterPort, Lpt1LinkedToADeviceThatIsGoneIsUnavailable) {
+  TempDir dir;
+  std::filesystem::create_symlink(dir.path() / "usb-lp0-unplugged", dir.path() / "LPT1");
+  auto port = PortIn(dir);
+  EXPECT_EQ(port.Write("page"), err::kDeviceUnavailable);
+  EXPECT_FALSE(dir.Exists("LPT1.PRN"));
+}
+
+TEST(LinuxPrinterPort, AFifoNobodyReadsIsNotReadyUntilAReaderComes) {
+  TempDir dir;
+  const std::string fifo = Lpt1Fifo(dir);
+  auto port = PortIn(dir);
+  EXPECT_EQ(port.Write("lost"), err::kDeviceTimeout);
+  FifoReader reader(fifo);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(port.Write("printed"), 0);
+  EXPECT_EQ(reader.Drain(), "printed");
+}
+
+TEST(LinuxPrinterPort, AFifoWhoseReaderStopsTimesOutAndNoByteComesTwice) {
+  TempDir dir;
+  const std::string fifo = Lpt1Fifo(dir);
+  FifoReader reader(fifo, 4096);
+  ASSERT_TRUE(reader.IsOpen());
+  auto port = PortIn(dir);
+
+  std::string block;
+  for (int i = 0; i < 64 * 1024; ++i) block += static_cast<char>('a' + i % 23);
+  EXPECT_EQ(port.Write(block), err::kDeviceTimeout);
+
+  // What got through is a first part of the block; the rest is dropped, and
+  // the next write follows right after that part.
+  const std::string taken = reader.Drain();
+  EXPECT_FALSE(taken.empty());
+  EXPECT_LT(taken.size(), block.size());
+  EXPECT_EQ(taken, block.substr(0, taken.size()));
+  EXPECT_EQ(port.Write("next"), 0);
+  EXPECT_EQ(reader.Drain(), "next");
+}
+
+TEST(LinuxPrinterPort, AFifoReaderThatGoesAwayIsNotReadyAndANewOneIsFound) {
+  TempDir dir;
+  const std::string fifo = Lpt1Fifo(dir);
+  auto port = PortIn(dir);
+  {
+    FifoReader first(fifo);
+    EXPECT_EQ(port.Write("one"), 0);
+    EXPECT_EQ(first.Drain(), "one");
+  }
+  // No SIGPIPE ends the test program here.
+  EXPECT_EQ(port.Write("into nothing"), err::kDeviceTimeout);
+  FifoReader second(fifo);
+  EXPECT_EQ(port.Write("two"), 0);
+  EXPECT_EQ(second.Drain(), "two");
+}
+
+TEST(LinuxPrinterPort, ARawCopyToAFileIsCompleteWhenItEnds) {
+  TempDir dir;
+  auto port = PortIn(dir);
+  port.BeginRawCopy();
+  std::string sent;
+  for (int i = 0; i < 100; ++i) {
+    const std::string block(1024, static_cast<char>('a' + i % 26));
+    EXPECT_EQ(port.Write(block), 0);
+    sent += block;
+  }
+  EXPECT_EQ(port.EndRawCopy(), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"), sent);
+  EXPECT_EQ(port.Write("\f"), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"), sent + "\f");
+}
+
+TEST(LinuxPrinterPort, ARawCopyToAFifoSendsEachBlockAtOnce) {
+  TempDir dir;
+  const std::string fifo = Lpt1Fifo(dir);
+  FifoReader reader(fifo);
+  auto port = PortIn(dir);
+  port.BeginRawCopy();
+  EXPECT_EQ(port.Write("first block"), 0);
+  EXPECT_EQ(reader.Drain(), "first block");
+  EXPECT_EQ(port.EndRawCopy(), 0);
+}
+
+// A plain file that may not grow past a limit stands for a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { Lift(); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  void Lift() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t signal_ = SIG_DFL;
+};
+
+TEST(LinuxPrinterPort, AFileThatCannotGrowKeepsTheBytesUntilItCan) {
+  TempDir dir;
+  auto port = PortIn(dir);
+  const std::string first(150, 'x');
+  {
+    FileSizeLimit full(100);
+    EXPECT_NE(port.Write(first), 0);
+    full.Lift();
+  }
+  EXPECT_EQ(port.Write("next"), 0);
+  EXPECT_EQ(dir.Read("LPT1.PRN"), first + "next");
+}
+
+TEST(LinuxPrinterPort, ErrnoOfAPrinterDeviceMapsToTheSystemsCodes) {
+  const std::pair<int, int> cases[] = {
+      {ENOSPC, err::kOutOfPaper},       {EIO, err::kDeviceFault},
+      {EAGAIN, err::kDeviceTimeout},    {ETIMEDOUT, err::kDeviceTimeout},
+      {EBUSY, err::kDeviceTimeout},     {EPIPE, err::kDeviceTimeout},
+      {ENODEV, err::kDeviceUnavailable}, {ENXIO, err::kDeviceUnavailable},
+      {ENOENT, err::kDeviceUnavailable}, {EACCES, err::kDeviceIo},
+      {EINVAL, err::kDeviceIo},
+  };
+  for (const auto& [hostErrno, code] : cases) EXPECT_EQ(PrinterErrorFromErrno(hostErrno), code) << hostErrno;
+}
+
+TEST(LinuxPrinterPort, StatusBitsMapToTheSystemsCodes) {
+  const std::pair<int, int> cases[] = {
+      {0x98, 0},                       // not busy, selected, no error
+      {0x18, 0},                       // busy alone is no fault
+      {0xB8, err::kOutOfPaper},        // paper out wins over the rest
+      {0x20, err::kOutOfPaper},
+      {0x88, err::kDeviceFault},       // not selected: off line
+      {0x90, err::kDeviceFault},       // the error line is active
+      {0x00, err::kDeviceFault},
+  };
+  for (const auto& [status, code] : cases) EXPECT_EQ(PrinterErrorFromStatus(status), code) << status;
+}
+
+}  // namespace
+}  // namespace orbidex
