@@ -23,6 +23,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_parser.h"
 #include "support/headless.h"
+#include "support/hostile_bytes.h"
 
 namespace orbidex {
 namespace {
@@ -30,7 +31,7 @@ namespace {
 using namespace std::string_view_literals;
 using test::HeadlessShell;
 
-constexpr std::mt19937::result_type kSeed = 19870523;
+constexpr auto kSeed = test::kHostileSeed;
 
 // Bytes that mean something to one reader or another.
 constexpr std::string_view kTelling =
@@ -58,49 +59,12 @@ std::vector<std::string> NastyInputs() {
   return inputs;
 }
 
-std::string RandomBytes(std::mt19937& rng) {
-  std::string bytes(std::uniform_int_distribution<std::size_t>(0, 4096)(rng), '\0');
-  // Half of them drawn from the bytes that steer the readers, so that they
-  // get past the first check more often than noise does.
-  const bool telling = rng() % 2 == 0;
-  for (char& c : bytes)
-    c = telling ? kTelling[rng() % kTelling.size()] : static_cast<char>(rng() & 0xFF);
-  return bytes;
-}
-
-// Truncations at every line boundary, single byte flips, and line ends,
-// NUL, end-of-file marks and 0xFF inserted.
-std::vector<std::string> Mutations(const std::string& sample, std::mt19937& rng) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i <= sample.size(); ++i)
-    if (i == 0 || i == sample.size() || sample[i] == '\r' || sample[i] == '\n' ||
-        sample[i - 1] == '\n')
-      out.push_back(sample.substr(0, i));
-  const auto anywhere = [&rng](std::size_t size) {
-    return std::uniform_int_distribution<std::size_t>(0, size)(rng);
-  };
-  constexpr std::size_t kFlips = 512;
-  for (std::size_t k = 0; k < std::min(sample.size(), kFlips); ++k) {
-    std::string s = sample;
-    const std::size_t at = sample.size() <= kFlips ? k : anywhere(sample.size() - 1);
-    const auto mask = static_cast<unsigned char>(1 + rng() % 255);
-    s[at] = static_cast<char>(static_cast<unsigned char>(s[at]) ^ mask);
-    out.push_back(std::move(s));
-  }
-  for (char c : "\r\n\0\x1a\xff"sv)
-    for (int k = 0; k < 16; ++k) {
-      std::string s = sample;
-      s.insert(anywhere(s.size()), 1, c);
-      out.push_back(std::move(s));
-    }
-  return out;
-}
-
 std::vector<std::string> HostileInputs(const std::string& sample) {
   std::mt19937 rng(kSeed);
   std::vector<std::string> inputs = NastyInputs();
-  for (int k = 0; k < 256; ++k) inputs.push_back(RandomBytes(rng));
-  for (std::string& m : Mutations(sample, rng)) inputs.push_back(std::move(m));
+  for (int k = 0; k < 256; ++k) inputs.push_back(test::RandomBytes(rng, kTelling));
+  for (std::string& m : test::Truncations(sample)) inputs.push_back(std::move(m));
+  for (std::string& m : test::FlipsAndInsertions(sample, rng, 16)) inputs.push_back(std::move(m));
   return inputs;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sample_details.h"
+#include "support/hostile_bytes.h"
 #include "siblings/astro/natal_record.h"
 #include "siblings/astro/positions_file.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::mt19937::result_type kSeed = 19870523;
+constexpr auto kSeed = test::kHostileSeed;
 
 // Bytes that mean something to these readers.
 constexpr std::string_view kTelling = "\0\r\n\t\x1a\xff\x80,:;-+.()' 0123456789DEBPWNaez"sv;
@@ -43,38 +44,13 @@ std::vector<std::string> NastyInputs() {
   return inputs;
 }
 
-std::string RandomBytes(std::mt19937& rng) {
-  std::string bytes(std::uniform_int_distribution<std::size_t>(0, 4096)(rng), '\0');
-  // Half of them drawn from the bytes that steer the readers, so that they
-  // get past the first check more often than noise does.
-  const bool telling = rng() % 2 == 0;
-  for (char& c : bytes)
-    c = telling ? kTelling[rng() % kTelling.size()] : static_cast<char>(rng() & 0xFF);
-  return bytes;
-}
-
-// Truncations at every line boundary, single byte flips, line ends, NUL,
-// end-of-file marks and 0xFF inserted, and numbers swapped for ones no
-// writer makes.
+// Byte flips, line ends, NUL, end-of-file marks and 0xFF inserted, and
+// numbers swapped for ones no writer makes.
 std::vector<std::string> Mutations(const std::string& sample, std::mt19937& rng) {
-  std::vector<std::string> out;
+  std::vector<std::string> out = test::FlipsAndInsertions(sample, rng, 32);
   const auto anywhere = [&rng](std::size_t size) {
     return std::uniform_int_distribution<std::size_t>(0, size)(rng);
   };
-  constexpr std::size_t kFlips = 512;
-  for (std::size_t k = 0; k < std::min(sample.size(), kFlips); ++k) {
-    std::string s = sample;
-    const std::size_t at = sample.size() <= kFlips ? k : anywhere(sample.size() - 1);
-    const auto mask = static_cast<unsigned char>(1 + rng() % 255);
-    s[at] = static_cast<char>(static_cast<unsigned char>(s[at]) ^ mask);
-    out.push_back(std::move(s));
-  }
-  for (char c : "\r\n\0\x1a\xff"sv)
-    for (int k = 0; k < 32; ++k) {
-      std::string s = sample;
-      s.insert(anywhere(s.size()), 1, c);
-      out.push_back(std::move(s));
-    }
   const auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; };
   std::vector<std::pair<std::size_t, std::size_t>> numbers;  // start, length
   for (std::size_t i = 0; i < sample.size();) {
@@ -153,7 +129,7 @@ TEST_P(HostileInput, SurvivesAnyBytesAndSaysWhatItRefuses) {
   };
   std::mt19937 rng(kSeed);
   for (const std::string& bytes : NastyInputs()) refused(bytes, "a nasty input");
-  for (int k = 0; k < 256; ++k) refused(RandomBytes(rng), "random bytes");
+  for (int k = 0; k < 256; ++k) refused(test::RandomBytes(rng, kTelling), "random bytes");
   // A file cut before its last line ends has lost a line.
   for (std::size_t cut = 0; cut + 2 < sample.size(); ++cut)
     if (sample[cut] == '\r' || sample[cut] == '\n' || (cut > 0 && sample[cut - 1] == '\n'))
