@@ -3,6 +3,8 @@
 // with its flip diagrams.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <array>
 #include <string>
 
@@ -125,6 +127,21 @@ TEST(LoadSoftfont, SendsResetDeleteAndIdThenTheFileThenMakesItPermanent) {
     EXPECT_TRUE(hs.script().Finished());
     EXPECT_EQ(hs.printer.bytes, test::ExpectedDownload(tc.fontFile.empty() ? "" : font));
     EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
+  }
+}
+
+// The package's own fonts go out whole and unchanged, bytes 0, 26, 27 and
+// all, between the reset and the permanence commands.
+TEST(LoadSoftfont, ThePackagesFontsGoOutUnchanged) {
+  for (const char* name : {"ZODIAC.07L", "ZODIAC.05P", "ZODIAC.04P", "ZODIAC.07P"}) {
+    SCOPED_TRACE(name);
+    const std::string font =
+        test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
+    ASSERT_GT(font.size(), 4000u);
+    HeadlessShell hs;
+    hs.dir.Write(name, font);
+    LoadSoftfont(*hs.shell, name);
+    EXPECT_TRUE(hs.printer.bytes == test::ExpectedDownload(font)) << "the stream differs";
   }
 }
 
