@@ -57,7 +57,8 @@ std::uint16_t Le16(std::string_view b, std::size_t at) {
 }
 
 std::uint32_t Le32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(Le16(b, at)) | (static_cast<std::uint32_t>(Le16(b, at + 2)) << 16);
+  return static_cast<std::uint32_t>(Le16(b, at)) |
+         (static_cast<std::uint32_t>(Le16(b, at + 2)) << 16);
 }
 
 void PutLe16(std::string& out, std::uint32_t v) {

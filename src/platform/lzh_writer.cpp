@@ -188,8 +188,8 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
     h.push_back(static_cast<char>(extensions[i].first));
     h += extensions[i].second;
     PutLe16(h, i + 1 < std::size(extensions)
-                 ? static_cast<std::uint32_t>(3 + extensions[i + 1].second.size())
-                 : 0u);
+                   ? static_cast<std::uint32_t>(3 + extensions[i + 1].second.size())
+                   : 0u);
   }
   if (pad) h.push_back(0);
   const std::uint16_t headerCrc = Crc16(h);

@@ -16,8 +16,8 @@ namespace {
 
 // The archive header.
 constexpr std::string_view kHeaderText("ZOO 2.10 Archive.\x1A", 18);
-constexpr std::size_t kTagAt = 20, kStartAt = 24, kMinusAt = 28, kMajorAt = 32, kMinorAt = 33,
-                      kHeaderTypeAt = 34, kArchiveCommentAt = 35, kArchiveCommentLengthAt = 39;
+constexpr std::size_t kTagAt = 20, kStartAt = 24, kMajorAt = 32, kMinorAt = 33, kHeaderTypeAt = 34,
+                      kArchiveCommentAt = 35, kArchiveCommentLengthAt = 39;
 // A header of the first format ends before its type byte.
 constexpr std::size_t kOldHeaderSize = 34;
 
@@ -25,8 +25,8 @@ constexpr std::size_t kOldHeaderSize = 34;
 constexpr std::size_t kTypeAt = 4, kMethodAt = 5, kNextAt = 6, kOffsetAt = 10, kDateAt = 14,
                       kTimeAt = 16, kCrcAt = 18, kOriginalAt = 20, kPackedAt = 24,
                       kEntryMajorAt = 28, kEntryMinorAt = 29, kDeletedAt = 30, kCommentAt = 32,
-                      kCommentLengthAt = 36, kShortNameAt = 38, kVarLengthAt = 51, kTimeZoneAt = 53,
-                      kEntryCrcAt = 54, kNameLengthAt = 56, kDirLengthAt = 57, kLongNameAt = 58;
+                      kCommentLengthAt = 36, kShortNameAt = 38, kVarLengthAt = 51, kEntryCrcAt = 54,
+                      kNameLengthAt = 56, kDirLengthAt = 57, kLongNameAt = 58;
 constexpr std::size_t kShortNameSize = 13;
 constexpr std::size_t kType1Size = 51;
 constexpr std::size_t kType2Size = 56;  // without the variable part
@@ -42,7 +42,9 @@ constexpr std::size_t kBlock = 1 << 16;
 std::uint8_t Byte(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
 
 // A NUL-ended text in a field of its own width.
-std::string FieldText(std::string_view field) { return std::string(field.substr(0, field.find('\0'))); }
+std::string FieldText(std::string_view field) {
+  return std::string(field.substr(0, field.find('\0')));
+}
 
 std::string SlashedPath(std::string_view raw) {
   std::string out(raw);
@@ -99,7 +101,8 @@ std::optional<ZooMemberInfo> ReadEntry(const ReadAt& read, std::uint64_t pos, st
     if (kLongNameAt + nameLength + dirLength > length) return std::nullopt;
     const std::string longName = FieldText(std::string_view(e).substr(kLongNameAt, nameLength));
     if (!longName.empty()) name = longName;
-    directory = SlashedPath(FieldText(std::string_view(e).substr(kLongNameAt + nameLength, dirLength)));
+    directory =
+        SlashedPath(FieldText(std::string_view(e).substr(kLongNameAt + nameLength, dirLength)));
   }
   m.name = directory.empty() ? name : directory + "/" + name;
 
@@ -111,23 +114,6 @@ std::optional<ZooMemberInfo> ReadEntry(const ReadAt& read, std::uint64_t pos, st
   if (m.commentLength > 0 && m.commentOffset + m.commentLength > size) return std::nullopt;
   ok = true;
   return m;
-}
-
-// The data of a member in blocks, with its CRC; false when the archive
-// ends first.
-template <typename Take>
-int ReadData(int fd, const ZooMemberInfo& m, std::uint16_t& crc, Take take) {
-  const ReadAt read = ReadFromFd(fd);
-  crc = 0;
-  std::string block;
-  for (std::uint64_t done = 0; done < m.packedSize; done += block.size()) {
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(m.packedSize - done, kBlock));
-    if (!read(m.dataOffset + done, count, block)) return ErrorFromErrno(errno, err::kDiskMedia);
-    if (block.size() < count) return err::kPathFileAccess;
-    crc = Crc16(block, crc);
-    if (int rc = take(block)) return rc;
-  }
-  return 0;
 }
 
 bool Later(int major, int minor, int thanMajor, int thanMinor) {
@@ -352,9 +338,8 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
   if (int rc = out.Open(archivePath)) return rc;
   Position pos;
   pos.at = kZooHeaderSize + dir.commentLength;
-  const std::string header = ZooArchiveHeader(pos.Value(), major, minor,
-                                              static_cast<std::uint32_t>(kZooHeaderSize),
-                                              dir.commentLength);
+  const std::string header = ZooArchiveHeader(
+      pos.Value(), major, minor, static_cast<std::uint32_t>(kZooHeaderSize), dir.commentLength);
   if (!WriteAll(out.fd(), header)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (int rc = CopyRange(old.fd.get(), dir.commentOffset, dir.commentLength, out.fd())) return rc;
   for (const ZooMemberInfo* m : kept)
@@ -373,11 +358,18 @@ int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member
   if (in.get() < 0) return ErrorFromErrno(errno, err::kFileNotFound);
   ReplacementFile out;
   if (int rc = out.Open(targetPath)) return rc;
+  const ReadAt read = ReadFromFd(in.get());
   std::uint16_t crc = 0;
-  const int rc = ReadData(in.get(), member, crc, [&out](std::string_view block) {
-    return WriteAll(out.fd(), block) ? 0 : ErrorFromErrno(errno, err::kDeviceIo);
-  });
-  if (rc) return rc;
+  std::string block;
+  for (std::uint64_t done = 0; done < member.packedSize; done += block.size()) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(member.packedSize - done, kBlock));
+    if (!read(member.dataOffset + done, count, block))
+      return ErrorFromErrno(errno, err::kDiskMedia);
+    if (block.size() < count) return err::kPathFileAccess;
+    crc = Crc16(block, crc);
+    if (!WriteAll(out.fd(), block)) return ErrorFromErrno(errno, err::kDeviceIo);
+  }
   if (crc != member.dataCrc) return err::kPathFileAccess;
   return out.Commit(NewFileMode());
 }

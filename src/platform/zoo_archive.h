@@ -44,8 +44,8 @@ struct ZooMemberInfo {
 };
 
 struct ZooDirectory {
-  bool header = false;  // a ZOO archive header was found
-  int error = 0;        // 0, or 75 where the header or an entry is damaged
+  bool header = false;                 // a ZOO archive header was found
+  int error = 0;                       // 0, or 75 where the header or an entry is damaged
   std::vector<ZooMemberInfo> members;  // in archive order up to any damage,
                                        // deleted ones too
   int major = 0, minor = 0;            // needed to extract them all

@@ -459,7 +459,8 @@ TEST_F(OwnZoo, FiveHundredMembersAreAllListedAndFound) {
   EXPECT_EQ(lines[3].substr(lines[3].size() - 9), "P1000.NAT");
   EXPECT_EQ(lines[502].substr(lines[502].size() - 9), "P1499.NAT");
   EXPECT_EQ(lines.back().substr(lines.back().size() - 9), "500 files");
-  for (const std::string name : {"P1499.NAT", "SMITH.B07"}) std::filesystem::remove(dir.path() / name);
+  for (const std::string name : {"P1499.NAT", "SMITH.B07"})
+    std::filesystem::remove(dir.path() / name);
   EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "P1499.NAT"), 0);
   EXPECT_EQ(dir.Read("P1499.NAT"), "natal 499");
   EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.B07"), 0);

@@ -41,9 +41,9 @@ struct FixtureMember {
   int type = 2;
   int method = 0;
   std::string shortName{};
-  std::string longName{};   // type 2 only
-  std::string directory{};  // type 2 only
-  std::string data{};       // as stored
+  std::string longName{};          // type 2 only
+  std::string directory{};         // type 2 only
+  std::string data{};              // as stored
   std::uint32_t originalSize = 0;  // 0: the size of data
   bool deleted = false;
   std::string comment{};
@@ -118,7 +118,9 @@ std::string FixtureArchive(const std::vector<FixtureMember>& members,
 const std::vector<FixtureMember>& OldArchiveMembers() {
   static const std::vector<FixtureMember> members = {
       {.type = 1, .shortName = "OLD.NAT", .data = "old natal\r\n", .comment = "from 1989"},
-      {.shortName = "LONGNAME.TXT", .longName = "Long name.txt", .directory = "plans",
+      {.shortName = "LONGNAME.TXT",
+       .longName = "Long name.txt",
+       .directory = "plans",
        .data = "long"},
       {.shortName = "GONE.B07", .longName = "GONE.B07", .data = "deleted", .deleted = true},
       {.method = 2, .shortName = "PACKED.B07", .data = "\x12\x34\x56", .originalSize = 307840},
@@ -163,8 +165,9 @@ TEST(ZooDirectory, ReadsTheEntriesOtherZooProgramsWrote) {
 }
 
 TEST(ZooDirectory, DamageIsFoundWhereItIs) {
-  const std::string good = FixtureArchive({{.shortName = "A.NAT", .longName = "A.NAT", .data = "aaaa"},
-                                           {.shortName = "B.NAT", .longName = "B.NAT", .data = "bbbb"}});
+  const std::string good =
+      FixtureArchive({{.shortName = "A.NAT", .longName = "A.NAT", .data = "aaaa"},
+                      {.shortName = "B.NAT", .longName = "B.NAT", .data = "bbbb"}});
   const std::size_t second = Get32(good, 42 + 6);  // where the first entry's next points
   std::string backwards = good;
   Set32(backwards, second + 6, 42);  // the second entry's next points at the first again
