@@ -158,13 +158,13 @@ class PlannerE2e : public testing::Test {
       ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Blanks(field.width)),
                                "the field empty"));
       term.Send(field.text);
-      ASSERT_TRUE(term.WaitFor(
-          ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)), "the text typed"));
+      ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)),
+                               "the text typed"));
       if (&field != &kNewPerson[std::size(kNewPerson) - 1]) term.Press(Key::Enter);
     }
     term.Send(kF3);
-    ASSERT_TRUE(term.WaitFor(
-        AllOf({ShowsAt(23, 2, " Save ZED.NAT? "), ShowsAt(23, 44, "N O")}), "the save question"));
+    ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(23, 2, " Save ZED.NAT? "), ShowsAt(23, 44, "N O")}),
+                             "the save question"));
     term.Press(Key::Enter);
     ASSERT_TRUE(term.WaitFor(
         AllOf({MenuShows(kPrepareTitle, ItemRow(2)), ShowsAt(ItemRow(1), kDoneColumn, "«")}),

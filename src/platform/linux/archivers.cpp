@@ -496,8 +496,8 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
 }
 
 bool HostArchivers::UsesOwnZoo(ArchiveMethod method) const {
-  return method == ArchiveMethod::Zoo &&
-         !FindExecutable(settings_.searchPath, ToolsOf(method).tool, false, files_.CurrentDirectory());
+  return method == ArchiveMethod::Zoo && !FindExecutable(settings_.searchPath, ToolsOf(method).tool,
+                                                         false, files_.CurrentDirectory());
 }
 
 bool HostArchivers::ReadOwnZoo(const std::string& path, const std::string& dosArchive,

@@ -296,9 +296,10 @@ TEST_P(OwnArchive, ABrokenArchiveKeepsThePlannerBesideIt) {
     EXPECT_EQ(hs.dir.Exists("SMITH.B07"), !c.archived);
     if (c.archived) {
       std::string listing;
-      ASSERT_EQ(archivers.ListArchive(m, "PLANNERS", "*.*",
-                                      [&listing](std::string_view l) { listing.append(l) += "\n"; }),
-                0);
+      ASSERT_EQ(
+          archivers.ListArchive(m, "PLANNERS", "*.*",
+                                [&listing](std::string_view l) { listing.append(l) += "\n"; }),
+          0);
       EXPECT_TRUE(ListingShowsPlanner(listing, "SMITH.B07"));
       EXPECT_EQ(listing.find("N1499.NAT") != std::string::npos, !c.bytes.empty());
     } else {
