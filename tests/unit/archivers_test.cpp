@@ -396,6 +396,13 @@ TEST_F(OwnZoo, TheListingRulesFindThePlannerInOurListing) {
   EXPECT_EQ(archivers.Run(*request, "ZOO", [&out](std::string_view l) { out.emplace_back(l); }), 0);
   EXPECT_EQ(out, std::vector<std::string>{"SMITH.B07 -- extracted"});
   EXPECT_EQ(dir.Read("SMITH.B07"), planner);
+
+  // A directory of the member's name stays.
+  std::filesystem::remove(dir.path() / "SMITH.NAT");
+  std::filesystem::create_directory(dir.path() / "SMITH.NAT");
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.NAT"), 1);
+  EXPECT_EQ(shown.back(), "Cannot write SMITH.NAT");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "SMITH.NAT"));
 }
 
 TEST_F(OwnZoo, BrokenArchivesFailAsTheOtherMethodsDoAndStayAsTheyWere) {

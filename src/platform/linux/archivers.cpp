@@ -539,8 +539,7 @@ int HostArchivers::ExtractOwnZoo(std::string_view archiveName, std::string_view 
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, dir)) return 1;
 
-  // The last live member that lands under each name, as the names would
-  // come out of a tool's listing.
+  // Each name lands once, with the last live member of that name.
   const bool wildcards = HasWildcards(memberName);
   std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
   for (const auto& m : dir.members) {
@@ -566,7 +565,8 @@ int HostArchivers::ExtractOwnZoo(std::string_view archiveName, std::string_view 
       failed = true;
       continue;
     }
-    if (name == "." || name == ".." || files_.Resolve(name, target) != 0) {
+    if (name == "." || name == ".." || files_.Resolve(name, target) != 0 ||
+        files_.IsDirectory(name)) {
       Message("Cannot write " + name);
       failed = true;
       continue;
