@@ -1,4 +1,4 @@
-// CRC-16 as the LZH and ARC formats use it (reflected polynomial 0xA001,
+// CRC-16 as the LZH, ARC and ZOO formats use it (reflected polynomial 0xA001,
 // initial value 0).
 #pragma once
 

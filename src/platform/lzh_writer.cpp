@@ -1,14 +1,10 @@
 #include "platform/lzh_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <optional>
 
+#include "platform/archive_file.h"
 #include "platform/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
@@ -21,29 +17,6 @@ namespace {
 constexpr std::uint8_t kOsUnix = 'U';
 constexpr std::uint16_t kFileMode = 0100644;
 constexpr std::size_t kBlock = 1 << 16;
-
-// Reads count bytes at an offset; fewer only at the end.
-using ReadAt = std::function<bool(std::uint64_t offset, std::size_t count, std::string& bytes)>;
-
-std::uint16_t U16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(U16(b, at)) |
-         (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
-}
-
-void Put16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 std::string SlashedPath(std::string_view raw) {
   std::string out(raw);
@@ -58,7 +31,7 @@ std::string SlashedPath(std::string_view raw) {
 bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth,
                     std::string& fileName, std::string& directory) {
   auto sizeAtPos = [&](std::size_t at) -> std::uint64_t {
-    return sizeWidth == 2 ? U16(header, at) : U32(header, at);
+    return sizeWidth == 2 ? Le16(header, at) : Le32(header, at);
   };
   if (sizeAt + static_cast<std::size_t>(sizeWidth) > header.size()) return false;
   std::uint64_t size = sizeAtPos(sizeAt);
@@ -92,8 +65,8 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
   m.offset = offset;
   m.method.assign(head, 2, 5);
   if (m.method[0] != '-' || m.method[4] != '-') return std::nullopt;
-  m.packedSize = U32(head, 7);
-  m.originalSize = U32(head, 11);
+  m.packedSize = Le32(head, 7);
+  m.originalSize = Le32(head, 11);
   m.level = static_cast<unsigned char>(head[20]);
 
   std::uint64_t headerLength = 0;
@@ -128,15 +101,15 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
       break;
     }
     case 2: {
-      headerLength = U16(head, 0);
+      headerLength = Le16(head, 0);
       if (headerLength < 26 || !read(offset, static_cast<std::size_t>(headerLength), header) ||
           header.size() < headerLength || !ReadExtensions(header, 24, 2, fileName, directory))
         return std::nullopt;
       break;
     }
     case 3: {
-      if (U16(head, 0) != 4 || head.size() < 32) return std::nullopt;
-      headerLength = U32(head, 24);
+      if (Le16(head, 0) != 4 || head.size() < 32) return std::nullopt;
+      headerLength = Le32(head, 24);
       if (headerLength < 32 || headerLength > (1u << 20) ||
           !read(offset, static_cast<std::size_t>(headerLength), header) ||
           header.size() < headerLength || !ReadExtensions(header, 28, 4, fileName, directory))
@@ -167,106 +140,25 @@ int ReadMembers(const ReadAt& read, std::uint64_t archiveSize,
   }
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
-bool PRead(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
-  bytes.resize(count);
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return true;
-}
-
-// Copies length bytes from offset of in to out.
-int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
-  std::string block;
-  while (length > 0) {
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlock));
-    if (!PRead(in, offset, count, block)) return ErrorFromErrno(errno, err::kDiskMedia);
-    if (block.size() < count) return err::kPathFileAccess;
-    if (!WriteAllTo(out, block)) return ErrorFromErrno(errno, err::kDeviceIo);
-    offset += count;
-    length -= count;
-  }
-  return 0;
-}
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-int AppendStoredMember(const LzhInput& input, int out) {
-  int fd;
-  if (int rc = OpenRegularFile(input.hostPath, fd)) return rc;
-  Fd in(fd);
-  struct stat st;
-  if (fstat(in.get(), &st) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
-  if (static_cast<std::uint64_t>(st.st_size) > UINT32_MAX) return err::kPathFileAccess;
-  const auto size = static_cast<std::uint32_t>(st.st_size);
-
-  // The header carries the data's CRC, so the file is read twice.
-  std::uint16_t crc = 0;
-  std::string block;
-  for (std::uint64_t at = 0; at < size; at += block.size()) {
-    if (!PRead(in.get(), at, kBlock, block)) return ErrorFromErrno(errno, err::kDiskMedia);
-    if (block.empty()) return err::kPathFileAccess;  // shrank while being read
-    crc = Crc16(block, crc);
-  }
-  const auto mtime = static_cast<std::uint32_t>(st.st_mtime < 0 ? 0 : st.st_mtime);
-  if (!WriteAllTo(out, LzhStoredHeader(input.memberName, size, crc, mtime)))
+int AppendStoredMember(const ArchiveInput& input, int out) {
+  InputFile in;
+  if (int rc = OpenInputFile(input.hostPath, in)) return rc;
+  const auto mtime = static_cast<std::uint32_t>(std::min<std::time_t>(in.mtime, UINT32_MAX));
+  if (!WriteAll(out, LzhStoredHeader(input.memberName, in.size, in.crc, mtime)))
     return ErrorFromErrno(errno, err::kDeviceIo);
-  return CopyRange(in.get(), 0, size, out);
+  return CopyRange(in.fd.get(), 0, in.size, out);
 }
 
 }  // namespace
 
 int ReadLzhMembers(std::string_view archive, std::vector<LzhMemberInfo>& members) {
-  const ReadAt read = [archive](std::uint64_t offset, std::size_t count, std::string& bytes) {
-    bytes.assign(offset < archive.size() ? archive.substr(static_cast<std::size_t>(offset), count)
-                                         : std::string_view());
-    return true;
-  };
-  return ReadMembers(read, archive.size(), members);
+  return ReadMembers(ReadFromBytes(archive), archive.size(), members);
 }
 
 std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint16_t dataCrc,
                             std::uint32_t unixTime) {
   std::string mode;
-  Put16(mode, kFileMode);
+  PutLe16(mode, kFileMode);
   const std::string_view noCrc("\0\0", 2);
   const std::pair<std::uint8_t, std::string_view> extensions[] = {
       {0x00, noCrc},  // header CRC, filled in below
@@ -282,23 +174,23 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
 
   std::string h;
   h.reserve(total);
-  Put16(h, static_cast<std::uint32_t>(total));
+  PutLe16(h, static_cast<std::uint32_t>(total));
   h += "-lh0-";
-  Put32(h, size);
-  Put32(h, size);
-  Put32(h, unixTime);
+  PutLe32(h, size);
+  PutLe32(h, size);
+  PutLe32(h, unixTime);
   h.push_back(0x20);
   h.push_back(2);
-  Put16(h, dataCrc);
+  PutLe16(h, dataCrc);
   h.push_back(static_cast<char>(kOsUnix));
-  Put16(h, static_cast<std::uint32_t>(3 + extensions[0].second.size()));
+  PutLe16(h, static_cast<std::uint32_t>(3 + extensions[0].second.size()));
   const std::size_t crcAt = h.size() + 1;
   for (std::size_t i = 0; i < std::size(extensions); ++i) {
     h.push_back(static_cast<char>(extensions[i].first));
     h += extensions[i].second;
-    Put16(h, i + 1 < std::size(extensions)
-                 ? static_cast<std::uint32_t>(3 + extensions[i + 1].second.size())
-                 : 0u);
+    PutLe16(h, i + 1 < std::size(extensions)
+                   ? static_cast<std::uint32_t>(3 + extensions[i + 1].second.size())
+                   : 0u);
   }
   if (pad) h.push_back(0);
   const std::uint16_t headerCrc = Crc16(h);
@@ -307,63 +199,25 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
   return h;
 }
 
-int AddToLzhArchive(const std::string& archiveName, const std::vector<LzhInput>& inputs) {
-  // A link to the archive stays a link; a FIFO or device is no archive.
-  std::string archivePath = archiveName;
-  bool exists = false;
-  mode_t mode = 0644;
-  if (int rc = ReplaceTarget(archivePath, exists, mode)) return rc;
+int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs) {
   // What stays of the old archive.
-  Fd old;
+  OldArchive old;
+  if (int rc = OpenOldArchive(archivePath, old)) return rc;
   std::vector<LzhMemberInfo> members;
-  if (exists) {
-    int fd;
-    if (int rc = OpenRegularFile(archivePath, fd)) return rc;
-    old.reset(fd);
-    struct stat st;
-    if (fstat(fd, &st) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
-    const ReadAt read = [fd](std::uint64_t offset, std::size_t count, std::string& bytes) {
-      return PRead(fd, offset, count, bytes);
-    };
-    if (int rc = ReadMembers(read, static_cast<std::uint64_t>(st.st_size), members)) return rc;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  for (const auto& input : inputs)
-    if (access(input.hostPath.c_str(), R_OK) != 0) return ErrorFromErrno(errno, err::kFileNotFound);
+  if (old.exists)
+    if (int rc = ReadMembers(ReadFromFd(old.fd.get()), old.size, members)) return rc;
+  if (int rc = CheckInputsReadable(inputs)) return rc;
 
-  const auto slash = archivePath.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : archivePath.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? archivePath : archivePath.substr(slash + 1);
-  std::string temp = dir + (dir.back() == '/' ? "" : "/") + "." + base + ".XXXXXX";
-  Fd out(mkostemp(temp.data(), O_CLOEXEC));
-  if (out.get() < 0)
-    return errno == ENOENT ? err::kPathNotFound : ErrorFromErrno(errno, err::kPathFileAccess);
-
-  int rc = 0;
-  for (const auto& m : members) {
-    bool replaced = false;
-    for (const auto& input : inputs) replaced = replaced || SameName(m.name, input.memberName);
-    if (!replaced) rc = CopyRange(old.get(), m.offset, m.length, out.get());
-    if (rc) break;
-  }
-  for (std::size_t i = 0; rc == 0 && i < inputs.size(); ++i) {
-    bool later = false;  // the same name given twice: the last one counts
-    for (std::size_t j = i + 1; j < inputs.size(); ++j)
-      later = later || SameName(inputs[i].memberName, inputs[j].memberName);
-    if (!later) rc = AppendStoredMember(inputs[i], out.get());
-  }
-  if (rc == 0 && !WriteAllTo(out.get(), std::string_view("\0", 1)))
-    rc = ErrorFromErrno(errno, err::kDeviceIo);
-  if (rc == 0 && fchmod(out.get(), mode) != 0) rc = ErrorFromErrno(errno, err::kPathFileAccess);
-  if (rc == 0 && fsync(out.get()) != 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
-  if (close(out.release()) != 0 && rc == 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
-  if (rc == 0 && rename(temp.c_str(), archivePath.c_str()) != 0)
-    rc = ErrorFromErrno(errno, err::kPathFileAccess);
-  if (rc != 0) unlink(temp.c_str());
-  return rc;
+  ReplacementFile out;
+  if (int rc = out.Open(old.path)) return rc;
+  for (const auto& m : members)
+    if (!ReplacedByInput(m.name, inputs))
+      if (int rc = CopyRange(old.fd.get(), m.offset, m.length, out.fd())) return rc;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (!GivenAgainLater(inputs, i))
+      if (int rc = AppendStoredMember(inputs[i], out.fd())) return rc;
+  if (!WriteAll(out.fd(), std::string_view("\0", 1))) return ErrorFromErrno(errno, err::kDeviceIo);
+  return out.Commit(old.mode);
 }
 
 }  // namespace orbidex

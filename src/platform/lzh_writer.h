@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/archive_file.h"
+
 namespace orbidex {
 
 // One member found in an archive.
@@ -33,10 +35,7 @@ int ReadLzhMembers(std::string_view archive, std::vector<LzhMemberInfo>& members
 std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint16_t dataCrc,
                             std::uint32_t unixTime);
 
-struct LzhInput {
-  std::string memberName;  // the name to store, "SMITH.B07"
-  std::string hostPath;    // the file whose bytes it holds
-};
+using LzhInput = ArchiveInput;
 
 // Adds the files to the archive at the host path archivePath, creating it
 // when it does not exist; a member of the same name (compared ignoring

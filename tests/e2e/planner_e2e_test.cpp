@@ -1,6 +1,7 @@
 // The built shell with its real sibling programs: a person entered in the
 // natal-details form, planet locations computed, planner files built and
-// archived, and the shell started again by the planner builder.
+// archived (LZH, ZIP and ZOO), and the shell started again by the planner
+// builder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/zoo_archive.h"
+#include "platform/zoo_listing.h"
 #include "shell_screens.h"
 #include "terminal_harness.h"
 
@@ -139,36 +142,61 @@ class PlannerE2e : public testing::Test {
   std::string Read(std::string_view name) const { return ReadFile(package_ / name); }
   bool Exists(std::string_view name) const { return fs::exists(package_ / name); }
 
+  // Specify personal details for a new person, typed into the form, and
+  // saved; the menu then stands at step 2.
+  static void EnterNewPerson(TerminalSession& term) {
+    term.Press(Key::Enter);
+    ASSERT_TRUE(WaitForPicker(term));
+    term.Send("+");
+    ASSERT_TRUE(term.WaitFor(RowContains(2, "Natal details of a new person."), "the empty form"));
+    for (const FormEntry& field : kNewPerson) {
+      SCOPED_TRACE(field.text);
+      ASSERT_TRUE(
+          term.WaitFor(EditingAt(field.row, kFormFieldColumn), "the field open", kComputing));
+      // Some fields start with a suggestion: erase it first.
+      term.Send(kCtrlEnd);
+      ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Blanks(field.width)),
+                               "the field empty"));
+      term.Send(field.text);
+      ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)),
+                               "the text typed"));
+      if (&field != &kNewPerson[std::size(kNewPerson) - 1]) term.Press(Key::Enter);
+    }
+    term.Send(kF3);
+    ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(23, 2, " Save ZED.NAT? "), ShowsAt(23, 44, "N O")}),
+                             "the save question"));
+    term.Press(Key::Enter);
+    ASSERT_TRUE(term.WaitFor(
+        AllOf({MenuShows(kPrepareTitle, ItemRow(2)), ShowsAt(ItemRow(1), kDoneColumn, "«")}),
+        "the menu with the details done", kComputing));
+  }
+
+  // Compute planet locations, then build the planner file: the builder
+  // takes the shell's place and starts it again at the next step.
+  static void ComputeAndBuild(TerminalSession& term, const std::string& person) {
+    const pid_t shell = term.Pid();
+    term.Press(Key::Enter);
+    ASSERT_TRUE(term.WaitFor(
+        AllOf({MenuShows(kPrepareTitle, ItemRow(3)), ShowsAt(ItemRow(2), kDoneColumn, "«")}),
+        "the menu at step 3", kComputing));
+    term.Press(Key::Enter);
+    ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(4)), "the shell again, at step 4",
+                             kComputing))
+        << person;
+    EXPECT_EQ(term.Pid(), shell);
+    EXPECT_FALSE(term.Ended());
+    // A fresh run of the shell knows no steps done.
+    EXPECT_EQ(term.Text(ItemRow(2), kDoneColumn, 1), " ");
+  }
+
   TempPackageDir package_;
   std::unique_ptr<TerminalSession> session_;
 };
 
 TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
   TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
-  term.Press(Key::Enter);
-  ASSERT_TRUE(WaitForPicker(term));
-  term.Send("+");
-  ASSERT_TRUE(term.WaitFor(RowContains(2, "Natal details of a new person."), "the empty form"));
-
-  for (const FormEntry& field : kNewPerson) {
-    SCOPED_TRACE(field.text);
-    ASSERT_TRUE(term.WaitFor(EditingAt(field.row, kFormFieldColumn), "the field open", kComputing));
-    // Some fields start with a suggestion: erase it first.
-    term.Send(kCtrlEnd);
-    ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Blanks(field.width)),
-                             "the field empty"));
-    term.Send(field.text);
-    ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)),
-                             "the text typed"));
-    if (&field != &kNewPerson[std::size(kNewPerson) - 1]) term.Press(Key::Enter);
-  }
-  term.Send(kF3);
-  ASSERT_TRUE(term.WaitFor(
-      AllOf({ShowsAt(23, 2, " Save ZED.NAT? "), ShowsAt(23, 44, "N O")}), "the save question"));
-  term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(
-      AllOf({MenuShows(kPrepareTitle, ItemRow(2)), ShowsAt(ItemRow(1), kDoneColumn, "«")}),
-      "the menu with the details done", kComputing));
+  EnterNewPerson(term);
+  if (HasFatalFailure()) return;
 
   const std::string natal = Read("ZED.NAT");
   EXPECT_EQ(natal.substr(0, 12), "Zed Zephyr\r\n");
@@ -198,7 +226,6 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
 TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
   ASSERT_FALSE(Exists("SAMPLE.POS"));
   TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
-  const pid_t shell = term.Pid();
 
   // Specify personal details: pick SAMPLE and leave its form unchanged.
   term.Press(Key::Enter);
@@ -217,22 +244,9 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
       "the menu at step 2"));
   EXPECT_EQ(Read("PLANNERS"), "SAMPLE  \r\n");
 
-  // Compute planet locations.
-  term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(
-      AllOf({MenuShows(kPrepareTitle, ItemRow(3)), ShowsAt(ItemRow(2), kDoneColumn, "«")}),
-      "the menu at step 3", kComputing));
+  ComputeAndBuild(term, "SAMPLE");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,1,SAMPLE,B,07,2027,", 0), 0u);
-
-  // Build the planner file: the builder takes the shell's place and starts
-  // it again at the next step.
-  term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(4)), "the shell again, at step 4",
-                           kComputing));
-  EXPECT_EQ(term.Pid(), shell);
-  EXPECT_FALSE(term.Ended());
-  // A fresh run of the shell knows no steps done.
-  EXPECT_EQ(term.Text(ItemRow(2), kDoneColumn, 1), " ");
 
   ASSERT_TRUE(Exists("PLANNERS.LZH"));
   const ToolRun listing = RunTool({"lha", "l", (package_ / "PLANNERS.LZH").string()});
@@ -240,6 +254,29 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
   EXPECT_TRUE(ListsMember(listing.output, "SAMPLE.B07", kPlannerSize)) << listing.output;
   // The planner file is kept in the archive only.
   EXPECT_FALSE(Exists("SAMPLE.B07"));
+}
+
+// No zoo is installed: the package keeps its ZOO archive itself.
+TEST_F(PlannerE2e, WithTheZooMethodANewPersonsPlannerEndsInPlannersZoo) {
+  std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZOO/V:1.9\r\n";
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
+  EnterNewPerson(term);
+  if (HasFatalFailure()) return;
+  ComputeAndBuild(term, "ZED");
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(Exists("PLANNERS.ZOO"));
+  EXPECT_FALSE(Exists("ZED.B07"));
+  EXPECT_FALSE(Exists("PLANNERS.LZH"));
+  const std::string path = (package_ / "PLANNERS.ZOO").string();
+  const ZooDirectory dir = ReadZooDirectory(Read("PLANNERS.ZOO"));
+  ASSERT_EQ(dir.error, 0);
+  std::string listing;
+  for (const std::string& line : ZooListing("PLANNERS.ZOO", dir.members)) listing += line + "\n";
+  ASSERT_TRUE(ListsMember(listing, "ZED.B07", kPlannerSize)) << listing;
+  ASSERT_EQ(dir.members.size(), 1u);
+  ASSERT_EQ(ExtractZooMember(path, dir.members[0], (package_ / "ZED.B07").string()), 0);
+  EXPECT_EQ(Read("ZED.B07").size(), 307840u);
 }
 
 TEST_F(PlannerE2e, UnattendedProcessingBuildsTheMarkedPlannersIntoAZipArchive) {

@@ -156,7 +156,7 @@ class HostArchive : public ::testing::TestWithParam<ArchiveMethod> {
       case ArchiveMethod::Arc: return {"arc"};
       case ArchiveMethod::Lzh: return {"lha"};
       case ArchiveMethod::Zip: return {"zip", "unzip"};
-      case ArchiveMethod::Zoo: return {"zoo"};
+      case ArchiveMethod::Zoo: return {};  // our own ZOO archives without one
     }
     return {};
   }
@@ -329,14 +329,149 @@ class FakeZoo : public ::testing::Test {
   }
 };
 
-TEST_F(FakeZoo, AMissingToolIsReportedInOneLine) {
-  std::filesystem::create_directory(bin);
-  dir.Write("PLANNERS.ZOO", "");
-  auto archivers = Archivers(bin.string());
-  EXPECT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "*.*", "PLANNERS.DIR"),
-            kStatusNotFound);
-  EXPECT_EQ(shown, std::vector<std::string>{"Bad command or file name: ZOO"});
-  EXPECT_FALSE(dir.Exists("PLANNERS.DIR"));
+// The planner names the archive listing rules take from a listing: lines
+// with the planner size, the name found around the first dot (the next one
+// when the first gives a "%").
+std::vector<std::string> PlannerNamesByTheListingRules(const std::string& listing) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    const std::size_t end = std::min(listing.find('\n', start), listing.size());
+    std::string line = listing.substr(start, end - start);
+    start = end + 1;
+    if (line.find("307840") == std::string::npos && line.find("307,840") == std::string::npos)
+      continue;
+    for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto around = [&line](std::size_t dot) {
+      std::size_t from = 0;
+      if (line[dot - 1] == ' ') {
+        from = dot >= 8 ? dot - 8 : 0;
+      } else {
+        const auto blank = line.rfind(' ', dot - 1);
+        from = blank == std::string::npos ? 0 : blank + 1;
+      }
+      std::string candidate = line.substr(from, 12);
+      candidate.erase(0, candidate.find_first_not_of(' '));
+      candidate.erase(candidate.find_last_not_of(" \r") + 1);
+      return candidate;
+    };
+    auto dot = line.find('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    std::string candidate = around(dot);
+    if (candidate.find('%') != std::string::npos) {
+      dot = line.find('.', dot + 1);
+      if (dot == std::string::npos) continue;
+      candidate = around(dot);
+    }
+    names.push_back(candidate);
+  }
+  return names;
+}
+
+// Without a zoo on the search path, as on Debian: our own ZOO archives.
+class OwnZoo : public FakeZoo {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(bin);
+    dir.Write("SMITH.B07", planner);
+    dir.Write("SMITH.NAT", "Jane Smith\r\n");
+  }
+  HostArchivers archivers = Archivers(bin.string());
+  const std::string planner = test::PseudoRandomBytes(307840, 3);
+};
+
+TEST_F(OwnZoo, TheListingRulesFindThePlannerInOurListing) {
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", {"SMITH.B07", "SMITH.NAT"}), 0);
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "*.*", "PLANNERS.DIR"), 0);
+  const std::string listing = dir.Read("PLANNERS.DIR");
+  EXPECT_EQ(PlannerNamesByTheListingRules(listing), std::vector<std::string>{"SMITH.B07"})
+      << listing;
+  EXPECT_TRUE(shown.empty()) << shown.front();
+
+  // ZOO -e as the print job gives it.
+  std::filesystem::remove(dir.path() / "SMITH.B07");
+  const auto request = ReadArchiverCommand("ZOO", {"-e", "PLANNERS", "smith.b07"});
+  ASSERT_TRUE(request);
+  std::vector<std::string> out;
+  EXPECT_EQ(archivers.Run(*request, "ZOO", [&out](std::string_view l) { out.emplace_back(l); }), 0);
+  EXPECT_EQ(out, std::vector<std::string>{"SMITH.B07 -- extracted"});
+  EXPECT_EQ(dir.Read("SMITH.B07"), planner);
+
+  // A directory of the member's name stays.
+  std::filesystem::remove(dir.path() / "SMITH.NAT");
+  std::filesystem::create_directory(dir.path() / "SMITH.NAT");
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.NAT"), 1);
+  EXPECT_EQ(shown.back(), "Cannot write SMITH.NAT");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "SMITH.NAT"));
+}
+
+TEST_F(OwnZoo, BrokenArchivesFailAsTheOtherMethodsDoAndStayAsTheyWere) {
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "GOOD", {"SMITH.NAT", "SMITH.B07"}), 0);
+  const std::string good = dir.Read("GOOD.ZOO");
+  struct Case {
+    const char* what;
+    std::string bytes;  // none: a directory named PLANNERS.ZOO
+    int listed;         // the status of listing it
+    const char* says;   // the message listing gives
+    bool adds;          // whether a planner can be added
+  };
+  const Case cases[] = {
+      {"corrupt", "MZ this is a program, not an archive", 1,
+       "ZOO: PLANNERS.ZOO is not a ZOO archive", false},
+      {"truncated", good.substr(0, good.size() - 1000), 1,
+       "ZOO: PLANNERS.ZOO is damaged after 1 entry", false},
+      {"empty", "", 0, nullptr, true},
+      {"a directory", {}, 1, "Archive not found: PLANNERS.ZOO", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path() / "PLANNERS.ZOO");
+    if (std::string(c.what) == "a directory")
+      std::filesystem::create_directory(dir.path() / "PLANNERS.ZOO");
+    else
+      dir.Write("PLANNERS.ZOO", c.bytes);
+    shown.clear();
+    EXPECT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "*.*", "PLANNERS.DIR"),
+              c.listed);
+    EXPECT_TRUE(PlannerNamesByTheListingRules(dir.Read("PLANNERS.DIR")).empty());
+    if (c.says) {
+      EXPECT_EQ(shown, std::vector<std::string>{c.says});
+    }
+    EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.B07"), 1);
+
+    EXPECT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", {"SMITH.B07"}) == 0, c.adds);
+    if (!c.adds) {
+      EXPECT_EQ(shown.back(), "Cannot write PLANNERS.ZOO (error 75)");
+      if (!c.bytes.empty()) {
+        EXPECT_EQ(dir.Read("PLANNERS.ZOO"), c.bytes);
+      }
+    }
+    EXPECT_EQ(dir.Read("SMITH.B07"), planner);
+  }
+}
+
+TEST_F(OwnZoo, FiveHundredMembersAreAllListedAndFound) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 500; ++i) {
+    names.push_back("P" + std::to_string(1000 + i) + ".NAT");
+    dir.Write(names.back(), "natal " + std::to_string(i));
+  }
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", names), 0);
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", {"SMITH.B07"}), 0);
+  std::vector<std::string> lines;
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "P????.NAT",
+                                  [&lines](std::string_view l) { lines.emplace_back(l); }),
+            0);
+  ASSERT_EQ(lines.size(), 3u + 500u + 2u);
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 9), "P1000.NAT");
+  EXPECT_EQ(lines[502].substr(lines[502].size() - 9), "P1499.NAT");
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 9), "500 files");
+  for (const std::string name : {"P1499.NAT", "SMITH.B07"})
+    std::filesystem::remove(dir.path() / name);
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "P1499.NAT"), 0);
+  EXPECT_EQ(dir.Read("P1499.NAT"), "natal 499");
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.B07"), 0);
+  EXPECT_EQ(dir.Read("SMITH.B07"), planner);
 }
 
 TEST_F(FakeZoo, ZooGetsTheTranslatedListingCommandAndItsListingIsFiltered) {

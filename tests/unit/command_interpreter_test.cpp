@@ -165,9 +165,9 @@ TEST_F(Interpreter, AnArchiveNameWithShellCharactersIsJustAName) {
 
 TEST_F(Interpreter, AProgramThatCannotBeFoundSaysSoInOneLine) {
   settings.searchPath = bin.string();
-  EXPECT_EQ(Run({"ZOO", {"-l", "PLANNERS", "*.*"}, "PLANNERS.DIR"}), kStatusNotFound);
+  EXPECT_EQ(Run({"PKARC", {"-v", "PLANNERS", "*.*"}, "PLANNERS.DIR"}), kStatusNotFound);
   EXPECT_EQ(Run({"NOSUCH", {}, ""}), kStatusNotFound);
-  EXPECT_EQ(console, (std::vector<std::string>{"Bad command or file name: ZOO",
+  EXPECT_EQ(console, (std::vector<std::string>{"Bad command or file name: PKARC",
                                                "Bad command or file name: NOSUCH"}));
   EXPECT_FALSE(dir.Exists("PLANNERS.DIR"));
 }

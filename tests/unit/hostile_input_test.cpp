@@ -22,6 +22,8 @@
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/key_parser.h"
+#include "platform/zoo_archive.h"
+#include "platform/zoo_listing.h"
 #include "support/headless.h"
 #include "support/hostile_bytes.h"
 
@@ -126,6 +128,41 @@ void FeedListing(HeadlessShell&, const std::string& bytes) {
   }
 }
 
+// A small archive of two stored members, as our writer makes it.
+std::string ZooSample() {
+  const std::string data[] = {"Jane Smith\r\n", "planner"};
+  std::string archive = ZooArchiveHeader(kZooHeaderSize, 2, 0, 0, 0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    ZooStoredMember m;
+    m.name = i == 0 ? "SMITH.NAT" : "SMITH.B07";
+    m.size = static_cast<std::uint32_t>(data[i].size());
+    m.dataOffset = static_cast<std::uint32_t>(archive.size() + ZooStoredEntry(m).size());
+    m.nextEntry = m.dataOffset + m.size;
+    archive += ZooStoredEntry(m) + data[i];
+  }
+  return archive + ZooEndEntry();
+}
+
+// Reading, listing, extracting and adding to it; a failed add leaves the
+// file as it was, a successful one gives an archive that reads back whole.
+void FeedZooArchive(HeadlessShell& hs, const std::string& bytes) {
+  const ZooDirectory dir = ReadZooDirectory(bytes);
+  ZooListing("HOSTILE.ZOO", dir.members);
+  WriteFresh(hs, "HOSTILE.ZOO", bytes);
+  const std::string path = (hs.dir.path() / "HOSTILE.ZOO").string();
+  for (const ZooMemberInfo& m : dir.members)
+    ExtractZooMember(path, m, (hs.dir.path() / "OUT.BIN").string());
+  if (!hs.dir.Exists("NEW.NAT")) hs.dir.Write("NEW.NAT", "new");
+  if (AddToZooArchive(path, {{"NEW.NAT", (hs.dir.path() / "NEW.NAT").string()}}) != 0) {
+    EXPECT_EQ(hs.dir.Read("HOSTILE.ZOO"), bytes);
+    return;
+  }
+  const ZooDirectory after = ReadZooDirectory(hs.dir.Read("HOSTILE.ZOO"));
+  EXPECT_EQ(after.error, 0);
+  ASSERT_FALSE(after.members.empty());
+  EXPECT_EQ(after.members.back().name, "NEW.NAT");
+}
+
 void FeedDocument(HeadlessShell& hs, const std::string& bytes) {
   WriteFresh(hs, "HOSTILE.DOC", bytes);
   RawFile file;
@@ -174,6 +211,7 @@ const Reader kReaders[] = {
      "--------          -------  ---                            -------\n"
      "  307840           307890   0%                            1 file\n",
      FeedListing},
+    {"ZooArchive", ZooSample(), FeedZooArchive},
     {"DocumentLineIndex",
      "How to use the planner\r\nLine 1\r\n\r\nA CR\ralone\r\nLast line without end", FeedDocument},
     {"NatalPersonName", "Ann Smith-Jones\r\nBase name:        SMITH\r\n", FeedNatalName},

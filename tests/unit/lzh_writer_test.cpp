@@ -1,4 +1,7 @@
 #include "platform/lzh_writer.h"
+#include "platform/zoo_archive.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,50 @@ TEST(AddToLzhArchive, FailuresLeaveTheArchiveAlone) {
   EXPECT_EQ(AddToLzhArchive(path("NEW.LZH"), {{"B.NAT", path("B.NAT")}}), 53);
   EXPECT_FALSE(dir.Exists("NEW.LZH"));
   EXPECT_EQ(AddToLzhArchive(path("NODIR/NEW.LZH"), {{"A.NAT", path("A.NAT")}}), 76);
+}
+
+}  // namespace
+}  // namespace orbidex
+
+namespace orbidex {
+namespace {
+
+// Both of our writers: a link to the archive is followed and stays a link;
+// a FIFO, a directory, or a link to either, is no archive and stays as it
+// was, and nothing waits for a FIFO's writer.
+TEST(OwnArchiveWriters, ReplaceOnlyARegularFileThroughLinks) {
+  using Writer = int (*)(const std::string&, const std::vector<ArchiveInput>&);
+  const struct {
+    const char* method;
+    Writer add;
+  } writers[] = {{"LZH", AddToLzhArchive}, {"ZOO", AddToZooArchive}};
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.method);
+    test::TempDir dir;
+    const auto path = [&](const std::string& n) { return (dir.path() / n).string(); };
+    dir.Write("A.NAT", "a");
+    const std::vector<ArchiveInput> input{{"A.NAT", path("A.NAT")}};
+    std::filesystem::create_directories(dir.path() / "real");
+    ASSERT_EQ(w.add(path("real/ARCHIVE"), input), 0);
+    const auto first = std::filesystem::file_size(dir.path() / "real" / "ARCHIVE");
+    std::filesystem::create_symlink("real/ARCHIVE", dir.path() / "LINKED");
+    dir.Write("B.NAT", "bb");
+    ASSERT_EQ(w.add(path("LINKED"), {{"B.NAT", path("B.NAT")}}), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "LINKED"));
+    EXPECT_GT(std::filesystem::file_size(dir.path() / "real" / "ARCHIVE"), first);
+
+    ASSERT_EQ(mkfifo(path("PIPE").c_str(), 0600), 0);
+    std::filesystem::create_symlink("PIPE", dir.path() / "TOPIPE");
+    std::filesystem::create_directories(dir.path() / "FOLDER");
+    std::filesystem::create_symlink("FOLDER", dir.path() / "TOFOLDER");
+    for (const char* name : {"PIPE", "TOPIPE", "FOLDER", "TOFOLDER"}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(w.add(path(name), input), 75);
+    }
+    EXPECT_EQ(std::filesystem::status(dir.path() / "PIPE").type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "FOLDER"));
+  }
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include "platform/linux/archivers.h"
 #include "platform/dos_names.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/errors.h"
+#include "platform/host_files.h"
 #include "platform/linux/archive_listing.h"
 #include "platform/lzh_writer.h"
+#include "platform/zoo_archive.h"
+#include "platform/zoo_listing.h"
 
 namespace orbidex {
 
@@ -24,7 +30,7 @@ bool HasWildcards(std::string_view name) {
 // The host tool and its listing for each method.
 struct MethodTools {
   std::string_view tool;   // lists and extracts (and adds, but for LZH)
-  std::string_view adder;  // empty: our own writer
+  std::string_view adder;  // empty: our own writer (for ZOO also when zoo is missing)
   std::string_view listProgram, extractProgram, addProgram;  // DOS names for messages
 };
 
@@ -338,6 +344,7 @@ void HostArchivers::Forward(const std::string& output, const std::string& hostPa
 int HostArchivers::List(std::string_view program, ArchiveMethod method,
                         std::string_view archiveName, const std::vector<std::string>& patterns,
                         bool verbose, const OutputLines& out) {
+  if (UsesOwnZoo(method)) return ListOwnZoo(archiveName, patterns, out);
   if (ToolMissing(program, ToolsOf(method).tool)) return kStatusNotFound;
   std::string path;
   if (!ArchivePath(method, archiveName, true, path)) return 1;
@@ -356,6 +363,7 @@ int HostArchivers::List(std::string_view program, ArchiveMethod method,
 int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
                            std::string_view archiveName, std::string_view memberName,
                            const OutputLines& out) {
+  if (UsesOwnZoo(method)) return ExtractOwnZoo(archiveName, memberName, out);
   const std::string_view tool = ToolsOf(method).tool;
   if (ToolMissing(program, tool)) return kStatusNotFound;
   std::string path;
@@ -424,7 +432,8 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
 int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::string_view archiveName,
                        const std::vector<std::string>& files, const OutputLines& out) {
   const std::string_view adder = ToolsOf(method).adder;
-  if (!adder.empty() && ToolMissing(program, adder)) return kStatusNotFound;
+  const bool ownWriter = method == ArchiveMethod::Lzh || UsesOwnZoo(method);
+  if (!ownWriter && ToolMissing(program, adder)) return kStatusNotFound;
   std::string path;
   if (!ArchivePath(method, archiveName, false, path)) return 1;
   const std::string dosArchive = ArchiveFileName(method, archiveName);
@@ -443,8 +452,9 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
     inputs.push_back(std::move(input));
   }
 
-  if (method == ArchiveMethod::Lzh) {
-    if (int rc = AddToLzhArchive(path, inputs)) {
+  if (ownWriter) {
+    if (int rc = method == ArchiveMethod::Lzh ? AddToLzhArchive(path, inputs)
+                                              : AddToZooArchive(path, inputs)) {
       Message("Cannot write " + dosArchive + " (error " + std::to_string(rc) + ")");
       return 1;
     }
@@ -484,6 +494,97 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   umask(mask);
   chmod(path.c_str(), existed ? before.st_mode & 07777 : 0666 & ~mask);
   return result->status;
+}
+
+bool HostArchivers::UsesOwnZoo(ArchiveMethod method) const {
+  return method == ArchiveMethod::Zoo && !FindExecutable(settings_.searchPath, ToolsOf(method).tool,
+                                                         false, files_.CurrentDirectory());
+}
+
+bool HostArchivers::ReadOwnZoo(const std::string& path, const std::string& dosArchive,
+                               ZooDirectory& dir) const {
+  // A FIFO or device under the archive's name must not hold the shell.
+  int opened = -1;
+  const bool regular = OpenRegularFile(path, opened) == 0;
+  FileHandle fd(opened);
+  struct stat st;
+  if (!regular || fstat(fd.get(), &st) != 0) {
+    Message("Cannot read " + dosArchive);
+    return false;
+  }
+  dir = ReadZooDirectory(ReadFromFd(fd.get()), static_cast<std::uint64_t>(st.st_size));
+  if (!dir.header)
+    Message("ZOO: " + dosArchive + " is not a ZOO archive");
+  else if (dir.error)
+    Message("ZOO: " + dosArchive + " is damaged after " + std::to_string(dir.members.size()) +
+            (dir.members.size() == 1 ? " entry" : " entries"));
+  return dir.header;
+}
+
+int HostArchivers::ListOwnZoo(std::string_view archiveName,
+                              const std::vector<std::string>& patterns, const OutputLines& out) {
+  std::string path;
+  if (!ArchivePath(ArchiveMethod::Zoo, archiveName, true, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::Zoo, archiveName);
+  ZooDirectory dir;
+  if (!ReadOwnZoo(path, dosArchive, dir)) return 1;
+  std::vector<ZooMemberInfo> shown;
+  for (const auto& m : dir.members)
+    if (!m.deleted && MatchesAny(patterns, m.name)) shown.push_back(m);
+  for (const auto& line : ZooListing(dosArchive, shown)) out(ConsoleLine(line));
+  return dir.error ? 1 : 0;
+}
+
+int HostArchivers::ExtractOwnZoo(std::string_view archiveName, std::string_view memberName,
+                                 const OutputLines& out) {
+  std::string path;
+  if (!ArchivePath(ArchiveMethod::Zoo, archiveName, true, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::Zoo, archiveName);
+  ZooDirectory dir;
+  if (!ReadOwnZoo(path, dosArchive, dir)) return 1;
+
+  // Each name lands once, with the last live member of that name.
+  const bool wildcards = HasWildcards(memberName);
+  std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
+  for (const auto& m : dir.members) {
+    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name)) continue;
+    const std::string name =
+        DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
+    auto same = std::find_if(chosen.begin(), chosen.end(),
+                             [&name](const auto& c) { return c.first == name; });
+    if (same != chosen.end())
+      same->second = &m;
+    else
+      chosen.emplace_back(name, &m);
+  }
+  if (chosen.empty()) {
+    Message("No file " + DosUpperCase(memberName) + " in " + dosArchive);
+    return 1;
+  }
+  bool failed = dir.error != 0 && wildcards;  // members past the damage are lost to us
+  for (const auto& [name, m] : chosen) {
+    std::string target;
+    if (m->method != 0) {
+      Message(name + " in " + dosArchive + " is compressed; only stored members can be extracted");
+      failed = true;
+      continue;
+    }
+    if (name == "." || name == ".." || files_.Resolve(name, target) != 0 ||
+        files_.IsDirectory(name)) {
+      Message("Cannot write " + name);
+      failed = true;
+      continue;
+    }
+    const int rc = ExtractZooMember(path, *m, target);
+    if (rc == err::kPathFileAccess)
+      Message("ZOO: " + name + " in " + dosArchive + " is damaged");
+    else if (rc != 0)
+      Message("Cannot write " + name);
+    else
+      out(ConsoleLine(name + " -- extracted"));
+    failed = failed || rc != 0;
+  }
+  return failed ? 1 : 0;
 }
 
 int HostArchivers::ListArchive(ArchiveMethod method, std::string_view archiveName,

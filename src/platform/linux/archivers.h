@@ -2,7 +2,8 @@
 // PKXARC, LHARC, PKZIP, PKUNZIP, ZOO) that has no program of its own on the
 // search path is carried out here with the Debian tool for its method: zip
 // and unzip, lha (read only; members are added by our own LZH writer), arc,
-// and zoo where it is installed. Names follow the DOS rules whatever the
+// and zoo where it is installed; without one (Debian has none) our own ZOO
+// archives are listed, extracted and written here. Names follow the DOS rules whatever the
 // tool's: the method's extension is added to an archive name without one,
 // names are found ignoring case, and patterns match as DOS matched them.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/linux/tool_process.h"
+#include "platform/zoo_archive.h"
 
 namespace orbidex {
 
@@ -112,6 +114,15 @@ class HostArchivers {
                                         std::vector<std::string> arguments,
                                         const std::string& directory);
   bool ToolMissing(std::string_view program, std::string_view tool) const;
+  // True for ZOO when no zoo is on the search path: our own archives then.
+  bool UsesOwnZoo(ArchiveMethod method) const;
+  // Reads the directory; false (with the message) when the file is no ZOO
+  // archive, the message alone when it is damaged after some entries.
+  bool ReadOwnZoo(const std::string& path, const std::string& dosArchive, ZooDirectory& dir) const;
+  int ListOwnZoo(std::string_view archiveName, const std::vector<std::string>& patterns,
+                 const OutputLines& out);
+  int ExtractOwnZoo(std::string_view archiveName, std::string_view memberName,
+                    const OutputLines& out);
   // The host path of the archive; false (with a message) when the name
   // cannot be used or, with mustExist, names no archive.
   bool ArchivePath(ArchiveMethod method, std::string_view archiveName, bool mustExist,

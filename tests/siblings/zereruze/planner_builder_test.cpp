@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "holidays/holiday_editor.h"
+#include <filesystem>
+
 #include "planner_fixtures.h"
 #include "platform/keys.h"
 #include "platform/linux/archivers.h"
@@ -235,15 +237,20 @@ TEST_F(PlannerBuilder, HolidaysSavedByTheEditorStandOnTheirDays) {
 
 // Archiving with the host tools, then listing and extracting as the shell
 // does.
+// Archiving with the host tools (ZOO with our own archives, as no zoo is
+// installed), then listing and extracting as the shell does.
 class RealArchive : public PlannerBuilder, public ::testing::WithParamInterface<const char*> {};
+
+std::vector<std::string> ToolsOf(const std::string& method) {
+  if (method == "ZIP") return {"zip", "unzip"};
+  if (method == "LZH") return {"lha"};
+  if (method == "ARC") return {"arc"};
+  return {};
+}
 
 TEST_P(RealArchive, ThePlannerIsInTheArchiveAndNotBesideIt) {
   const std::string method = GetParam();
-  const std::vector<std::string> tools = method == "ZIP"   ? std::vector<std::string>{"zip", "unzip"}
-                                         : method == "LZH" ? std::vector<std::string>{"lha"}
-                                         : method == "ARC" ? std::vector<std::string>{"arc"}
-                                                           : std::vector<std::string>{"zoo"};
-  for (const auto& tool : tools)
+  for (const auto& tool : ToolsOf(method))
     if (!orbidex::test::HostHasTool(tool)) GTEST_SKIP() << tool << " is not installed";
 
   WritePerson("SMITH");
@@ -287,6 +294,77 @@ TEST_P(RealArchive, ThePlannerIsInTheArchiveAndNotBesideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, RealArchive, ::testing::Values("ZIP", "LZH", "ARC", "ZOO"));
+
+// A broken archive costs nothing: the planner stays beside it and the
+// archive as it was; the methods we write ourselves behave alike.
+class OwnArchive : public RealArchive {};
+
+TEST_P(OwnArchive, ABrokenArchiveKeepsThePlannerBesideIt) {
+  const std::string method = GetParam();
+  for (const auto& tool : ToolsOf(method))
+    if (!orbidex::test::HostHasTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  hs.shell->options.archiveMethod = method;
+  const auto m = *ArchiveMethodNamed(method);
+  const std::string archive = ArchiveFileName(m, "PLANNERS");
+  HostArchivers archivers(hs.platform->files, {HostCommandSettings().searchPath}, nullptr);
+  WritePerson("SMITH");
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  std::vector<std::string> fiveHundred;
+  for (int i = 0; i < 500; ++i) {
+    fiveHundred.push_back("N" + std::to_string(1000 + i) + ".NAT");
+    hs.dir.Write(fiveHundred.back(), "natal");
+  }
+  ASSERT_EQ(archivers.AddToArchive(m, "FULL", fiveHundred), 0);
+  const std::string full = hs.dir.Read(ArchiveFileName(m, "FULL"));
+  ASSERT_EQ(archivers.AddToArchive(m, "ONE", {"N1000.NAT", "N1001.NAT"}), 0);
+  const std::string one = hs.dir.Read(ArchiveFileName(m, "ONE"));
+
+  struct Case {
+    const char* what;
+    std::string bytes;  // none: a directory of the archive's name
+    bool archived;
+  };
+  const Case cases[] = {
+      {"corrupt", "a text file where the archive should be\r\n", false},
+      {"truncated", one.substr(0, one.size() - 60), false},
+      {"empty", "", true},
+      {"a directory", {}, false},
+      {"500 members", full, true},
+  };
+  LinuxCommandInterpreter interpreter(hs.platform->files, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(hs.dir.path() / archive);
+    if (std::string(c.what) == "a directory")
+      std::filesystem::create_directory(hs.dir.path() / archive);
+    else
+      hs.dir.Write(archive, c.bytes);
+    hs.dir.Write("SMITH.B07", "an older planner");
+    if (!c.archived) PressWhenAsked();
+    const BuildReport report = BuildPlanners(*hs.shell, interpreter);
+    ASSERT_EQ(report.persons.size(), 1u);
+    EXPECT_EQ(report.persons[0].archived, c.archived) << report.persons[0].message;
+    EXPECT_EQ(hs.dir.Exists("SMITH.B07"), !c.archived);
+    if (c.archived) {
+      std::string listing;
+      ASSERT_EQ(
+          archivers.ListArchive(m, "PLANNERS", "*.*",
+                                [&listing](std::string_view l) { listing.append(l) += "\n"; }),
+          0);
+      EXPECT_TRUE(ListingShowsPlanner(listing, "SMITH.B07"));
+      EXPECT_EQ(listing.find("N1499.NAT") != std::string::npos, !c.bytes.empty());
+    } else {
+      EXPECT_NE(RowOf("SMITH").find("could not be added to " + archive), std::string::npos)
+          << RowOf("SMITH");
+      ExpectPlannerFile(hs.dir.Read("SMITH.B07"));
+      if (!c.bytes.empty()) {
+        EXPECT_EQ(hs.dir.Read(archive), c.bytes);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, OwnArchive, ::testing::Values("LZH", "ZOO"));
 
 TEST(ListingShowsPlanner, TheNameWithThePlannerSize) {
   struct Case {

@@ -1,0 +1,103 @@
+// ZOO archives of our own, for machines without a zoo program. An archive
+// is a 42-byte header (text, tag, where the first directory entry is, the
+// version needed to extract, an archive comment), then a chain of directory
+// entries, each pointing at its member's data and at the next entry, ended
+// by an entry whose next pointer is 0. Members are added stored (packing
+// method 0) with type-2 entries: DOS date and time, CRC-16 of the data, the
+// 8.3 name and the full name in the long-name field. Adding rewrites the
+// archive through a temporary file beside it; what is kept of the old one
+// (members of any method, deleted ones, comments) is copied byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/archive_file.h"
+
+namespace orbidex {
+
+inline constexpr std::size_t kZooHeaderSize = 42;
+inline constexpr std::uint32_t kZooTag = 0xFDC4A7DC;
+
+// One directory entry found in an archive.
+struct ZooMemberInfo {
+  std::string name;  // the directory and the long name when stored, else the 8.3
+                     // name; "/" separated
+  int type = 2;      // of the directory entry: 1 or 2
+  int method = 0;    // 0 stored, 1 and 2 compressed
+  std::uint32_t originalSize = 0;
+  std::uint32_t packedSize = 0;
+  std::uint16_t dosDate = 0;
+  std::uint16_t dosTime = 0;
+  std::uint16_t dataCrc = 0;
+  int major = 1, minor = 0;  // the version needed to extract it
+  bool deleted = false;
+  std::uint64_t entryOffset = 0;
+  std::uint32_t entryLength = 0;  // the fixed and the variable part
+  std::uint64_t dataOffset = 0;
+  std::uint64_t commentOffset = 0;
+  std::uint16_t commentLength = 0;
+  std::uint64_t nextEntry = 0;
+};
+
+struct ZooDirectory {
+  bool header = false;                 // a ZOO archive header was found
+  int error = 0;                       // 0, or 75 where the header or an entry is damaged
+  std::vector<ZooMemberInfo> members;  // in archive order up to any damage,
+                                       // deleted ones too
+  int major = 0, minor = 0;            // needed to extract them all
+  std::uint64_t commentOffset = 0;
+  std::uint16_t commentLength = 0;
+};
+
+// Reads the directory of an archive of size bytes. An empty file is an
+// archive without members.
+ZooDirectory ReadZooDirectory(const ReadAt& read, std::uint64_t size);
+ZooDirectory ReadZooDirectory(std::string_view archive);
+
+// DOS date and time (local time; 1980 to 2107) of a Unix time.
+std::uint16_t DosDate(std::time_t unixTime);
+std::uint16_t DosTime(std::time_t unixTime);
+
+// The archive header for entries that start at firstEntry.
+std::string ZooArchiveHeader(std::uint32_t firstEntry, int major, int minor,
+                             std::uint32_t commentOffset, std::uint16_t commentLength);
+
+// The type-2 directory entry of a stored member whose data stands at
+// dataOffset, the next entry at nextEntry.
+struct ZooStoredMember {
+  std::string_view name;
+  std::uint32_t size = 0;
+  std::uint16_t dataCrc = 0;
+  std::uint16_t dosDate = 0;
+  std::uint16_t dosTime = 0;
+  std::uint32_t dataOffset = 0;
+  std::uint32_t nextEntry = 0;
+};
+std::string ZooStoredEntry(const ZooStoredMember& member);
+// The entry that ends the chain.
+std::string ZooEndEntry();
+// The 8.3 name stored beside the long one: the base cut to 8 characters,
+// the extension to 3.
+std::string ZooShortName(std::string_view name);
+// Sets the CRC-16 of a type-2 entry (whole, fixed and variable part).
+void SetZooEntryCrc(std::string& entry);
+
+// Adds the files to the archive at the host path archivePath, creating it
+// when it does not exist; a member of the same name (compared ignoring
+// case) is replaced. A failure leaves the old archive as it was. Returns 0
+// or an error number (53 for a missing input file, 75 for a damaged
+// archive or a directory, 64 for a name longer than the format holds,
+// others as the host reports them).
+int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs);
+
+// Writes a stored member's data to the host path targetPath through a
+// temporary file, replacing what was there only when the data is complete
+// and its CRC right. 75 for a damaged or compressed member.
+int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member,
+                     const std::string& targetPath);
+
+}  // namespace orbidex

@@ -1,0 +1,422 @@
+#include "platform/zoo_archive.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "fake_programs.h"
+#include "headless.h"
+#include "platform/crc16.h"
+#include "platform/zoo_listing.h"
+
+namespace orbidex {
+namespace {
+
+using test::PseudoRandomBytes;
+using test::TempDir;
+
+// ZOO archives put together here byte by byte from the format's published
+// layout, as the ZOO programs of DOS and Unix wrote them, independently of
+// the writer under test.
+void Set16(std::string& b, std::size_t at, unsigned v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void Set32(std::string& b, std::size_t at, std::uint32_t v) {
+  Set16(b, at, v & 0xFFFF);
+  Set16(b, at + 2, v >> 16);
+}
+unsigned Get16(const std::string& b, std::size_t at) {
+  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+std::uint32_t Get32(const std::string& b, std::size_t at) {
+  return Get16(b, at) | static_cast<std::uint32_t>(Get16(b, at + 2)) << 16;
+}
+
+struct FixtureMember {
+  int type = 2;
+  int method = 0;
+  std::string shortName{};
+  std::string longName{};          // type 2 only
+  std::string directory{};         // type 2 only
+  std::string data{};              // as stored
+  std::uint32_t originalSize = 0;  // 0: the size of data
+  bool deleted = false;
+  std::string comment{};
+};
+
+constexpr unsigned kDate = (46u << 9) | (12u << 5) | 20u;   // 20 Dec 2026
+constexpr unsigned kTime = (22u << 11) | (28u << 5) | 15u;  // 22:28:30
+
+// The header (42 bytes, or the 34 of the first format), the archive comment,
+// then each member as entry, data and comment, then a type-1 entry with a
+// next pointer of 0.
+std::string FixtureArchive(const std::vector<FixtureMember>& members,
+                           const std::string& archiveComment = "", bool firstFormat = false) {
+  const std::size_t headerSize = firstFormat ? 34 : 42;
+  std::string a(headerSize, '\0');
+  std::memcpy(a.data(), "ZOO 2.00 Archive.\x1a", 18);
+  Set32(a, 20, 0xFDC4A7DC);
+  const auto first = static_cast<std::uint32_t>(headerSize + archiveComment.size());
+  Set32(a, 24, first);
+  Set32(a, 28, 0u - first);
+  a[32] = 2;
+  a[33] = 0;
+  if (!firstFormat) {
+    a[34] = 1;
+    Set32(a, 35, archiveComment.empty() ? 0 : static_cast<std::uint32_t>(headerSize));
+    Set16(a, 39, static_cast<unsigned>(archiveComment.size()));
+  }
+  a += archiveComment;
+  for (const FixtureMember& m : members) {
+    std::string e(m.type == 1 ? 51 : 56, '\0');
+    std::string variable;
+    if (m.type == 2) {
+      variable.push_back(static_cast<char>(m.longName.empty() ? 0 : m.longName.size() + 1));
+      variable.push_back(static_cast<char>(m.directory.empty() ? 0 : m.directory.size() + 1));
+      if (!m.longName.empty()) variable += m.longName + '\0';
+      if (!m.directory.empty()) variable += m.directory + '\0';
+      variable += std::string("\1\0", 2);  // MS-DOS
+    }
+    const std::size_t entryAt = a.size();
+    const std::size_t dataAt = entryAt + e.size() + variable.size();
+    const std::size_t commentAt = dataAt + m.data.size();
+    Set32(e, 0, 0xFDC4A7DC);
+    e[4] = static_cast<char>(m.type);
+    e[5] = static_cast<char>(m.method);
+    Set32(e, 6, static_cast<std::uint32_t>(commentAt + m.comment.size()));
+    Set32(e, 10, static_cast<std::uint32_t>(dataAt));
+    Set16(e, 14, kDate);
+    Set16(e, 16, kTime);
+    Set16(e, 18, Crc16(m.data));
+    Set32(e, 20, m.originalSize ? m.originalSize : static_cast<std::uint32_t>(m.data.size()));
+    Set32(e, 24, static_cast<std::uint32_t>(m.data.size()));
+    e[28] = static_cast<char>(m.method == 2 ? 2 : 1);
+    e[29] = static_cast<char>(m.method == 2 ? 1 : 0);
+    e[30] = m.deleted ? 1 : 0;
+    Set32(e, 32, m.comment.empty() ? 0 : static_cast<std::uint32_t>(commentAt));
+    Set16(e, 36, static_cast<unsigned>(m.comment.size()));
+    std::memcpy(e.data() + 38, m.shortName.data(), std::min<std::size_t>(m.shortName.size(), 12));
+    if (m.type == 2) {
+      Set16(e, 51, static_cast<unsigned>(variable.size()));
+      e[53] = 127;  // time zone unknown
+      e += variable;
+      Set16(e, 54, Crc16(e));  // over the entry with its CRC field still 0
+    }
+    a += e + m.data + m.comment;
+  }
+  std::string end(51, '\0');
+  Set32(end, 0, 0xFDC4A7DC);
+  end[4] = 1;
+  return a + end;
+}
+
+const std::vector<FixtureMember>& OldArchiveMembers() {
+  static const std::vector<FixtureMember> members = {
+      {.type = 1, .shortName = "OLD.NAT", .data = "old natal\r\n", .comment = "from 1989"},
+      {.shortName = "LONGNAME.TXT",
+       .longName = "Long name.txt",
+       .directory = "plans",
+       .data = "long"},
+      {.shortName = "GONE.B07", .longName = "GONE.B07", .data = "deleted", .deleted = true},
+      {.method = 2, .shortName = "PACKED.B07", .data = "\x12\x34\x56", .originalSize = 307840},
+  };
+  return members;
+}
+
+TEST(ZooDirectory, ReadsTheEntriesOtherZooProgramsWrote) {
+  for (bool firstFormat : {false, true}) {
+    const std::string archive =
+        FixtureArchive(OldArchiveMembers(), firstFormat ? "" : "our planners", firstFormat);
+    const ZooDirectory dir = ReadZooDirectory(archive);
+    ASSERT_TRUE(dir.header);
+    ASSERT_EQ(dir.error, 0);
+    ASSERT_EQ(dir.members.size(), 4u);
+    struct Expected {
+      const char* name;
+      int type, method;
+      bool deleted;
+      std::uint32_t originalSize;
+    };
+    const Expected expected[] = {{"OLD.NAT", 1, 0, false, 11},
+                                 {"plans/Long name.txt", 2, 0, false, 4},
+                                 {"GONE.B07", 2, 0, true, 7},
+                                 {"PACKED.B07", 2, 2, false, 307840}};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const ZooMemberInfo& m = dir.members[i];
+      EXPECT_EQ(m.name, expected[i].name);
+      EXPECT_EQ(m.type, expected[i].type) << m.name;
+      EXPECT_EQ(m.method, expected[i].method) << m.name;
+      EXPECT_EQ(m.deleted, expected[i].deleted) << m.name;
+      EXPECT_EQ(m.originalSize, expected[i].originalSize) << m.name;
+      EXPECT_EQ(archive.substr(m.dataOffset, m.packedSize), OldArchiveMembers()[i].data);
+      EXPECT_EQ(m.dosDate, kDate);
+      EXPECT_EQ(m.dosTime, kTime);
+    }
+    const ZooMemberInfo& old = dir.members[0];
+    EXPECT_EQ(archive.substr(old.commentOffset, old.commentLength), "from 1989");
+    EXPECT_EQ(archive.substr(dir.commentOffset, dir.commentLength),
+              firstFormat ? "" : "our planners");
+  }
+}
+
+TEST(ZooDirectory, DamageIsFoundWhereItIs) {
+  const std::string good =
+      FixtureArchive({{.shortName = "A.NAT", .longName = "A.NAT", .data = "aaaa"},
+                      {.shortName = "B.NAT", .longName = "B.NAT", .data = "bbbb"}});
+  const std::size_t second = Get32(good, 42 + 6);  // where the first entry's next points
+  std::string backwards = good;
+  Set32(backwards, second + 6, 42);  // the second entry's next points at the first again
+  std::string dataPastEnd = good;
+  Set32(dataPastEnd, second + 24, 1 << 20);
+  std::string longNamePastVariablePart = good;
+  longNamePastVariablePart[42 + 56] = 100;
+  std::string badTag = good;
+  badTag[second] = 'X';
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool header;
+    int error;
+    std::size_t members;
+  };
+  const Case cases[] = {
+      {"intact", good, true, 0, 2},
+      {"an empty file", "", true, 0, 0},
+      {"no archive", "this is not a ZOO archive, only text in a file", false, 75, 0},
+      {"header cut", good.substr(0, 30), false, 75, 0},
+      {"cut in the second entry", good.substr(0, second + 20), true, 75, 1},
+      {"cut in the second member's data", good.substr(0, second + 56 + 10), true, 75, 1},
+      {"no end entry", good.substr(0, good.size() - 51), true, 75, 2},
+      {"a chain that runs back", backwards, true, 75, 1},
+      {"data past the end", dataPastEnd, true, 75, 1},
+      {"a name longer than its part", longNamePastVariablePart, true, 75, 0},
+      {"an entry without its tag", badTag, true, 75, 1},
+  };
+  for (const Case& c : cases) {
+    const ZooDirectory dir = ReadZooDirectory(c.bytes);
+    EXPECT_EQ(dir.header, c.header) << c.what;
+    EXPECT_EQ(dir.error, c.error) << c.what;
+    EXPECT_EQ(dir.members.size(), c.members) << c.what;
+  }
+}
+
+class ZooWriter : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  // Gives a file a modification time of this local date and time.
+  void Touch(const std::string& name, int year, int month, int day, int hour, int minute,
+             int second) const {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const timespec times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, 0), 0);
+  }
+  int Add(const std::string& archive, const std::vector<std::string>& names) const {
+    std::vector<ArchiveInput> inputs;
+    for (const auto& n : names) inputs.push_back({n, Path(n)});
+    return AddToZooArchive(Path(archive), inputs);
+  }
+  std::size_t EntriesInDir() const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++n;
+    return n;
+  }
+
+  TempDir dir;
+  const std::string planner = PseudoRandomBytes(307840, 5);
+};
+
+TEST_F(ZooWriter, WhatWeWriteIsLaidOutAsTheFormatSays) {
+  dir.Write("SMITH.B07", planner);
+  Touch("SMITH.B07", 2026, 12, 20, 22, 28, 31);
+  ASSERT_EQ(Add("PLANNERS.ZOO", {"SMITH.B07"}), 0);
+  const std::string a = dir.Read("PLANNERS.ZOO");
+
+  // The header.
+  ASSERT_GE(a.size(), 42u);
+  EXPECT_EQ(a.substr(0, 4), "ZOO ");
+  EXPECT_EQ(a.substr(17, 3), std::string("\x1a\0\0", 3));
+  EXPECT_EQ(Get32(a, 20), 0xFDC4A7DCu);
+  const std::uint32_t first = Get32(a, 24);
+  EXPECT_EQ(first, 42u);
+  EXPECT_EQ(first + Get32(a, 28), 0u);
+  EXPECT_EQ(a[32], 2);  // version 2.0 reads it all
+  EXPECT_EQ(a[33], 0);
+  EXPECT_EQ(a[34], 1);
+  EXPECT_EQ(Get32(a, 35), 0u);  // no archive comment
+  EXPECT_EQ(Get16(a, 39), 0u);
+
+  // The member's entry.
+  const std::string e = a.substr(first);
+  EXPECT_EQ(Get32(e, 0), 0xFDC4A7DCu);
+  EXPECT_EQ(e[4], 2);
+  EXPECT_EQ(e[5], 0);  // stored
+  const unsigned variable = Get16(e, 51);
+  const std::uint32_t data = Get32(e, 10);
+  EXPECT_EQ(data, first + 56 + variable);
+  EXPECT_EQ(Get16(e, 14), kDate);
+  EXPECT_EQ(Get16(e, 16), kTime);  // seconds halved
+  EXPECT_EQ(Get16(e, 18), Crc16(planner));
+  EXPECT_EQ(Get32(e, 20), 307840u);
+  EXPECT_EQ(Get32(e, 24), 307840u);
+  EXPECT_EQ(e[30], 0);
+  EXPECT_EQ(Get32(e, 32), 0u);
+  EXPECT_EQ(std::string(e.data() + 38), "SMITH.B07");
+  EXPECT_EQ(static_cast<unsigned char>(e[53]), 127u);
+  ASSERT_EQ(e[56], 10);  // the long name and its NUL
+  EXPECT_EQ(e[57], 0);   // no directory
+  EXPECT_EQ(e.substr(58, 10), std::string("SMITH.B07\0", 10));
+  EXPECT_EQ(Get16(e, 68), 0u);  // archived on Unix
+  EXPECT_EQ(variable, 14u);
+  std::string zeroed = e.substr(0, 56 + variable);
+  zeroed[54] = zeroed[55] = 0;
+  EXPECT_EQ(Get16(e, 54), Crc16(zeroed));
+  EXPECT_EQ(a.substr(data, 307840), planner);
+
+  // The chain ends in an entry whose next pointer is 0, at the end.
+  const std::uint32_t next = Get32(e, 6);
+  EXPECT_EQ(next, data + 307840);
+  ASSERT_EQ(a.size(), next + 56u);
+  EXPECT_EQ(Get32(a, next), 0xFDC4A7DCu);
+  EXPECT_EQ(Get32(a, next + 6), 0u);
+
+  // A new archive gets the permissions of any new file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(Path("PLANNERS.ZOO")).permissions()),
+            0666u & ~mask);
+}
+
+TEST_F(ZooWriter, ALongNameGoesIntoTheLongNameFieldAndA83NameBeside) {
+  dir.Write("Planner for June.text", "x");
+  ASSERT_EQ(Add("P.ZOO", {"Planner for June.text"}), 0);
+  const std::string a = dir.Read("P.ZOO");
+  EXPECT_EQ(std::string(a.data() + 42 + 38), "Planner .tex");
+  EXPECT_EQ(a.substr(42 + 58, 22), std::string("Planner for June.text\0", 22));
+  const ZooDirectory read = ReadZooDirectory(a);
+  ASSERT_EQ(read.members.size(), 1u);
+  EXPECT_EQ(read.members[0].name, "Planner for June.text");
+}
+
+TEST_F(ZooWriter, AddingReplacesOneMemberAndCopiesTheRestAsTheyWere) {
+  dir.Write("OLD.ZOO", FixtureArchive(OldArchiveMembers(), "our planners"));
+  dir.Write("SMITH.B07", planner);
+  dir.Write("old.nat", "new natal\r\n");
+  dir.Write("GONE.B07", "not the deleted one");
+  ASSERT_EQ(Add("OLD.ZOO", {"SMITH.B07", "old.nat", "GONE.B07"}), 0);
+
+  const std::string a = dir.Read("OLD.ZOO");
+  const ZooDirectory read = ReadZooDirectory(a);
+  ASSERT_EQ(read.error, 0);
+  std::vector<std::string> names;
+  for (const auto& m : read.members) names.push_back(m.name + (m.deleted ? " (deleted)" : ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"plans/Long name.txt", "GONE.B07 (deleted)",
+                                             "PACKED.B07", "SMITH.B07", "old.nat", "GONE.B07"}));
+  EXPECT_EQ(a.substr(read.commentOffset, read.commentLength), "our planners");
+  const auto data = [&a](const ZooMemberInfo& m) { return a.substr(m.dataOffset, m.packedSize); };
+  EXPECT_EQ(data(read.members[0]), "long");
+  EXPECT_EQ(data(read.members[1]), "deleted");
+  EXPECT_EQ(data(read.members[2]), "\x12\x34\x56");
+  EXPECT_EQ(read.members[2].originalSize, 307840u);
+  EXPECT_EQ(data(read.members[3]), planner);
+  EXPECT_EQ(data(read.members[4]), "new natal\r\n");
+  // The archive needs what its compressed member needs.
+  EXPECT_EQ(a[32], 2);
+  EXPECT_EQ(a[33], 1);
+  // Every entry moved is checked by its CRC again.
+  for (const auto& m : read.members) {
+    std::string entry = a.substr(m.entryOffset, m.entryLength);
+    const unsigned crc = Get16(entry, 54);
+    entry[54] = entry[55] = 0;
+    EXPECT_EQ(crc, Crc16(entry)) << m.name;
+  }
+  EXPECT_EQ(EntriesInDir(), 4u);  // no temporary file left
+}
+
+TEST_F(ZooWriter, AFailureLeavesTheArchiveAsItWas) {
+  const std::string damaged = FixtureArchive(OldArchiveMembers()).substr(0, 150);
+  dir.Write("SMITH.B07", planner);
+  std::filesystem::create_directory(dir.path() / "DIR.ZOO");
+  dir.Write("DAMAGED.ZOO", damaged);
+  dir.Write("TEXT.ZOO", "not an archive");
+  struct Case {
+    const char* archive;
+    const char* input;
+    int rc;
+  };
+  for (const Case& c : {Case{"DAMAGED.ZOO", "SMITH.B07", 75}, Case{"TEXT.ZOO", "SMITH.B07", 75},
+                        Case{"DIR.ZOO", "SMITH.B07", 75}, Case{"NEW.ZOO", "MISSING.B07", 53}})
+    EXPECT_EQ(Add(c.archive, {c.input}), c.rc) << c.archive;
+  EXPECT_EQ(dir.Read("DAMAGED.ZOO"), damaged);
+  EXPECT_EQ(dir.Read("TEXT.ZOO"), "not an archive");
+  EXPECT_FALSE(dir.Exists("NEW.ZOO"));
+  EXPECT_EQ(EntriesInDir(), 4u);
+}
+
+TEST_F(ZooWriter, AnEmptyFileTakesItsFirstMembers) {
+  dir.Write("EMPTY.ZOO", "");
+  dir.Write("A.NAT", "a");
+  ASSERT_EQ(Add("EMPTY.ZOO", {"A.NAT"}), 0);
+  const ZooDirectory read = ReadZooDirectory(dir.Read("EMPTY.ZOO"));
+  ASSERT_EQ(read.members.size(), 1u);
+  EXPECT_EQ(read.members[0].name, "A.NAT");
+}
+
+TEST_F(ZooWriter, ExtractsAStoredMemberOnlyWhenItsDataIsWhole) {
+  std::string archive = FixtureArchive(
+      {{.shortName = "SMITH.B07", .longName = "SMITH.B07", .data = planner},
+       {.method = 2, .shortName = "PACKED.B07", .data = "\x12\x34", .originalSize = 9},
+       {.shortName = "BAD.NAT", .longName = "BAD.NAT", .data = "natal"}});
+  const ZooDirectory read = ReadZooDirectory(archive);
+  ASSERT_EQ(read.members.size(), 3u);
+  archive[read.members[2].dataOffset] ^= 1;  // the data no longer fits its CRC
+  dir.Write("P.ZOO", archive);
+  dir.Write("PACKED.B07", "kept");
+  dir.Write("BAD.NAT", "kept");
+
+  EXPECT_EQ(ExtractZooMember(Path("P.ZOO"), read.members[0], Path("OUT.B07")), 0);
+  EXPECT_EQ(dir.Read("OUT.B07"), planner);
+  EXPECT_EQ(ExtractZooMember(Path("P.ZOO"), read.members[1], Path("PACKED.B07")), 75);
+  EXPECT_EQ(ExtractZooMember(Path("P.ZOO"), read.members[2], Path("BAD.NAT")), 75);
+  EXPECT_EQ(dir.Read("PACKED.B07"), "kept");
+  EXPECT_EQ(dir.Read("BAD.NAT"), "kept");
+  EXPECT_EQ(EntriesInDir(), 4u);
+}
+
+TEST(ZooListing, ThePlannerLineAsZooShowedIt) {
+  ZooMemberInfo planner;
+  planner.name = "SMITH.B07";
+  planner.originalSize = planner.packedSize = 307840;
+  planner.dosDate = kDate;
+  planner.dosTime = kTime;
+  ZooMemberInfo packed = planner;
+  packed.name = "A\r\nB.NAT";
+  packed.originalSize = 1000;
+  packed.packedSize = 250;
+  packed.dosDate = (20u << 9) | (1u << 5) | 5u;
+  packed.dosTime = 0;
+  EXPECT_EQ(ZooListing("PLANNERS.ZOO", {planner, packed}),
+            (std::vector<std::string>{
+                "Archive PLANNERS.ZOO:",
+                "Length    CF  Size Now  Date      Time",
+                "--------  --- --------  --------- --------",
+                "  307840   0%   307840  20 Dec 26 22:28:30   SMITH.B07",
+                "    1000  75%      250   5 Jan 00 00:00:00   A??B.NAT",
+                "--------  --- --------  --------- --------",
+                "  308840   0%   308090     2 files",
+            }));
+}
+
+}  // namespace
+}  // namespace orbidex
