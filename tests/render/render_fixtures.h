@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/tool_process.h"
 #include "render/pcl_printer.h"
 #include "render/streams/print_job_streams.h"
 
@@ -148,6 +149,25 @@ inline int DotsOf(const PageImage& side) {
   int n = 0;
   for (std::uint8_t b : side.bits) n += __builtin_popcount(b);
   return n;
+}
+
+inline const std::string kProgram = std::string(ORBIDEX_PACKAGE_DIR) + "/tivorepa";
+
+struct ProgramRun {
+  int status;
+  std::string output;  // standard output and error
+};
+
+inline ProgramRun Tivorepa(const std::vector<std::string>& arguments, const std::string& dir) {
+  ToolRun run;
+  run.program = kProgram;
+  run.arguments = arguments;
+  run.directory = dir;
+  ProgramRun result{0, {}};
+  result.status = RunTool(run, [&result](std::string_view line) {
+                    (result.output += line) += '\n';
+                  }).status;
+  return result;
 }
 
 }  // namespace orbidex::render::test
