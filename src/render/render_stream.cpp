@@ -36,6 +36,7 @@ struct Emitter {
   int count;
 
   bool Emit(PageImage side) {
+    if (side.landscape) ++outcome.landscapeSides;
     if (request.duplex && side.landscape) side = TurnedOntoPortraitPaper(side);
     AddPdfPage(pdf, side);
     ++outcome.pages;
@@ -52,6 +53,10 @@ struct Emitter {
 };
 
 }  // namespace
+
+DuplexEdge DuplexEdgeOf(const RenderOutcome& outcome) {
+  return outcome.landscapeSides * 2 >= outcome.pages ? DuplexEdge::kShort : DuplexEdge::kLong;
+}
 
 bool RenderStream(std::string_view stream, const RenderRequest& request, std::FILE* out,
                   RenderOutcome& outcome) {

@@ -27,10 +27,19 @@ struct RenderRequest {
 
 struct RenderOutcome {
   int pages = 0;
+  int landscapeSides = 0;  // of the pages, those printed in landscape
   std::vector<std::string> pngFiles;
   RenderProblems problems;  // what the stream held that could not be printed
   std::string error;        // why the output is missing or incomplete
 };
+
+// The edge a duplex printer turns the sheet on so that page 2 comes behind
+// page 1 and both sides stand the same way up. A booklet's two pages lie
+// side by side across the long edge of a landscape side: its sheet turns on
+// the short edge. Pocket and wallet pages lie side by side on a portrait
+// side: their sheet turns on the long edge.
+enum class DuplexEdge { kLong, kShort };
+DuplexEdge DuplexEdgeOf(const RenderOutcome& outcome);
 
 // False when the output could not be made complete (the error says why);
 // problems in the stream alone do not make it fail.

@@ -4,6 +4,9 @@
 
 #include <png.h>
 
+#include <array>
+#include <cmath>
+
 #include "headless.h"
 #include "render/render_stream.h"
 #include "render_fixtures.h"
@@ -111,6 +114,73 @@ TEST(Render, DuplexPutsEachSheetsSidesTogetherOnPortraitPaper) {
   }
   EXPECT_EQ(glyphs, (std::vector<int>{1, 3, 2, 4}));
 }
+
+}  // namespace
+}  // namespace orbidex::render::test
+
+namespace orbidex::render::test {
+namespace {
+
+struct TurnCase {
+  char letter;
+  const char* font;
+  DuplexEdge edge;
+};
+
+const TurnCase kTurns[] = {
+    {'B', "ZODIAC.07L", DuplexEdge::kShort},
+    {'P', "ZODIAC.05P", DuplexEdge::kLong},
+    {'W', "ZODIAC.04P", DuplexEdge::kLong},
+};
+
+class DuplexTurn : public ::testing::TestWithParam<TurnCase> {};
+
+// Page 1's first character on side A of sheet 1 and page 2's last one at
+// the top of side B: turned over on the edge the program names, the sheet
+// has page 2 behind page 1, the two corners by the fold back to back.
+TEST_P(DuplexTurn, PageTwoComesBehindPageOneTheSameWayUp) {
+  const TurnCase& c = GetParam();
+  const PlannerSize& size = *PlannerSizeOf(c.letter);
+  const std::string stream = SoftfontDownload(PackageFile(c.font)) + std::string(size.setUp) +
+                             std::string(size.rightPage) + "H\f" + std::string(size.leftPage) +
+                             std::string(49, ' ') + "H\f";
+  TempDir dir;
+  RenderRequest request;
+  request.duplex = true;
+  request.pngPrefix = (dir.path() / "SIDE").string();
+  std::FILE* pdf = std::tmpfile();
+  RenderOutcome outcome;
+  ASSERT_TRUE(RenderStream(stream, request, pdf, outcome)) << outcome.error;
+  std::fclose(pdf);
+  EXPECT_EQ(DuplexEdgeOf(outcome), c.edge);
+  ASSERT_EQ(outcome.pngFiles.size(), 2u);
+  std::array<std::pair<double, double>, 2> centre{};
+  for (std::size_t s = 0; s < 2; ++s) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, outcome.pngFiles[s].c_str()));
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<png_byte> grey(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr));
+    double sx = 0, sy = 0, n = 0;
+    for (std::size_t i = 0; i < grey.size(); ++i)
+      if (grey[i] < 128) {
+        double x = static_cast<double>(i % image.width), y = static_cast<double>(i / image.width);
+        // The back, seen through the sheet from the front once turned over.
+        if (s == 1 && c.edge == DuplexEdge::kLong) x = image.width - 1 - x;
+        if (s == 1 && c.edge == DuplexEdge::kShort) y = image.height - 1 - y;
+        sx += x, sy += y, ++n;
+      }
+    png_image_free(&image);
+    ASSERT_GT(n, 0);
+    centre[s] = {sx / n, sy / n};
+  }
+  EXPECT_LT(std::abs(centre[0].first - centre[1].first), 80) << "across";
+  EXPECT_LT(std::abs(centre[0].second - centre[1].second), 80) << "along";
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, DuplexTurn, ::testing::ValuesIn(kTurns),
+                         [](const auto& test) { return std::string(1, test.param.letter); });
 
 }  // namespace
 }  // namespace orbidex::render::test

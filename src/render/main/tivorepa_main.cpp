@@ -151,6 +151,13 @@ int Render(const Arguments& args, const std::string& stream) {
       done += "; " + outcome.pngFiles.front() + " to " + outcome.pngFiles.back();
     std::printf("%s\n", done.c_str());
   }
+  if (args.request.duplex) {
+    const char* edge = rd::DuplexEdgeOf(outcome) == rd::DuplexEdge::kShort ? "short" : "long";
+    std::fprintf(stderr,
+                 "%s: print both sides turning the sheet on its %s edge, for instance: "
+                 "lp -o sides=two-sided-%s-edge %s\n",
+                 kProgram, edge, edge, args.output == "-" ? "FILE.PDF" : args.output.c_str());
+  }
   return outcome.problems.kinds.empty() ? 0 : 1;
 }
 
