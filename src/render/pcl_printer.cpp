@@ -15,6 +15,9 @@ constexpr double kBuiltInPitch = 30;
 // The largest VMI a printer takes: 7 inches.
 constexpr double kLargestVmi = 336;
 constexpr int kLargestFontId = 32767;
+// The package loads one font at a time; a stream that loads this many is
+// damage, and each font costs memory.
+constexpr std::size_t kMostFonts = 32;
 constexpr double kEpsilon = 1e-6;
 
 struct Ejected {
@@ -267,6 +270,9 @@ void FontHeader(Run& run, const PclToken& t) {
   if (!ReadFontHeader(t.data, font, problem))
     return Problem(run, t, "softfont for ID " + std::to_string(p.settings.fontId) + ": " +
                                problem + "; the font is not made");
+  if (p.fonts.size() >= kMostFonts && !p.fonts.count(p.settings.fontId))
+    return Problem(run, t, "more than " + std::to_string(kMostFonts) +
+                               " softfonts loaded at once; the font is not made");
   p.fonts[p.settings.fontId] = std::move(font);
 }
 

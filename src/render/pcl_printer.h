@@ -42,6 +42,7 @@ struct PclPrinter {
   RenderProblems problems;
 };
 
+// The printer reads the stream where it lies: it must outlive the printer.
 void StartPrinter(PclPrinter& printer, std::string_view stream);
 
 // Runs the stream up to the next printed side and hands it over; false when

@@ -66,6 +66,20 @@ TEST_P(HostileStream, ReportsAndGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Render, HostileStream, ::testing::ValuesIn(kHostile),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(Render, FontsBeyondTheLimitAreNotMade) {
+  std::string stream = TestFontDownload(0);
+  for (int id = 2; id < 1000; ++id) stream += "\033*c" + std::to_string(id) + "D" + TestFontHeader(0);
+  PclPrinter printer;
+  StartPrinter(printer, stream);
+  PageImage side;
+  while (NextSide(printer, side)) {
+  }
+  EXPECT_LE(printer.fonts.size(), 32u);
+  const std::vector<std::string> lines = ProblemLines(printer.problems);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("softfonts loaded at once"), std::string::npos) << lines.back();
+}
+
 TEST(Render, RandomBytesGiveAShortReport) {
   const std::string noise = orbidex::test::PseudoRandomBytes(200000, 7);
   const PrintedStream printed = Print(noise);
