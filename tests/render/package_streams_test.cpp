@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 
 #include "fake_programs.h"
 #include "headless.h"
@@ -148,12 +147,11 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int& width, int& heig
 // pdftoppm -mono writes a PBM: "P4", width, height, rows of bits, 1 black.
 std::vector<std::uint8_t> ReadPbm(const std::string& path, int& width, int& height) {
   const std::string bytes = ReadWholeHostFile(path);
-  std::smatch header;
-  if (!std::regex_search(bytes, header, std::regex("^P4\\s+(\\d+)\\s+(\\d+)\\s"))) return {};
-  width = std::stoi(header[1]);
-  height = std::stoi(header[2]);
+  int headerLength = 0;
+  if (std::sscanf(bytes.c_str(), "P4 %d %d%n", &width, &height, &headerLength) != 2) return {};
   const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
-  const std::size_t start = static_cast<std::size_t>(header.length(0));
+  // One blank ends the header.
+  const std::size_t start = static_cast<std::size_t>(headerLength) + 1;
   std::vector<std::uint8_t> grey;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
