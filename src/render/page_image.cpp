@@ -8,7 +8,8 @@ namespace {
 
 void Allocate(PageImage& page) {
   if (page.bits.empty())
-    page.bits.assign(static_cast<std::size_t>(page.RowBytes()) * static_cast<std::size_t>(page.height), 0);
+    page.bits.assign(
+        static_cast<std::size_t>(page.RowBytes()) * static_cast<std::size_t>(page.height), 0);
 }
 
 void SetDot(PageImage& page, int x, int y) {
@@ -21,7 +22,9 @@ void SetDot(PageImage& page, int x, int y) {
 bool PageImage::Black(int x, int y) const {
   if (bits.empty() || x < 0 || y < 0 || x >= width || y >= height) return false;
   return (bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes()) +
-               static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+               static_cast<std::size_t>(x / 8)] >>
+          (7 - x % 8)) &
+         1;
 }
 
 PageImage BlankPage(int width, int height, bool landscape) {
@@ -49,11 +52,13 @@ void DrawGlyph(PageImage& page, const SoftGlyph& glyph, int x, int y) {
     for (int b = 0; b < rowBytes; ++b) {
       std::uint8_t v = glyph.rows[static_cast<std::size_t>(r * rowBytes + b)];
       // Padding dots past the glyph's width are not part of it.
-      if (b == rowBytes - 1 && glyph.width % 8) v &= static_cast<std::uint8_t>(0xFF00 >> (glyph.width % 8));
+      if (b == rowBytes - 1 && glyph.width % 8)
+        v &= static_cast<std::uint8_t>(0xFF00 >> (glyph.width % 8));
       if (!v) continue;
       Allocate(page);
       const int px = x + b * 8;
-      std::uint8_t* row = page.bits.data() + static_cast<std::size_t>(py) * static_cast<std::size_t>(page.RowBytes());
+      std::uint8_t* row = page.bits.data() +
+                          static_cast<std::size_t>(py) * static_cast<std::size_t>(page.RowBytes());
       if (px >= 0 && px + 8 <= page.width) {
         const int shift = px % 8;
         row[px / 8] |= static_cast<std::uint8_t>(v >> shift);

@@ -137,9 +137,8 @@ void PrintByte(Run& run, const PclToken& t) {
     return;
   }
   const SoftGlyph* glyph = font ? &font->glyphs[code] : nullptr;
-  const double advance = font && font->proportional && glyph->defined
-                             ? glyph->deltaXQuarterDots / 4.0
-                             : s.hmi;
+  const double advance =
+      font && font->proportional && glyph->defined ? glyph->deltaXQuarterDots / 4.0 : s.hmi;
   // Without end-of-line wrap a character that would cross the right margin
   // is dropped.
   if (s.x + advance > s.rightMargin + kEpsilon) return;
@@ -159,7 +158,8 @@ void PageCommand(Run& run, const PclToken& t) {
   PrinterSettings& s = p.settings;
   switch (t.letter) {
     case 'O':
-      if (t.relative || (t.value != 0 && t.value != 1)) return Skipped(run, t, "is no orientation of letter paper the package uses");
+      if (t.relative || (t.value != 0 && t.value != 1))
+        return Skipped(run, t, "is no orientation of letter paper the package uses");
       EjectIfMarked(run);
       s.landscape = t.value == 1;
       DefaultPageFormat(p);
@@ -196,7 +196,8 @@ void CursorCommand(Run& run, const PclToken& t) {
     case 'R': s.y = (t.relative ? s.y : FirstBaseline(s)) + t.value * s.vmi; break;
     case 'L': {
       const double margin = t.value * s.hmi;
-      if (t.relative || margin > s.rightMargin) return Skipped(run, t, "puts the left margin past the right one");
+      if (t.relative || margin > s.rightMargin)
+        return Skipped(run, t, "puts the left margin past the right one");
       s.leftMargin = margin;
       s.x = std::max(s.x, margin);
       break;
@@ -268,11 +269,13 @@ void FontHeader(Run& run, const PclToken& t) {
   Softfont font;
   std::string problem;
   if (!ReadFontHeader(t.data, font, problem))
-    return Problem(run, t, "softfont for ID " + std::to_string(p.settings.fontId) + ": " +
-                               problem + "; the font is not made");
+    return Problem(run, t,
+                   "softfont for ID " + std::to_string(p.settings.fontId) + ": " + problem +
+                       "; the font is not made");
   if (p.fonts.size() >= kMostFonts && !p.fonts.count(p.settings.fontId))
-    return Problem(run, t, "more than " + std::to_string(kMostFonts) +
-                               " softfonts loaded at once; the font is not made");
+    return Problem(run, t,
+                   "more than " + std::to_string(kMostFonts) +
+                       " softfonts loaded at once; the font is not made");
   p.fonts[p.settings.fontId] = std::move(font);
 }
 
@@ -281,11 +284,13 @@ void Character(Run& run, const PclToken& t) {
   const int id = p.settings.fontId, code = p.settings.characterCode;
   const auto it = p.fonts.find(id);
   if (it == p.fonts.end())
-    return Problem(run, t, "character for font ID " + std::to_string(id) +
-                               ", which has no font header; skipped");
+    return Problem(
+        run, t,
+        "character for font ID " + std::to_string(id) + ", which has no font header; skipped");
   if (code > 255)
-    return Problem(run, t, "character code " + std::to_string(code) +
-                               " beyond what one byte of text can print; skipped");
+    return Problem(run, t,
+                   "character code " + std::to_string(code) +
+                       " beyond what one byte of text can print; skipped");
   SoftGlyph glyph;
   std::string problem;
   if (!ReadCharacter(t.data, it->second.orientation, glyph, problem))
@@ -323,17 +328,16 @@ void Step(Run& run, const PclToken& t) {
     case TokenKind::kTwoCharacter:
       if (t.letter == 'E') return Reset(run);
       return Unknown(run, t);
-    case TokenKind::kMalformed:
-      return Problem(run, t, "an escape that starts no command; skipped");
-    case TokenKind::kCutOff:
-      return Problem(run, t, "the stream ends inside a command");
+    case TokenKind::kMalformed: return Problem(run, t, "an escape that starts no command; skipped");
+    case TokenKind::kCutOff: return Problem(run, t, "the stream ends inside a command");
   }
 }
 
 }  // namespace
 
 LogicalPage LogicalPageOf(bool landscape) {
-  return landscape ? LogicalPage{3300, 2550, 60, 3180, 2550} : LogicalPage{2550, 3300, 75, 2400, 3300};
+  return landscape ? LogicalPage{3300, 2550, 60, 3180, 2550}
+                   : LogicalPage{2550, 3300, 75, 2400, 3300};
 }
 
 void StartPrinter(PclPrinter& printer, std::string_view stream) {

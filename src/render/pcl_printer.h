@@ -18,15 +18,15 @@ namespace orbidex::render {
 
 struct PrinterSettings {
   bool landscape = false;
-  double vmi = 50;          // dots a line
-  double hmi = 30;          // dots a column
-  double topMargin = 150;   // dots from the top of the logical page
-  double textLength = 3000; // dots of the text area below the top margin
-  double leftMargin = 0;    // dots from the logical page's left edge
+  double vmi = 50;           // dots a line
+  double hmi = 30;           // dots a column
+  double topMargin = 150;    // dots from the top of the logical page
+  double textLength = 3000;  // dots of the text area below the top margin
+  double leftMargin = 0;     // dots from the logical page's left edge
   double rightMargin = 2400;
-  double x = 0;             // the cursor, on the logical page
-  double y = 187.5;         // the baseline, from the logical page's top
-  int fontId = 0;           // for downloads and font control
+  double x = 0;      // the cursor, on the logical page
+  double y = 187.5;  // the baseline, from the logical page's top
+  int fontId = 0;    // for downloads and font control
   int characterCode = 0;
   std::optional<int> primaryFont;
   double rectangleWidth = 0;

@@ -26,9 +26,9 @@ struct PclToken {
   char group = 0;          // 'l', 'a', 'p', 'c', 's'; 0 in ESC "(1X"
   char letter = 0;         // the parameter, upper case
   double value = 0;
-  bool relative = false;   // the value carried a sign
+  bool relative = false;  // the value carried a sign
   bool hasValue = false;
-  std::string_view data;   // what a W parameter brings
+  std::string_view data;  // what a W parameter brings
 };
 
 struct PclReader {

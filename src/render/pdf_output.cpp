@@ -33,7 +33,8 @@ cairo_surface_t* MaskOf(const PageImage& side) {
   const int stride = cairo_image_surface_get_stride(mask);
   const int rowBytes = side.RowBytes();
   for (int y = 0; y < side.height; ++y) {
-    const std::uint8_t* from = side.bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes);
+    const std::uint8_t* from =
+        side.bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes);
     unsigned char* to = data + static_cast<std::ptrdiff_t>(y) * stride;
     for (int b = 0; b < rowBytes; ++b)
       to[b] = std::endian::native == std::endian::little ? Reversed(from[b]) : from[b];

@@ -24,7 +24,8 @@ bool WritePng(const PageImage& side, const std::string& path, std::string& error
   image.width = static_cast<png_uint_32>(side.width);
   image.height = static_cast<png_uint_32>(side.height);
   image.format = PNG_FORMAT_GRAY;
-  const bool written = png_image_write_to_file(&image, path.c_str(), 0, grey.data(), side.width, nullptr) != 0;
+  const bool written =
+      png_image_write_to_file(&image, path.c_str(), 0, grey.data(), side.width, nullptr) != 0;
   if (!written) error = image.message;
   png_image_free(&image);
   return written;

@@ -73,8 +73,10 @@ bool RenderStream(std::string_view stream, const RenderRequest& request, std::FI
     return false;
   }
   if (request.duplex && count % 2 != 0) {
-    outcome.error = "duplex needs side A of every sheet and then side B of every sheet, but the "
-                    "stream prints " + std::to_string(count) + " sides";
+    outcome.error =
+        "duplex needs side A of every sheet and then side B of every sheet, but the "
+        "stream prints " +
+        std::to_string(count) + " sides";
     return false;
   }
   PdfOutput pdf;

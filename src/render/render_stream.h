@@ -20,7 +20,7 @@ namespace orbidex::render {
 inline constexpr int kMostSides = 10000;
 
 struct RenderRequest {
-  std::string title;      // the document's title in the PDF
+  std::string title;  // the document's title in the PDF
   bool duplex = false;
   std::string pngPrefix;  // when not empty: PREFIX-01.png and on
 };

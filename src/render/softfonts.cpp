@@ -100,7 +100,8 @@ bool ReadCharacter(std::string_view d, int fontOrientation, SoftGlyph& glyph,
     problem = "character descriptor with impossible sizes";
     return false;
   }
-  const std::size_t needed = static_cast<std::size_t>(g.RowBytes()) * static_cast<std::size_t>(g.height);
+  const std::size_t needed =
+      static_cast<std::size_t>(g.RowBytes()) * static_cast<std::size_t>(g.height);
   const std::size_t has = d.size() > dataStart ? d.size() - dataStart : 0;
   if (needed > has) {
     problem = "character of " + std::to_string(g.width) + " x " + std::to_string(g.height) +

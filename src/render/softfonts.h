@@ -27,10 +27,10 @@ struct SoftGlyph {
 };
 
 struct Softfont {
-  int fontType = 1;     // 0: codes 32-127, 1: also 160-255, 2: all but controls
+  int fontType = 1;  // 0: codes 32-127, 1: also 160-255, 2: all but controls
   bool proportional = false;
-  int orientation = 0;  // 0 portrait, 1 landscape
-  double pitchDots = 0; // the HMI the font brings when it is selected
+  int orientation = 0;   // 0 portrait, 1 landscape
+  double pitchDots = 0;  // the HMI the font brings when it is selected
   bool permanent = false;
   std::array<SoftGlyph, 256> glyphs;
 };

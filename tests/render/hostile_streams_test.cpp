@@ -28,8 +28,8 @@ std::string Glyph(int code, int width, int height, std::size_t dataBytes) {
 
 struct HostileCase {
   const char* name;
-  std::string stream;  // after the hand-made portrait font
-  const char* problem; // a part of the problem reported
+  std::string stream;   // after the hand-made portrait font
+  const char* problem;  // a part of the problem reported
   int sides;
 };
 
@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Render, HostileStream, ::testing::ValuesIn(kHostile),
 
 TEST(Render, FontsBeyondTheLimitAreNotMade) {
   std::string stream = TestFontDownload(0);
-  for (int id = 2; id < 1000; ++id) stream += "\033*c" + std::to_string(id) + "D" + TestFontHeader(0);
+  for (int id = 2; id < 1000; ++id)
+    stream += "\033*c" + std::to_string(id) + "D" + TestFontHeader(0);
   PclPrinter printer;
   StartPrinter(printer, stream);
   PageImage side;
@@ -102,7 +103,8 @@ TEST(Render, EndlessFormFeedsStopAtTheSideLimit) {
 // inserted and repeated, the stream cut short.
 TEST(Render, MutatedStreamsNeverBreakThePrinter) {
   std::string job, error;
-  ASSERT_TRUE(PlannerJobStream('B', PackageFile("SAMPLE.B07"), PackageFile("ZODIAC.07L"), job, error));
+  ASSERT_TRUE(
+      PlannerJobStream('B', PackageFile("SAMPLE.B07"), PackageFile("ZODIAC.07L"), job, error));
   // Up to the form feed after the fold line: the download, the set-up and
   // both pages of sheet 1, side A.
   const std::string fold = std::string(PlannerSizeOf('B')->foldLine) + "\f";
@@ -114,7 +116,8 @@ TEST(Render, MutatedStreamsNeverBreakThePrinter) {
   };
   for (int round = 0; round < 400; ++round) {
     std::string stream = sheet;
-    for (int edit = 0, edits = 1 + static_cast<int>(pick(12)); edit < edits && !stream.empty(); ++edit) {
+    for (int edit = 0, edits = 1 + static_cast<int>(pick(12)); edit < edits && !stream.empty();
+         ++edit) {
       const std::size_t at = pick(stream.size());
       switch (pick(5)) {
         case 0: stream[at] = static_cast<char>(pick(256)); break;
@@ -130,8 +133,10 @@ TEST(Render, MutatedStreamsNeverBreakThePrinter) {
     int sides = 0;
     while (sides <= kMostSides && NextSide(printer, side)) {
       ++sides;
-      ASSERT_TRUE((side.width == 2550 && side.height == 3300) || (side.width == 3300 && side.height == 2550));
-      ASSERT_TRUE(side.Blank() || side.bits.size() == static_cast<std::size_t>(side.RowBytes() * side.height));
+      ASSERT_TRUE((side.width == 2550 && side.height == 3300) ||
+                  (side.width == 3300 && side.height == 2550));
+      ASSERT_TRUE(side.Blank() ||
+                  side.bits.size() == static_cast<std::size_t>(side.RowBytes() * side.height));
     }
     ASSERT_LE(sides, kMostSides) << "round " << round;
   }

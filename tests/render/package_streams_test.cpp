@@ -21,15 +21,15 @@ using orbidex::test::ReadWholeHostFile;
 using orbidex::test::RunHostTool;
 using orbidex::test::TempDir;
 
-const std::vector<std::string> kDocuments = {"CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",
-                                             "HOW.DOC",      "MORE.DOC", "HELP.DOC",
+const std::vector<std::string> kDocuments = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
+                                             "HOW.DOC",      "MORE.DOC",    "HELP.DOC",
                                              "COST.DOC",     "LICENSE.DOC", "REGISTER.DOC"};
 
 std::string Planner(char size) {
   std::string stream, error;
   const PlannerSize* s = PlannerSizeOf(size);
-  EXPECT_TRUE(PlannerJobStream(size, PackageFile("SAMPLE.B07"), PackageFile(std::string(s->softfont)),
-                               stream, error))
+  EXPECT_TRUE(PlannerJobStream(size, PackageFile("SAMPLE.B07"),
+                               PackageFile(std::string(s->softfont)), stream, error))
       << error;
   return stream;
 }
@@ -122,7 +122,8 @@ TEST_P(PackageJob, PrintsWithoutUnknownCommandsOnLetterPaper) {
   ASSERT_TRUE(dir.Exists("JOB.PDF"));
   std::string info;
   ASSERT_EQ(RunHostTool("pdfinfo", {"JOB.PDF"}, dir.str(), info), 0) << info;
-  EXPECT_NE(info.find("Pages:           " + std::to_string(sides) + "\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           " + std::to_string(sides) + "\n"), std::string::npos)
+      << info;
   EXPECT_NE(info.find(std::string("Page size:       ") + job.paper), std::string::npos) << info;
 }
 
@@ -155,8 +156,10 @@ std::vector<std::uint8_t> ReadPbm(const std::string& path, int& width, int& heig
   std::vector<std::uint8_t> grey;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const std::size_t at = start + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8);
-      const bool black = at < bytes.size() && (static_cast<unsigned char>(bytes[at]) >> (7 - x % 8)) & 1;
+      const std::size_t at =
+          start + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8);
+      const bool black =
+          at < bytes.size() && (static_cast<unsigned char>(bytes[at]) >> (7 - x % 8)) & 1;
       grey.push_back(black ? 0 : 255);
     }
   return grey;
@@ -170,8 +173,11 @@ TEST(Render, PdftoppmOfAPageIsThePngOfIt) {
   std::string output;
   // Sheet 1, side A, with the fold line, and sheet 1, side B.
   for (const auto& [page, png] : {std::pair{"1", "SIDE-01.png"}, std::pair{"21", "SIDE-21.png"}}) {
-    ASSERT_EQ(RunHostTool("pdftoppm", {"-r", "300", "-mono", "-f", page, "-l", page, "LPT1.PDF", "PAGE"},
-                          dir.str(), output), 0) << output;
+    ASSERT_EQ(
+        RunHostTool("pdftoppm", {"-r", "300", "-mono", "-f", page, "-l", page, "LPT1.PDF", "PAGE"},
+                    dir.str(), output),
+        0)
+        << output;
     int pw = 0, ph = 0, bw = 0, bh = 0;
     const auto ours = ReadPng((dir.path() / png).string(), pw, ph);
     const std::string pbm = std::string("PAGE-") + (page[1] ? "" : "0") + page + ".pbm";

@@ -16,9 +16,9 @@ constexpr double kVmiBooklet = 5.01 * 300 / 48;
 
 struct GlyphCase {
   const char* name;
-  int orientation;       // of the font and of the page
-  const char* setUp;     // sent after the font is selected
-  double x, baseline;    // logical page dots where the cursor stands for "A"
+  int orientation;     // of the font and of the page
+  const char* setUp;   // sent after the font is selected
+  double x, baseline;  // logical page dots where the cursor stands for "A"
 };
 
 const GlyphCase kGlyphCases[] = {

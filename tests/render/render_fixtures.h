@@ -34,16 +34,20 @@ struct DrawnGlyph {
   std::vector<std::string> rows;
   int Width() const { return static_cast<int>(rows.front().size()); }
   int Height() const { return static_cast<int>(rows.size()); }
-  bool At(int r, int c) const { return rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#'; }
+  bool At(int r, int c) const {
+    return rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#';
+  }
   int Dots() const {
     int n = 0;
-    for (const std::string& row : rows) n += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+    for (const std::string& row : rows)
+      n += static_cast<int>(std::count(row.begin(), row.end(), '#'));
     return n;
   }
 };
 
 // "A" for the hand-made font: no two of its turns and mirrors look alike.
-inline const DrawnGlyph kTestGlyph{2, 6, {"#....", "##...", "#.#..", "#..#.", "#...#", "#....", "#####"}};
+inline const DrawnGlyph kTestGlyph{
+    2, 6, {"#....", "##...", "#.#..", "#..#.", "#...#", "#....", "#####"}};
 
 // ESC ")s64W" and a format-0 header: type 1, fixed pitch of 24 dots.
 inline std::string TestFontHeader(int orientation) {
@@ -56,9 +60,9 @@ inline std::string TestFontHeader(int orientation) {
   Word(d, 24);  // cell
   Word(d, 30);
   d += static_cast<char>(orientation);
-  d += '\0';    // fixed spacing
-  Word(d, 277); // 8U
-  Word(d, 96);  // pitch: 24 dots in quarter dots
+  d += '\0';     // fixed spacing
+  Word(d, 277);  // 8U
+  Word(d, 96);   // pitch: 24 dots in quarter dots
   Word(d, 120);
   d.resize(36, '\0');
   Word(d, 32);
@@ -101,7 +105,8 @@ inline std::string TestCharacter(int code, int orientation, const DrawnGlyph& g)
 
 // Font ID 1 with "A", made permanent and selected.
 inline std::string TestFontDownload(int orientation) {
-  return SoftfontDownload(TestFontHeader(orientation) + TestCharacter('A', orientation, kTestGlyph)) +
+  return SoftfontDownload(TestFontHeader(orientation) +
+                          TestCharacter('A', orientation, kTestGlyph)) +
          "\033(1X";
 }
 
@@ -115,7 +120,8 @@ inline PrintedStream Print(std::string_view stream) {
   StartPrinter(printer, stream);
   PrintedStream printed;
   PageImage side;
-  while (printed.sides.size() <= static_cast<std::size_t>(kPlannerSheets * 4) && NextSide(printer, side))
+  while (printed.sides.size() <= static_cast<std::size_t>(kPlannerSheets * 4) &&
+         NextSide(printer, side))
     printed.sides.push_back(std::move(side));
   printed.problems = printer.problems;
   return printed;
@@ -164,9 +170,8 @@ inline ProgramRun Tivorepa(const std::vector<std::string>& arguments, const std:
   run.arguments = arguments;
   run.directory = dir;
   ProgramRun result{0, {}};
-  result.status = RunTool(run, [&result](std::string_view line) {
-                    (result.output += line) += '\n';
-                  }).status;
+  result.status =
+      RunTool(run, [&result](std::string_view line) { (result.output += line) += '\n'; }).status;
   return result;
 }
 

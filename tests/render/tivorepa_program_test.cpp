@@ -18,28 +18,49 @@ using orbidex::test::TempDir;
 
 struct ProgramCase {
   const char* name;
-  const char* input;     // file name in the directory
+  const char* input;  // file name in the directory
   std::string stream;
   std::vector<std::string> arguments;
   int status;
-  const char* says;      // part of what it prints
-  const char* pdf;       // the PDF it leaves, or ""
+  const char* says;  // part of what it prints
+  const char* pdf;   // the PDF it leaves, or ""
 };
 
 const std::string kOneSide = TestFontDownload(0) + "A\f";
 
 const ProgramCase kPrograms[] = {
     {"ReadsLpt1ByDefault", "LPT1.PRN", kOneSide, {}, 0, "LPT1.PDF: 1 pages", "LPT1.PDF"},
-    {"KeepsTheCaseOfTheExtension", "lpt1.prn", kOneSide, {"lpt1.prn"}, 0, "lpt1.pdf: 1 pages",
+    {"KeepsTheCaseOfTheExtension",
+     "lpt1.prn",
+     kOneSide,
+     {"lpt1.prn"},
+     0,
+     "lpt1.pdf: 1 pages",
      "lpt1.pdf"},
-    {"WritesWhereToldTo", "JOB.PRN", kOneSide, {"-o", "OUT.PDF", "JOB.PRN"}, 0, "OUT.PDF", "OUT.PDF"},
-    {"NamesAnUnknownCommand", "LPT1.PRN", TestFontDownload(0) + "\033&l2AA\f", {}, 1,
-     "ESC \"&l2A\" is not a command", "LPT1.PDF"},
+    {"WritesWhereToldTo",
+     "JOB.PRN",
+     kOneSide,
+     {"-o", "OUT.PDF", "JOB.PRN"},
+     0,
+     "OUT.PDF",
+     "OUT.PDF"},
+    {"NamesAnUnknownCommand",
+     "LPT1.PRN",
+     TestFontDownload(0) + "\033&l2AA\f",
+     {},
+     1,
+     "ESC \"&l2A\" is not a command",
+     "LPT1.PDF"},
     {"MissingInput", "OTHER.PRN", kOneSide, {}, 2, "cannot read LPT1.PRN", ""},
     {"EmptyStream", "LPT1.PRN", "", {}, 2, "prints no side; no PDF written", ""},
     {"DuplexNeedsBothSides", "LPT1.PRN", kOneSide, {"--duplex"}, 2, "prints 1 sides", ""},
-    {"NeverOverwritesItsInput", "X.PDF", kOneSide, {"-o", "X.PDF", "X.PDF"}, 2,
-     "would replace its own input", ""},
+    {"NeverOverwritesItsInput",
+     "X.PDF",
+     kOneSide,
+     {"-o", "X.PDF", "X.PDF"},
+     2,
+     "would replace its own input",
+     ""},
     {"UnknownOption", "LPT1.PRN", kOneSide, {"--colour"}, 2, "unknown option --colour", ""},
 };
 

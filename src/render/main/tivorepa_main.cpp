@@ -65,10 +65,12 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) 
       // LPT1.PRN gives LPT1.PDF, lpt1.prn lpt1.pdf.
       const std::size_t slash = args.input.rfind('/');
       const std::size_t dot = args.input.rfind('.');
-      const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+      const bool hasExtension =
+          dot != std::string::npos && (slash == std::string::npos || dot > slash);
       const std::string base = hasExtension ? args.input.substr(0, dot) : args.input;
       const std::string ext = hasExtension ? args.input.substr(dot + 1) : "";
-      const bool lower = !ext.empty() && ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+      const bool lower =
+          !ext.empty() && ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
       args.output = base + (lower ? ".pdf" : ".PDF");
     }
   }
@@ -77,7 +79,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) 
     return false;
   }
   const std::size_t slash = args.input.rfind('/');
-  args.request.title = args.input == "-" ? "printer stream"
+  args.request.title = args.input == "-"            ? "printer stream"
                        : slash == std::string::npos ? args.input
                                                     : args.input.substr(slash + 1);
   return true;
@@ -127,13 +129,15 @@ int Render(const Arguments& args, const std::string& stream) {
     const std::string temporary = args.output + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, temporary.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, temporary.c_str(),
+                   std::strerror(errno));
       return 2;
     }
     rendered = rd::RenderStream(stream, args.request, out, outcome);
     rendered = std::fclose(out) == 0 && rendered;
     if (rendered && std::rename(temporary.c_str(), args.output.c_str()) != 0) {
-      outcome.error = std::string("cannot rename it to ") + args.output + ": " + std::strerror(errno);
+      outcome.error =
+          std::string("cannot rename it to ") + args.output + ": " + std::strerror(errno);
       rendered = false;
     }
     if (!rendered) std::remove(temporary.c_str());

@@ -9,12 +9,24 @@ constexpr char kFormFeed = 12;
 
 // ESC is written "\033": an octal escape ends after three digits.
 constexpr std::array<PlannerSize, 3> kSizes = {{
-    {'B', "ZODIAC.07L", "\033&l1o6d1e5.01C" "\033(1X", "\033&a0c0r5L",
-     "\033&a0c0r77L", "\033*p1580x18Y" "\033*c1a2310b0P"},
-    {'P', "ZODIAC.05P", "\033&l0o6d3e3.692C" "\033(1X", "\033&a0c0r21L",
-     "\033&a0c0r82L", "\033*p1224x18Y" "\033*c1a1710b0P"},
-    {'W', "ZODIAC.04P", "\033&l0o6d3e3.2C" "\033(1X", "\033&a0c0r21L",
-     "\033&a0c0r82L", "\033*p1224x18Y" "\033*c1a1470b0P"},
+    {'B', "ZODIAC.07L",
+     "\033&l1o6d1e5.01C"
+     "\033(1X",
+     "\033&a0c0r5L", "\033&a0c0r77L",
+     "\033*p1580x18Y"
+     "\033*c1a2310b0P"},
+    {'P', "ZODIAC.05P",
+     "\033&l0o6d3e3.692C"
+     "\033(1X",
+     "\033&a0c0r21L", "\033&a0c0r82L",
+     "\033*p1224x18Y"
+     "\033*c1a1710b0P"},
+    {'W', "ZODIAC.04P",
+     "\033&l0o6d3e3.2C"
+     "\033(1X",
+     "\033&a0c0r21L", "\033&a0c0r82L",
+     "\033*p1224x18Y"
+     "\033*c1a1470b0P"},
 }};
 // The natal chart and the questionnaire use the booklet's set-up, one
 // starting in the right half of the sheet, the other in the left.
@@ -23,7 +35,9 @@ constexpr std::string_view kQuestionnaireSetUp = "\033&l1o6d1e5.01C\033(1X\033&a
 constexpr std::string_view kLeftHalf = "\033&a0c0r5L";
 constexpr std::string_view kRightHalf = "\033&a0c0r77L";
 constexpr std::string_view kDocumentSetUp =
-    "\033&l0o2e5.8C" "\033(1X" "\033&a0c0r15L";
+    "\033&l0o2e5.8C"
+    "\033(1X"
+    "\033&a0c0r15L";
 
 // The lines of a text file, CR LF or LF ended.
 std::vector<std::string_view> TextLines(std::string_view text) {
@@ -123,7 +137,9 @@ std::string DocumentationStream(std::string_view font, const std::vector<std::st
 
 std::string QuestionnaireStream(std::string_view font, const std::vector<std::string>& frontText,
                                 const std::array<std::vector<std::string>, 7>& blocks) {
-  const auto block = [&blocks](int testCase) { return blocks[static_cast<std::size_t>(testCase - 1)]; };
+  const auto block = [&blocks](int testCase) {
+    return blocks[static_cast<std::size_t>(testCase - 1)];
+  };
   std::string stream = SoftfontDownload(font);
   (stream += kQuestionnaireSetUp) += kCrLf;
   stream += kCrLf;
