@@ -1,0 +1,41 @@
+// Seconds to render the sample planner's whole print job (the softfont, 40
+// sides) to a PDF; the goal is under a second on one core.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "render/render_stream.h"
+#include "render/streams/print_job_streams.h"
+
+namespace {
+
+std::string PackageFile(const std::string& name) {
+  std::ifstream in(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void BM_SamplePlannerToPdf(benchmark::State& state) {
+  std::string stream, error;
+  if (!orbidex::render::PlannerJobStream('B', PackageFile("SAMPLE.B07"), PackageFile("ZODIAC.07L"),
+                                         stream, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    orbidex::render::RenderOutcome outcome;
+    benchmark::DoNotOptimize(orbidex::render::RenderStream(stream, {}, sink, outcome));
+    std::fclose(sink);
+    state.counters["pages"] = outcome.pages;
+  }
+}
+BENCHMARK(BM_SamplePlannerToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

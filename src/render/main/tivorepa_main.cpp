@@ -1,0 +1,188 @@
+// tivorepa: the package's printer stream (LPT1.PRN, any file or standard
+// input) as a PDF for any printer or viewer, and PNG pictures on request.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/render_stream.h"
+
+namespace {
+
+namespace rd = orbidex::render;
+
+constexpr const char* kProgram = "tivorepa";
+// Far above any job of the package; a bigger input is not a print stream.
+constexpr std::size_t kLargestStream = 256u << 20;
+
+constexpr const char* kUsage =
+    "usage: tivorepa [--duplex] [--png PREFIX] [-o OUTPUT] [INPUT]\n"
+    "Renders a printer stream of the package (default INPUT: LPT1.PRN; - reads standard\n"
+    "input) to a PDF, one page a printed side, at 300 dots per inch.\n"
+    "  -o OUTPUT     the PDF (default: INPUT with the extension PDF; - writes standard output)\n"
+    "  --png PREFIX  also writes every page as PREFIX-01.png, PREFIX-02.png, ...\n"
+    "  --duplex      for a duplex printer: one job's side A and side B of each sheet in turn\n"
+    "Exit status: 0 printed as a printer would, 1 written but the stream held something\n"
+    "that could not be printed (reported), 2 nothing written.\n";
+
+struct Arguments {
+  std::string input = "LPT1.PRN";
+  std::string output;
+  rd::RenderRequest request;
+};
+
+bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) {
+  bool inputGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--duplex") {
+      args.request.duplex = true;
+    } else if (arg == "--png" || arg == "-o") {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      (arg == "-o" ? args.output : args.request.pngPrefix) = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + std::string(arg);
+      return false;
+    } else if (inputGiven) {
+      error = "one input only";
+      return false;
+    } else {
+      args.input = arg;
+      inputGiven = true;
+    }
+  }
+  if (args.output.empty()) {
+    if (args.input == "-") {
+      args.output = "-";
+    } else {
+      // LPT1.PRN gives LPT1.PDF, lpt1.prn lpt1.pdf.
+      const std::size_t slash = args.input.rfind('/');
+      const std::size_t dot = args.input.rfind('.');
+      const bool hasExtension =
+          dot != std::string::npos && (slash == std::string::npos || dot > slash);
+      const std::string base = hasExtension ? args.input.substr(0, dot) : args.input;
+      const std::string ext = hasExtension ? args.input.substr(dot + 1) : "";
+      const bool lower =
+          !ext.empty() && ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+      args.output = base + (lower ? ".pdf" : ".PDF");
+    }
+  }
+  if (args.output == args.input && args.input != "-") {
+    error = "the PDF would replace its own input";
+    return false;
+  }
+  const std::size_t slash = args.input.rfind('/');
+  args.request.title = args.input == "-"            ? "printer stream"
+                       : slash == std::string::npos ? args.input
+                                                    : args.input.substr(slash + 1);
+  return true;
+}
+
+bool ReadAll(std::FILE* in, std::string& bytes, std::string& error) {
+  char block[1 << 16];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) {
+    if (bytes.size() + n > kLargestStream) {
+      error = "larger than 256 MiB, which no print job of the package is";
+      return false;
+    }
+    bytes.append(block, n);
+  }
+  if (std::ferror(in)) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool ReadInput(const std::string& input, std::string& bytes, std::string& error) {
+  if (input == "-") return ReadAll(stdin, bytes, error);
+  std::FILE* in = std::fopen(input.c_str(), "rb");
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool read = ReadAll(in, bytes, error);
+  std::fclose(in);
+  return read;
+}
+
+// The PDF goes to a file beside the target and is renamed over it only when
+// complete, so a failed run never leaves a cut PDF or spoils an old one.
+int Render(const Arguments& args, const std::string& stream) {
+  rd::RenderOutcome outcome;
+  bool rendered = false;
+  std::string error;
+  if (args.output == "-") {
+    if (isatty(STDOUT_FILENO)) {
+      std::fprintf(stderr, "%s: will not write a PDF to a terminal; give -o OUTPUT\n", kProgram);
+      return 2;
+    }
+    rendered = rd::RenderStream(stream, args.request, stdout, outcome) && std::fflush(stdout) == 0;
+  } else {
+    const std::string temporary = args.output + ".part";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, temporary.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    rendered = rd::RenderStream(stream, args.request, out, outcome);
+    rendered = std::fclose(out) == 0 && rendered;
+    if (rendered && std::rename(temporary.c_str(), args.output.c_str()) != 0) {
+      outcome.error =
+          std::string("cannot rename it to ") + args.output + ": " + std::strerror(errno);
+      rendered = false;
+    }
+    if (!rendered) std::remove(temporary.c_str());
+  }
+  for (const std::string& line : rd::ProblemLines(outcome.problems))
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, args.request.title.c_str(), line.c_str());
+  if (!rendered) {
+    std::fprintf(stderr, "%s: %s: %s; no PDF written\n", kProgram, args.request.title.c_str(),
+                 outcome.error.empty() ? "the PDF could not be written" : outcome.error.c_str());
+    return 2;
+  }
+  if (args.output != "-") {
+    std::string done = args.output + ": " + std::to_string(outcome.pages) + " pages";
+    if (!outcome.pngFiles.empty())
+      done += "; " + outcome.pngFiles.front() + " to " + outcome.pngFiles.back();
+    std::printf("%s\n", done.c_str());
+  }
+  if (args.request.duplex) {
+    const char* edge = rd::DuplexEdgeOf(outcome) == rd::DuplexEdge::kShort ? "short" : "long";
+    std::fprintf(stderr,
+                 "%s: print both sides turning the sheet on its %s edge, for instance: "
+                 "lp -o sides=two-sided-%s-edge %s\n",
+                 kProgram, edge, edge, args.output == "-" ? "FILE.PDF" : args.output.c_str());
+  }
+  return outcome.problems.kinds.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  std::string error;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  if (!ParseArguments(argc, argv, args, error)) {
+    std::fprintf(stderr, "%s: %s\n%s", kProgram, error.c_str(), kUsage);
+    return 2;
+  }
+  std::string stream;
+  if (!ReadInput(args.input, stream, error)) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", kProgram, args.input.c_str(), error.c_str());
+    return 2;
+  }
+  return Render(args, stream);
+}

@@ -1,0 +1,54 @@
+// Build tool: the printer stream of one copy of a planner job (side A, then
+// side B), from the planner file and the size's softfont, for the sample PDF.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "render/streams/print_job_streams.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return static_cast<bool>(in);
+}
+
+// The size letter is the first character after the first "." of the name.
+char SizeLetter(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find('.');
+  return dot == std::string::npos || dot + 1 >= name.size() ? ' ' : name[dot + 1];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s PLANNER-FILE SOFTFONT OUTPUT\n", argv[0]);
+    return 2;
+  }
+  std::string planner, font, stream, error;
+  if (!ReadFile(argv[1], planner) || !ReadFile(argv[2], font)) {
+    std::fprintf(stderr, "%s: cannot read %s or %s\n", argv[0], argv[1], argv[2]);
+    return 1;
+  }
+  if (!orbidex::render::PlannerJobStream(SizeLetter(argv[1]), planner, font, stream, error)) {
+    std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
+    return 1;
+  }
+  const std::string temporary = std::string(argv[3]) + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(stream.data(), static_cast<std::streamsize>(stream.size()));
+    if (!out) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], temporary.c_str());
+      return 1;
+    }
+  }
+  return std::rename(temporary.c_str(), argv[3]) == 0 ? 0 : 1;
+}
