@@ -15,7 +15,10 @@
 #include "menu/dispatcher.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
-#include "questionnaire_sheet.h"
+#include "platform/keys.h"
+#include "support/booklet_job_run.h"
+#include "support/print_fixtures.h"
+#include "support/questionnaire_sheet.h"
 #include "ui/texts.h"
 #include "unbeliever/front_text.h"
 #include "unbeliever/questionnaire.h"
@@ -25,7 +28,7 @@
 namespace orbidex {
 namespace {
 
-using test::QuestionnaireRun;
+using QuestionnaireRun = test::BookletJobRun;
 using test::QuestionnaireSheet;
 
 // The expected stream is kept readable: one printed line a file line, "|"
@@ -122,7 +125,7 @@ TEST(UnbelieverQuestionnaire, APrinterFailureIsOnlyRecordedAndTheNextLineFollows
   const std::size_t lost = expected.find("   total marks  \xB3   \xB3   TEST CASE 4\r\n");
   ASSERT_NE(lost, std::string::npos);
   expected.erase(lost, expected.find("\r\n", lost) + 2 - lost);
-  EXPECT_EQ(run.Printed(), expected);
+  EXPECT_EQ(run.PrintedAfterDownload(), expected);
   EXPECT_EQ(run.shell.state.LastErrorCode, err::kOutOfPaper);
   EXPECT_EQ(run.hs.screen().Text(1).find("Printer is"), std::string::npos);
 }
@@ -146,7 +149,7 @@ TEST(UnbelieverQuestionnaire, EveryDrawGivesASheetWithTheAnswerUnderOneTestCase)
     UnbelieverQuestionnaire(run.shell);
 
     QuestionnaireSheet sheet;
-    ASSERT_EQ(test::ReadQuestionnaireSheet(run.Printed(), sheet), "");
+    ASSERT_EQ(test::ReadQuestionnaireSheet(run.PrintedAfterDownload(), sheet), "");
     EXPECT_EQ(sheet.name, "Zoe Angstrom");
     std::vector<int> holders;
     for (int c = 1; c <= 7; ++c)
@@ -203,7 +206,7 @@ TEST(UnbelieverQuestionnaire, ThePackagesSamplePersonsGetTheirOwnSigns) {
     run.FlipWhenAsked();
     UnbelieverQuestionnaire(run.shell);
     QuestionnaireSheet sheet;
-    ASSERT_EQ(test::ReadQuestionnaireSheet(run.Printed(), sheet), "");
+    ASSERT_EQ(test::ReadQuestionnaireSheet(run.PrintedAfterDownload(), sheet), "");
     EXPECT_EQ(sheet.name, name);
     int holders = 0;
     for (int c = 2; c <= 6; ++c)
@@ -258,13 +261,7 @@ TEST(UnbelieverQuestionnaire, AFileWithoutReadingsGivesOneTroubleBoxAndNoOutput)
     SCOPED_TRACE(tc.name);
     QuestionnaireRun run;
     if (!tc.natal.empty()) run.hs.dir.Write("SMITH.NAT", tc.natal);
-    for (const std::string& key : tc.keys) run.hs.script().Type(key);
-    run.hs.script().WhenRowShows(9, "I tried to " + tc.action + " but").Type(KeyEnter);
-    UnbelieverQuestionnaire(run.shell);
-    EXPECT_TRUE(run.hs.script().Finished());
-    EXPECT_TRUE(run.hs.printer.writes.empty());
-    EXPECT_EQ(run.hs.script().Discards(), 0);  // the printer prompt never came
-    EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+    run.ExpectOneTroubleBoxAndNothingPrinted(tc.keys, tc.action, UnbelieverQuestionnaire);
   }
 }
 

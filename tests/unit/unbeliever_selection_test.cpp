@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/headless.h"
 #include "unbeliever/natal_signs.h"
 #include "unbeliever/reading_table.h"
 #include "unbeliever/test_case_block.h"

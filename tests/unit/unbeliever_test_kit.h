@@ -1,16 +1,11 @@
 // Natal files for the questionnaire's tests: a person's name and the ten
-// body lines as the tests write them, and the run of the menu item with the
-// keys it asks for.
+// body lines as the tests write them, and the random numbers of chosen
+// draws.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "headless.h"
-#include "platform/keys.h"
-#include "print_fixtures.h"
-#include "ui/colours.h"
 
 namespace orbidex::test {
 
@@ -48,43 +43,5 @@ inline std::vector<double> Draws(const std::vector<int>& signs) {
   for (int s : signs) values.push_back((s - 0.5) / 12.0);
   return values;
 }
-
-// The menu item run on a headless shell: ENTER on the picker's first file,
-// ENTER on the printer prompt, and any key when the flip diagram is up.
-struct QuestionnaireRun {
-  QuestionnaireRun() {
-    ApplyColourScheme(shell);
-    hs.dir.Write("ZODIAC.07L", FixtureSoftfont());
-  }
-  void PickAndConfirm() {
-    ScriptedKeys& script = hs.script();
-    script.Type(KeyEnter);
-    script.When([&script](const Console&) { return script.Discards() >= 1; }).Type(KeyEnter);
-  }
-  // Notes what the printer had and how often the bell rang when the sheet
-  // had to be turned over, then turns it.
-  void FlipWhenAsked() {
-    hs.script()
-        .When([this](const Console& c) {
-          if (c.Text(17).find("for booklet size") == std::string::npos) return false;
-          printedBeforeFlip = hs.printer.bytes;
-          bellsBeforeFlip = hs.display.bells;
-          row3BeforeFlip = c.Text(3);
-          return true;
-        })
-        .Type(" ");
-  }
-  // The questionnaire's own bytes, after the softfont download.
-  std::string Printed() const {
-    const std::string download = ExpectedDownload(FixtureSoftfont());
-    const std::string& bytes = hs.printer.bytes;
-    return bytes.compare(0, download.size(), download) == 0 ? bytes.substr(download.size()) : bytes;
-  }
-  HeadlessShell hs;
-  Shell& shell = *hs.shell;
-  std::string printedBeforeFlip;
-  std::string row3BeforeFlip;
-  int bellsBeforeFlip = -1;
-};
 
 }  // namespace orbidex::test
