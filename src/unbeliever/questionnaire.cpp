@@ -82,7 +82,9 @@ void UnbelieverQuestionnaire(Shell& shell) {
   }
   if (!PreparePrinterPrompt(shell, "Ready to print `Horoscopes for the unbeliever'.")) return;
   LoadSoftfont(shell, "ZODIAC.07L");
-  shell.screen().WriteLine("Printing   Horoscopes for the Unbeliever");
+  // Below the softfont's line.
+  SelectColours(shell, ColourRole::Normal);
+  shell.screen().WriteAt(6, 21, "Printing   Horoscopes for the Unbeliever");
   PrintQuestionnaire(shell, baseName);
 }
 
