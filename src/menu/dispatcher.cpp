@@ -13,6 +13,7 @@
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
+#include "unbeliever/questionnaire.h"
 
 namespace orbidex {
 
@@ -36,6 +37,7 @@ std::function<void(Shell&)> Document(std::string_view name) {
 const std::vector<DispatchRow>& DispatchTable() {
   static const std::vector<DispatchRow> table = {
       {0, 1, true, nullptr, Afterwards::Nothing},
+      {0, 3, false, UnbelieverQuestionnaire, Afterwards::Nothing},
       {0, 4, true, nullptr, Afterwards::Nothing},
       {0, 5, false, InstallationOptionsDialog, Afterwards::Nothing},
       {0, 6, true, nullptr, Afterwards::Nothing},

@@ -20,6 +20,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string_view Cp437PlainSpelling(unsigned char code) {
+  // The accented letters 128 to 167, one ASCII letter each; a blank where
+  // the byte is a currency sign rather than a letter.
+  static constexpr std::string_view kLetters = "CueaaaaceeeiiiAAE  ooouuyOU    faiounNao";
+  if (code == 145) return "ae";
+  if (code == 146) return "AE";
+  if (code == 225) return "ss";
+  if (code < 128 || code > 167 || kLetters[code - 128] == ' ') return {};
+  return kLetters.substr(code - 128, 1);
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());

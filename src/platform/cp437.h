@@ -123,6 +123,11 @@ constexpr std::string_view operator""_cp() {
 }
 }  // namespace literals
 
+// The ASCII spelling of a code page 437 letter, for output whose font has
+// only ASCII letters: "e" for é, "N" for Ñ, "ae" for æ, "ss" for ß. Empty
+// for any other byte, ASCII included.
+std::string_view Cp437PlainSpelling(unsigned char code);
+
 // Run-time conversions for what crosses the host boundary.
 std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8, char unknown = '?');

@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "print/documentation_job.h"
 #include "print/natal_chart_job.h"
+#include "support/booklet_job_run.h"
 #include "support/headless.h"
 #include "support/print_fixtures.h"
 #include "ui/colours.h"
@@ -49,34 +50,7 @@ std::string ChartSideA() {
 
 std::string ChartSideB() { return "\x1b&a0c0r5L" + ChartLines(197, 270, false) + "\f"; }
 
-struct NatalChartRun {
-  NatalChartRun() {
-    ApplyColourScheme(shell);
-    hs.dir.Write("ZODIAC.07L", test::FixtureSoftfont());
-  }
-  // ENTER on the picker's first name, ENTER on the printer prompt.
-  void PickAndConfirm() {
-    test::ScriptedKeys& script = hs.script();
-    script.Type(KeyEnter);
-    script.When([&script](const Console&) { return script.Discards() >= 1; }).Type(KeyEnter);
-  }
-  // Turns the sheet over once the booklet flip diagram is up, noting what
-  // the printer and row 3 had then.
-  void FlipWhenAsked() {
-    hs.script()
-        .When([this](const Console& c) {
-          if (c.Text(17).find("for booklet size") == std::string::npos) return false;
-          printedBeforeFlip = hs.printer.bytes;
-          row3BeforeFlip = c.Text(3);
-          return true;
-        })
-        .Type(" ");
-  }
-  HeadlessShell hs;
-  Shell& shell = *hs.shell;
-  std::string printedBeforeFlip;
-  std::string row3BeforeFlip;
-};
+using NatalChartRun = test::BookletJobRun;
 
 TEST(PrintNatalChart, PrintsTheThreeChartPagesOnBothSidesOfOneSheet) {
   NatalChartRun run;
@@ -139,13 +113,7 @@ TEST(PrintNatalChart, AFileThatCannotGiveAChartStopsWithOneTroubleBoxBeforeAnyOu
     SCOPED_TRACE(tc.name);
     NatalChartRun run;
     if (tc.lines > 0) run.hs.dir.Write("SMITH.NAT", NatalFile(tc.lines));
-    for (const std::string& key : tc.keys) run.hs.script().Type(key);
-    run.hs.script().WhenRowShows(9, "I tried to " + tc.action + " but").Type(KeyEnter);
-    PrintNatalChart(run.shell);
-    EXPECT_TRUE(run.hs.script().Finished());
-    EXPECT_TRUE(run.hs.printer.writes.empty());
-    EXPECT_EQ(run.hs.script().Discards(), 0);  // the printer prompt never came
-    EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+    run.ExpectOneTroubleBoxAndNothingPrinted(tc.keys, tc.action, PrintNatalChart);
   }
 }
 
