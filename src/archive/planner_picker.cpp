@@ -162,7 +162,8 @@ void ReadTypedPattern(Shell& shell, const std::string& firstKey, std::string& pa
   screen.WriteAt(6, 1, MarkerGlyph);
   screen.WriteAt(6, 4, "░░░░░░░░░░░░"_cp);
   screen.WriteAt(6, 4, firstKey);
-  std::string typed = firstKey + shell.keys().ReadLine(kTypedLength - 1, false);
+  // Upper case like the first key, as DOS would have read the name.
+  std::string typed = UpperCase(firstKey + shell.keys().ReadLine(kTypedLength - 1, false));
   if (typed.size() > kTypedLength) typed.resize(kTypedLength);
   if (!HasWildcard(typed)) return;
   if (typed.find('.') == std::string::npos) typed += ".*";
