@@ -30,7 +30,8 @@ struct SizeName {
   char letter;
   std::string_view text;
 };
-constexpr std::array<SizeName, 3> kSizeNames = {{{'B', "Booklet"}, {'P', "Pocket"}, {'W', "Wallet"}}};
+constexpr std::array<SizeName, 3> kSizeNames = {
+    {{'B', "Booklet"}, {'P', "Pocket"}, {'W', "Wallet"}}};
 
 constexpr std::string_view kHeader =
     " filename      person's name                             size      month     ";
@@ -46,12 +47,9 @@ constexpr std::size_t kTypedLength = 12;
 using namespace orbidex::literals;
 
 constexpr std::array<std::string_view, 7> kNoNatalFilesBox = {
-    "┌───────────────────────────────────┐"_cp,
-    "│ All files are marked with `?' but │"_cp,
-    "│ maybe they should not be.  I need │"_cp,
-    "│ access to the natal files (*.NAT) │"_cp,
-    "│ to annotate this list, but it can │"_cp,
-    "│ still be used to print planners.  │"_cp,
+    "┌───────────────────────────────────┐"_cp, "│ All files are marked with `?' but │"_cp,
+    "│ maybe they should not be.  I need │"_cp, "│ access to the natal files (*.NAT) │"_cp,
+    "│ to annotate this list, but it can │"_cp, "│ still be used to print planners.  │"_cp,
     "└───────────────────────────────────┘"_cp,
 };
 constexpr int kBoxTop = 14;
@@ -77,9 +75,8 @@ void SortPlannerNames(NatalDirectory& natal) {
     const auto slot = static_cast<std::size_t>(i);
     entries.push_back({natal.natalNames[slot], natal.natalExts[slot]});
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.name + a.ext < b.name + b.ext;
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.name + a.ext < b.name + b.ext; });
   for (std::size_t i = 0; i < entries.size(); ++i) {
     natal.natalNames[i + 1] = std::move(entries[i].name);
     natal.natalExts[i + 1] = std::move(entries[i].ext);

@@ -20,7 +20,8 @@ void PrintMarkedPlanners(Shell& shell, std::string pattern) {
     for (int i = 1; i <= natal.natalCount; ++i) {
       const auto slot = static_cast<std::size_t>(i);
       if (natal.natalMarks[slot] != PointerGlyph) continue;
-      PlannerPrintJob(shell, TrimRight(TrimRight(natal.natalNames[slot]) + "." + natal.natalExts[slot]));
+      PlannerPrintJob(shell,
+                      TrimRight(TrimRight(natal.natalNames[slot]) + "." + natal.natalExts[slot]));
     }
   }
   shell.state.MenuOnScreen = -1;

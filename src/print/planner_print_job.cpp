@@ -108,9 +108,7 @@ struct PlannerJob {
 
 // A number as the shell writes it into a sentence: a blank where a minus
 // sign would stand, and a blank after it.
-std::string ShellNumber(int value) {
-  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
-}
+std::string ShellNumber(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
 
 std::string Ask(Shell& shell, std::string_view question) {
   shell.screen().Write(question);
@@ -127,7 +125,8 @@ bool HasLineEnd(const std::string& record) {
 
 // Reads record r (from 1) by its number and sends its text with CR LF.
 void SendRecord(Shell& shell, PlannerJob& job, int record) {
-  const auto offset = static_cast<std::int64_t>(record - 1) * static_cast<std::int64_t>(kRecordBytes);
+  const auto offset =
+      static_cast<std::int64_t>(record - 1) * static_cast<std::int64_t>(kRecordBytes);
   std::string bytes;
   for (int rereads = 0;; ++rereads) {
     // A failed read has been reported by PrinterTrouble and is read again
@@ -152,7 +151,8 @@ void SendRecord(Shell& shell, PlannerJob& job, int record) {
 }
 
 void SendPage(Shell& shell, PlannerJob& job, int page) {
-  for (int line = 1; line <= kPageLines; ++line) SendRecord(shell, job, (page - 1) * kPageLines + line);
+  for (int line = 1; line <= kPageLines; ++line)
+    SendRecord(shell, job, (page - 1) * kPageLines + line);
 }
 
 void SendSheet(Shell& shell, PlannerJob& job, int side, int sheet) {

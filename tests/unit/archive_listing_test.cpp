@@ -33,8 +33,8 @@ TEST(PlannerNameOfListingLine, PicksThePlannerNameOutOfEachArchiversLayout) {
   const Case cases[] = {
       {"name last, size twice, dashed date, time with a colon",
        "  307840  Stored   307840   0%  12-20-26  22:29  7b0f1e2a  smith.b07", "SMITH.B07"},
-      {"sizes with a thousands comma", " 307,840  Deflated  141,696  54%  12-20-26 22:29  SMITH.B07",
-       "SMITH.B07"},
+      {"sizes with a thousands comma",
+       " 307,840  Deflated  141,696  54%  12-20-26 22:29  SMITH.B07", "SMITH.B07"},
       {"name first, as in ARC listings", "SMITH.B07     307840  Crunched  54%  141696  20 Dec 26",
        "SMITH.B07"},
       {"a ratio with a decimal point before the name",
@@ -44,7 +44,8 @@ TEST(PlannerNameOfListingLine, PicksThePlannerNameOutOfEachArchiversLayout) {
       {"name padded with blanks up to the dot", "SMITH   .P03    307840  12-20-26", "SMITH   .P03"},
       {"a short padded name takes in the next column", "AB      .W03 307840", "AB      .W03"},
       {"ZOO rows", "  307840  54%   141696  20 Dec 26 22:29:00+00   jones.w03", "JONES.W03"},
-      {"a file of another size", "    4310  Stored     4310   0%  12-20-26  22:29  SMITH.NAT", nullptr},
+      {"a file of another size", "    4310  Stored     4310   0%  12-20-26  22:29  SMITH.NAT",
+       nullptr},
       {"the planner size but no dot", "  307840           307840   0%    1 file", nullptr},
       {"a ratio and no name after it", "Total  1 file  307840 100.0% Dec 20 22:29", nullptr},
       {"a dot in the first column", ".B07  307840", nullptr},
@@ -79,7 +80,8 @@ struct ListingRun {
   }
   std::string Slot(int i) const {
     const auto s = static_cast<std::size_t>(i);
-    return shell.natal.natalNames[s] + "|" + shell.natal.natalExts[s] + "|" + shell.natal.natalMarks[s];
+    return shell.natal.natalNames[s] + "|" + shell.natal.natalExts[s] + "|" +
+           shell.natal.natalMarks[s];
   }
   HeadlessShell hs;
   Shell& shell = *hs.shell;
@@ -212,7 +214,8 @@ TEST_F(HostListing, FakeArchiversInTheClassicLayoutsAreReadByTheSameRules) {
   };
   const Case cases[] = {
       {"ZIP", "pkzip",
-       "Searching ZIP: %s\\n\\n Length  Method   Size  Ratio   Date    Time    CRC-32  Attr  Name\\n"
+       "Searching ZIP: %s\\n\\n Length  Method   Size  Ratio   Date    Time    CRC-32  Attr  "
+       "Name\\n"
        " 307,840  Implode  141,696  54%%  12-20-26  22:29  4b3a12cd  --w  smith.b07\\n"
        "   4,310  Stored     4,310   0%%  12-20-26  22:29  0b3a12cd  --w  smith.nat\\n"},
       {"LZH", "LHARC",

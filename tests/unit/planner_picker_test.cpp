@@ -38,7 +38,8 @@ std::string ListingLine(const std::string& name) {
 // A row: the texts placed at their columns, blanks elsewhere.
 std::string Row(std::initializer_list<std::pair<int, std::string>> parts) {
   std::string row(kColumns, ' ');
-  for (const auto& [column, text] : parts) row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  for (const auto& [column, text] : parts)
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   return row;
 }
 
@@ -72,7 +73,9 @@ struct PickerRun {
     PlannerPicker(shell, pattern, kTitle);
     EXPECT_TRUE(hs.script().Finished());
   }
-  std::string Mark(int slot) const { return shell.natal.natalMarks[static_cast<std::size_t>(slot)]; }
+  std::string Mark(int slot) const {
+    return shell.natal.natalMarks[static_cast<std::size_t>(slot)];
+  }
   int MarkerRow() {
     for (int r = 7; r <= 24; ++r)
       if (hs.screen().Text(r, 1, 1) == kMarker) return r;
@@ -96,8 +99,9 @@ TEST(PlannerPicker, ShowsTheSortedPlannersAnnotatedFromTheirNatalFiles) {
 
   const Console& c = run.hs.screen();
   EXPECT_EQ(c.Text(4), Row({{44, kTitle}}));
-  EXPECT_EQ(c.Text(5), "  " + kMark +
-                           " filename      person's name                             size      month     ");
+  EXPECT_EQ(c.Text(5),
+            "  " + kMark +
+                " filename      person's name                             size      month     ");
   EXPECT_EQ(c.Text(6), Row({{4, std::string("░░░░░░░░░░░░"_cp)},
                             {21, "(use wildcard characters `*' and `?' for selective listing)"}}));
   EXPECT_EQ(c.Text(7), Row({{1, std::string(MarkerGlyph)},
@@ -105,7 +109,8 @@ TEST(PlannerPicker, ShowsTheSortedPlannersAnnotatedFromTheirNatalFiles) {
                             {61, "Pocket"},
                             {71, "Yearly"}}));
   EXPECT_EQ(c.Text(8), Row({{2, "? SMITH   .B07  not a planner file"}}));
-  EXPECT_EQ(c.Text(9), Row({{5, "ZED     .W13  Zed Zephyr with a name that runs on past t"}, {61, "Wallet"}}));
+  EXPECT_EQ(c.Text(9),
+            Row({{5, "ZED     .W13  Zed Zephyr with a name that runs on past t"}, {61, "Wallet"}}));
   EXPECT_EQ(c.Text(10), Row({}));
   EXPECT_EQ(c.Text(25), Row({{1, std::string(GlyphUpDown)},
                              {3, " use arrow keys or type a file name "},
@@ -114,8 +119,8 @@ TEST(PlannerPicker, ShowsTheSortedPlannersAnnotatedFromTheirNatalFiles) {
   EXPECT_EQ(c.Text(14, 41, 1), " ");  // annotated: no box
 
   const std::pair<std::pair<int, int>, std::string> colours[] = {
-      {{4, 1}, "14/4"},  {{5, 1}, "11/1"}, {{5, 80}, "11/1"}, {{6, 1}, "14/4"},
-      {{6, 16}, "14/4"}, {{6, 17}, "7/0"}, {{7, 1}, "14/4"},  {{7, 2}, "15/1"},
+      {{4, 1}, "14/4"},  {{5, 1}, "11/1"},   {{5, 80}, "11/1"}, {{6, 1}, "14/4"},
+      {{6, 16}, "14/4"}, {{6, 17}, "7/0"},   {{7, 1}, "14/4"},  {{7, 2}, "15/1"},
       {{7, 61}, "15/1"}, {{24, 80}, "15/1"}, {{25, 1}, "14/4"}, {{25, 69}, "14/4"},
   };
   for (const auto& [at, expected] : colours)
@@ -223,7 +228,8 @@ TEST(PlannerPicker, ATypedNameListsTheArchiveAgain) {
   const Case cases[] = {
       {{"s", "m", "*", KeyEnter}, "SM*.*"},
       {{"S", "M", "*", ".", "B", "*", KeyEnter}, "SM*.B*"},
-      {{"?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", KeyEnter}, "????????????.*"},
+      {{"?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", KeyEnter},
+       "????????????.*"},
       {{"s", "m", "i", "t", "h", KeyEnter}, "*.*"},
   };
   for (const Case& tc : cases) {
@@ -263,8 +269,9 @@ TEST(PlannerSizeAndMonth, FromTheExtension) {
     std::string month;
   };
   const Case cases[] = {
-      {"B07", "Booklet", "July     "}, {"P00", "Pocket", "Yearly   "}, {"W12", "Wallet", "December "},
-      {"B13", "Booklet", ""},          {"Y05", "", "May      "},      {"", "", ""},
+      {"B07", "Booklet", "July     "}, {"P00", "Pocket", "Yearly   "},
+      {"W12", "Wallet", "December "},  {"B13", "Booklet", ""},
+      {"Y05", "", "May      "},        {"", "", ""},
   };
   for (const Case& tc : cases) {
     EXPECT_EQ(PlannerSizeText(tc.ext), tc.size) << tc.ext;
