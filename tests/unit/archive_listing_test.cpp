@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
+#include "archive/planner_picker.h"
 #include "platform/keys.h"
 #include "platform/linux/linux_command_interpreter.h"
+#include "print/planner_print_job.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
 #include "ui/colours.h"
@@ -169,23 +172,35 @@ TEST(ListPlannerArchive, AnArchiverThatWritesNothingLeavesAnEmptyTable) {
   EXPECT_FALSE(run.hs.dir.Exists("PLANNERS.DIR"));
 }
 
-// The shell with the host's command interpreter, whose search path starts
-// with a directory of fake programs.
-class HostListing : public testing::Test {
- protected:
-  HostListing() {
+// A shell with the host's command interpreter, whose search path starts
+// with a directory of fake programs (or is only that directory).
+struct HostShell {
+  explicit HostShell(bool hostTools = true) {
     std::filesystem::create_directory(bin);
     const char* path = std::getenv("PATH");
     CommandSettings settings;
-    settings.searchPath = bin.string() + ":" + (path ? path : "");
+    settings.searchPath = bin.string() + (hostTools && path ? std::string(":") + path : "");
     settings.timeLimit = 20s;
     interpreter = std::make_unique<LinuxCommandInterpreter>(
         hs.files, [this](std::string_view line) { said.emplace_back(line); }, settings);
     platform = std::make_unique<Platform>(hs.display, *hs.keys, hs.speaker, hs.clock, hs.random,
                                           hs.files, hs.processes, *interpreter, hs.printer);
+    // The script looks at this platform's screen.
+    hs.keys->Watch(platform->console);
     shell = std::make_unique<Shell>(*platform);
     ApplyColourScheme(*shell);
   }
+
+  HeadlessShell hs;
+  std::filesystem::path bin = hs.dir.path() / ".bin";
+  std::vector<std::string> said;
+  std::unique_ptr<LinuxCommandInterpreter> interpreter;
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<Shell> shell;
+};
+
+class HostListing : public testing::Test {
+ protected:
   std::vector<std::string> Listed(const std::string& method, const std::string& pattern = "*.*") {
     shell->options.archiveMethod = method;
     ListPlannerArchive(*shell, pattern);
@@ -198,12 +213,10 @@ class HostListing : public testing::Test {
     return names;
   }
 
-  HeadlessShell hs;
-  std::filesystem::path bin = hs.dir.path() / ".bin";
-  std::vector<std::string> said;
-  std::unique_ptr<LinuxCommandInterpreter> interpreter;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<Shell> shell;
+  HostShell host;
+  HeadlessShell& hs = host.hs;
+  std::filesystem::path& bin = host.bin;
+  std::unique_ptr<Shell>& shell = host.shell;
 };
 
 TEST_F(HostListing, FakeArchiversInTheClassicLayoutsAreReadByTheSameRules) {
@@ -275,6 +288,70 @@ TEST_F(HostListing, TheRealToolsListThePlannersTheyArchived) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ANNA.P00", "SMITH.B07"}));
     EXPECT_EQ(Listed(tc.method, "SM*.*"), std::vector<std::string>{"SMITH.B07"});
+  }
+}
+
+// Every file of a directory with its bytes, the fake programs left out.
+std::map<std::string, std::string> Snapshot(const test::TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.is_regular_file())
+      files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
+  return files;
+}
+
+TEST(ArchiveTrouble, EndsInTheMessagesWithNothingDeletedThatTheUserHad) {
+  struct Case {
+    const char* name;
+    const char* archiveName;
+    const char* archiveBytes;  // PLANNERS.ZIP; nullptr: none
+    bool hostTools;
+  };
+  const Case cases[] = {
+      {"a missing archive", "PLANNERS", nullptr, true},
+      {"a corrupt archive", "PLANNERS", "PK\3\4 and then nothing an archive holds", true},
+      {"a missing archiver", "PLANNERS", "PK\5\6", false},
+      {"blanks and shell characters", "PLANNERS; rm -f *.NAT > ANNA.B07", nullptr, true},
+      {"a name that is only an option", "-d", nullptr, true},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    HostShell host(tc.hostTools);
+    Shell& shell = *host.shell;
+    shell.options.archiveMethod = "ZIP";
+    shell.options.archiveName = tc.archiveName;
+    const test::TempDir& dir = host.hs.dir;
+    dir.Write("SMITH.NAT", "Anna Smith\r\n");
+    dir.Write("ANNA.B07", std::string(307840, 'a'));
+    dir.Write("ZODIAC.07L", "booklet font");
+    if (tc.archiveBytes) dir.Write("PLANNERS.ZIP", tc.archiveBytes);
+    const auto before = Snapshot(dir);
+
+    test::ScriptedKeys& script = host.hs.script();
+    script.WhenRowShows(9, "I tried to find planners to print but").Type(KeyEnter);
+    std::string pattern = "*.*";
+    PlannerPicker(shell, pattern, " mark filenames of planners to print ");
+    EXPECT_EQ(shell.natal.natalCount, 0);
+
+    // The planner job's extraction meets the same trouble.
+    script
+        .When(
+            [](const Console& c) { return c.Text(5).find("How many copies") != std::string::npos; })
+        .Type(KeyEnter);
+    script
+        .When([](const Console& c) {
+          return c.Text(c.Row()).find("print side B only.") != std::string::npos;
+        })
+        .Type(KeyEnter);
+    script
+        .When([](const Console& c) {
+          return c.Text(c.Row()).find("Restart at what sheet") != std::string::npos;
+        })
+        .Type(KeyEnter);
+    script.WhenRowShows(9, "I tried to find file SMITH.B07 but").Type(KeyEnter);
+    PlannerPrintJob(shell, "SMITH.B07");
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Snapshot(dir), before);
   }
 }
 
