@@ -1,10 +1,8 @@
 #include "archive/archive_listing.h"
 
-#include <array>
-
-#include "platform/command_interpreter.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "print/archiver_command.h"
 #include "print/printer_trouble.h"
 #include "ui/colours.h"
 #include "ui/texts.h"
@@ -20,32 +18,12 @@ constexpr std::string_view kPlannerSizeWithComma = "307,840";
 constexpr std::size_t kNameWindow = 12;
 
 // The archivers' listing commands, by archiveMethod.
-struct Lister {
-  std::string_view method;
-  std::string_view program;
-  std::string_view option;  // empty: none
-};
-
-constexpr std::array<Lister, 4> kListers = {{
+constexpr ArchiverCalls kListers = {{
     {"ARC", "PKARC", "-v"},
     {"LZH", "LHARC", ""},
     {"ZIP", "PKZIP", "-v"},
     {"ZOO", "ZOO", "-l"},
 }};
-
-// The archive name and the pattern are arguments of their own: nothing in
-// them can redirect, pipe or start another command.
-void RunListing(Shell& shell, std::string_view pattern) {
-  for (const Lister& l : kListers) {
-    if (l.method != shell.options.archiveMethod) continue;
-    Command command{std::string(l.program), {}, std::string(kListingFile)};
-    if (!l.option.empty()) command.arguments.emplace_back(l.option);
-    command.arguments.push_back(shell.options.archiveName);
-    command.arguments.emplace_back(pattern);
-    shell.os.commands.Run(command);
-    return;
-  }
-}
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -103,7 +81,7 @@ void ListPlannerArchive(Shell& shell, std::string_view pattern) {
   UseModuleErrorHandler(shell);
   shell.Check(files.Delete(kListingFile));  // a listing left from before
   shell.state.LastErrorCode = 0;
-  RunListing(shell, pattern);
+  RunArchiverCall(shell, kListers, pattern, kListingFile);
 
   shell.state.LastErrorCode = 0;
   NatalDirectory& natal = shell.natal;

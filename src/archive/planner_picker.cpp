@@ -182,16 +182,7 @@ PickerEnd PickerKeys(Shell& shell, std::string& pattern) {
       return PickerEnd::Done;
     }
     if (MoveForKey(key, move)) {
-      if (move == PickerMove::Home) {
-        AttentionBeep(shell);
-      } else if (MoveAllowed(move, at, shell.natal.natalCount)) {
-        ClickSound(shell);
-      } else {
-        AlarmSound(shell);
-        continue;
-      }
-      EraseMarker(shell, at.pickerRow);
-      if (ApplyMove(move, at)) DrawPage(shell, at.listTop);
+      TakeMoveKey(shell, move, at, shell.natal.natalCount, DrawPage);
     } else if (key == KeyEnter) {
       AttentionBeep(shell);
       if (at.Current() <= shell.natal.natalCount) ToggleMark(shell, at);

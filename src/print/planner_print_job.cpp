@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/command_interpreter.h"
 #include "platform/dos_files.h"
+#include "print/archiver_command.h"
 #include "print/esc_interruption.h"
 #include "print/output_check.h"
 #include "print/printer_channel.h"
@@ -80,13 +80,7 @@ const PlannerSize* SizeFor(std::string_view letter) {
 }
 
 // The archivers' extraction commands, by archiveMethod.
-struct Extractor {
-  std::string_view method;
-  std::string_view program;
-  std::string_view option;  // empty: none
-};
-
-constexpr std::array<Extractor, 4> kExtractors = {{
+constexpr ArchiverCalls kExtractors = {{
     {"ARC", "PKXARC", ""},
     {"LZH", "LHARC", "e"},
     {"ZIP", "PKUNZIP", ""},
@@ -172,18 +166,6 @@ bool InCurrentDirectory(Shell& shell, const std::string& name) {
   return shell.Check(probe.Open(shell.os.files, name));
 }
 
-void RunExtraction(Shell& shell, const std::string& fileName) {
-  for (const Extractor& x : kExtractors) {
-    if (x.method != shell.options.archiveMethod) continue;
-    Command command{std::string(x.program), {}, {}};
-    if (!x.option.empty()) command.arguments.emplace_back(x.option);
-    command.arguments.push_back(shell.options.archiveName);
-    command.arguments.push_back(fileName);
-    shell.os.commands.Run(command);
-    return;
-  }
-}
-
 // The planner file in the current directory, taken out of the archive when
 // it is not there; false (after the trouble box) when it cannot be had.
 bool MakeAvailable(Shell& shell, PlannerJob& job) {
@@ -195,7 +177,7 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
-  RunExtraction(shell, job.fileName);
+  RunArchiverCall(shell, kExtractors, job.fileName);
   SelectColours(shell, ColourRole::Title);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);

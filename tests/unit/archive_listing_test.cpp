@@ -93,36 +93,23 @@ struct ListingRun {
   std::string bannerColours;
 };
 
-TEST(ListPlannerArchive, RunsTheListingCommandOfTheMethodWithNameAndPatternAsArguments) {
-  struct Case {
-    const char* method;
-    const char* line;  // "" for no command at all
-  };
-  const Case cases[] = {
-      {"ARC", "PKARC -v PLANNERS SMITH.* > PLANNERS.DIR"},
-      {"LZH", "LHARC PLANNERS SMITH.* > PLANNERS.DIR"},
-      {"ZIP", "PKZIP -v PLANNERS SMITH.* > PLANNERS.DIR"},
-      {"ZOO", "ZOO -l PLANNERS SMITH.* > PLANNERS.DIR"},
-      {"lzh", ""},
-      {"", ""},
-  };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.method);
-    ListingRun run;
-    run.shell.options.archiveMethod = tc.method;
-    ListPlannerArchive(run.shell, "SMITH.*");
-    const std::vector<std::string> expected =
-        *tc.line ? std::vector<std::string>{tc.line} : std::vector<std::string>{};
-    EXPECT_EQ(run.hs.commands.Lines(), expected);
-    EXPECT_EQ(run.shell.natal.natalCount, 0);
-  }
-
+// The command of each method is in the print-planner tests, with the
+// extraction that follows it.
+TEST(ListPlannerArchive, PassesNameAndPatternAsArgumentsAndRunsNothingForAnUnknownMethod) {
   ListingRun run;
   run.shell.options.archiveName = "MY PLANNERS;DEL *.*";
   ListPlannerArchive(run.shell, "A B|C>D");
   ASSERT_EQ(run.hs.commands.commands.size(), 1u);
   EXPECT_EQ(run.hs.commands.commands[0].arguments,
             (std::vector<std::string>{"MY PLANNERS;DEL *.*", "A B|C>D"}));
+
+  for (const char* method : {"lzh", ""}) {
+    ListingRun unknown;
+    unknown.shell.options.archiveMethod = method;
+    ListPlannerArchive(unknown.shell, "*.*");
+    EXPECT_TRUE(unknown.hs.commands.commands.empty()) << method;
+    EXPECT_EQ(unknown.shell.natal.natalCount, 0);
+  }
 }
 
 TEST(ListPlannerArchive, FillsTheTableWithThePlannersInListingOrderAndDeletesTheListing) {

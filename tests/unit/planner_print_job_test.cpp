@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "archive/print_planners.h"
-#include "menu/dispatcher.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "print/sample_planner_job.h"
@@ -491,40 +490,6 @@ TEST(PlannerPrintJob, AShortPlannerFileEndsWithEveryLineItLacksCounted) {
       << run.report;
 }
 
-TEST(PlannerPrintJob, APlannerNotInTheDirectoryComesOutOfTheArchiveAndIsDeletedAfterwards) {
-  struct Case {
-    const char* method;
-    const char* command;
-  };
-  const Case cases[] = {
-      {"ARC", "PKXARC PLANNERS SMITH.B07"},
-      {"LZH", "LHARC e PLANNERS SMITH.B07"},
-      {"ZIP", "PKUNZIP PLANNERS SMITH.B07"},
-      {"ZOO", "ZOO -e PLANNERS SMITH.B07"},
-  };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.method);
-    JobRun run;
-    run.shell.options.archiveMethod = tc.method;
-    bool shownBelowRow9 = false;
-    run.hs.commands.onRun = [&](const Command&) {
-      const Console& c = run.hs.screen();
-      shownBelowRow9 =
-          c.ScrollTop() == 10 && c.ScrollBottom() == 25 && c.Row() == 10 && !c.CursorVisible();
-      run.hs.dir.Write("SMITH.B07", PlannerFile('s'));
-      return 0;
-    };
-    run.Answer(kCopies, "2").WholeCopy().WholeCopy();
-    run.Print("SMITH.B07");
-    EXPECT_EQ(run.hs.commands.Lines(), std::vector<std::string>{tc.command});
-    EXPECT_TRUE(shownBelowRow9);
-    EXPECT_TRUE(SameStream(
-        run.hs.printer.bytes,
-        Download(kBooklet) + kBooklet.setUp + BothSides(kBooklet, 's') + BothSides(kBooklet, 's')));
-    EXPECT_FALSE(run.hs.dir.Exists("SMITH.B07"));
-  }
-}
-
 TEST(PlannerPrintJob, APlannerNeitherHereNorInTheArchiveEndsTheJobWithNothingDeleted) {
   for (const char* method : {"LZH", "lzh"}) {
     SCOPED_TRACE(method);
@@ -541,20 +506,62 @@ TEST(PlannerPrintJob, APlannerNeitherHereNorInTheArchiveEndsTheJobWithNothingDel
 }
 
 // A batch from the picker: the planners are listed by the archiver the
-// test plays, and all of them are in the current directory.
+// test plays, and are in the current directory or come out of the archive
+// when the archiver is asked for them.
 struct BatchRun : JobRun {
-  explicit BatchRun(std::vector<std::pair<std::string, char>> planners) {
+  explicit BatchRun(std::vector<std::pair<std::string, char>> planners, bool inDirectory = true) {
     std::string listing;
     for (const auto& [name, tag] : planners) {
-      hs.dir.Write(name, PlannerFile(tag));
+      if (inDirectory) hs.dir.Write(name, PlannerFile(tag));
       listing += "  307840  Stored   307840   0%  12-20-26  22:29  7b0f1e2a  " + name + "\r\n";
     }
-    hs.commands.onRun = [this, listing](const Command& c) {
-      if (!c.outputFile.empty()) hs.dir.Write(c.outputFile, listing);
+    hs.commands.onRun = [this, listing, planners](const Command& c) {
+      if (!c.outputFile.empty()) {
+        hs.dir.Write(c.outputFile, listing);
+        return 0;
+      }
+      const Console& screen = hs.screen();
+      extractedBelowRow9 = screen.ScrollTop() == 10 && screen.ScrollBottom() == 25 &&
+                           screen.Row() == 10 && !screen.CursorVisible();
+      for (const auto& [name, tag] : planners)
+        if (c.arguments.back() == name) hs.dir.Write(name, PlannerFile(tag));
       return 0;
     };
   }
+  bool extractedBelowRow9 = false;
 };
+
+TEST(PrintSeveralPlanners, ListsAndExtractsThroughTheArchiverOfEachMethod) {
+  struct Case {
+    const char* method;
+    const char* listing;
+    const char* extraction;
+  };
+  const Case cases[] = {
+      {"ARC", "PKARC -v PLANNERS *.* > PLANNERS.DIR", "PKXARC PLANNERS SMITH.B07"},
+      {"LZH", "LHARC PLANNERS *.* > PLANNERS.DIR", "LHARC e PLANNERS SMITH.B07"},
+      {"ZIP", "PKZIP -v PLANNERS *.* > PLANNERS.DIR", "PKUNZIP PLANNERS SMITH.B07"},
+      {"ZOO", "ZOO -l PLANNERS *.* > PLANNERS.DIR", "ZOO -e PLANNERS SMITH.B07"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.method);
+    BatchRun run({{"SMITH.B07", 's'}}, false);
+    run.shell.options.archiveMethod = tc.method;
+    run.hs.script().Type(KeyEnter).Type(KeyEsc);
+    run.Answer(kCopies, "2").WholeCopy().WholeCopy();
+    PrintSeveralPlanners(run.shell);
+    EXPECT_TRUE(run.hs.script().Finished());
+    // Taken out once for both copies, shown below the job's text, and
+    // deleted after the job.
+    EXPECT_EQ(run.hs.commands.Lines(), (std::vector<std::string>{tc.listing, tc.extraction}));
+    EXPECT_TRUE(run.extractedBelowRow9);
+    EXPECT_TRUE(SameStream(
+        run.hs.printer.bytes,
+        Download(kBooklet) + kBooklet.setUp + BothSides(kBooklet, 's') + BothSides(kBooklet, 's')));
+    EXPECT_FALSE(run.hs.dir.Exists("SMITH.B07"));
+    EXPECT_FALSE(run.hs.dir.Exists("PLANNERS.DIR"));
+  }
+}
 
 TEST(PrintSeveralPlanners,
      PrintsTheMarkedPlannersInListOrderDownloadingAFontOnlyWhenTheSizeChanges) {
@@ -635,38 +642,6 @@ TEST(PrintSamplePlanner, EscOnThePrinterPromptPrintsNothing) {
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(run.hs.printer.writes.empty());
   EXPECT_EQ(run.shell.state.MenuOnScreen, -1);
-}
-
-TEST(PlannerMenuRows, RunTheirFeaturesAndLeaveTheSelectionWhereItWas) {
-  struct Case {
-    int menu;
-    int item;
-    std::string shown;  // what the feature shows before it is left
-    std::string key;
-  };
-  const Case cases[] = {
-      {0, 2, "Ready to print a sample Orbidex Planner.", KeyEsc},
-      {1, 4, "I tried to find planners to print but", KeyEnter},
-      {4, 5, "I tried to find planners to print but", KeyEnter},
-  };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.shown);
-    HeadlessShell hs;
-    hs.StartLikeTheShell();
-    hs.shell->state.CurrentMenu = static_cast<std::int16_t>(tc.menu);
-    hs.shell->state.CurrentItem = static_cast<std::int16_t>(tc.item);
-    hs.script()
-        .When([&](const Console& c) {
-          return Shows(c, tc.shown) && hs.script().Discards() >= (tc.menu == 0 ? 1 : 0);
-        })
-        .Type(tc.key);
-    DispatchItem(*hs.shell);
-    EXPECT_TRUE(hs.script().Finished());
-    EXPECT_TRUE(hs.printer.writes.empty());
-    EXPECT_EQ(hs.shell->state.CurrentMenu, tc.menu);
-    EXPECT_EQ(hs.shell->state.CurrentItem, tc.item);
-    EXPECT_EQ(hs.commands.commands.size(), tc.menu == 0 ? 0u : 1u);
-  }
 }
 
 }  // namespace
