@@ -450,6 +450,35 @@ TEST(PlannerPrintJob, ARecordWithoutItsCrLfIsReadAgainAndCounted) {
   EXPECT_NE(run.report.find("@  11 rereads after missing CR+LF!"), std::string::npos) << run.report;
 }
 
+TEST(PlannerPrintJob, ACancelEndsTheRereadingAndTheRun) {
+  std::string file = PlannerFile('s');
+  file.replace(static_cast<std::size_t>(79 * kLines) * 52 + 50, 2, "~~");  // page 80, line 1
+  JobRun run;
+  run.hs.dir.Write("SMITH.B07", file);
+  test::ScriptedKeys& script = run.hs.script();
+  run.Answer(kCopies, "").Answer(kSide, "").Answer(kRestartA, "");
+  int discardsAtEsc = 0;
+  script
+      .When([&](const Console& c) {
+        discardsAtEsc = script.Discards();
+        return c.Text(c.Row(), 1, c.Column() - 1).ends_with(" 1 @");
+      })
+      .Type(KeyEsc)
+      .When([&](const Console& c) {
+        return script.Discards() > discardsAtEsc &&
+               c.Text(25).find("You pressed `ESC'") != std::string::npos;
+      })
+      .Type("-");
+  run.Flip().Answer(kRestartB, "").Remove();
+  run.Print("SMITH.B07");
+  // The line goes out as it was read; the sheet is finished, the next one
+  // not begun, and side B follows as after any run.
+  EXPECT_TRUE(SameStream(run.hs.printer.bytes, Download(kBooklet) + kBooklet.setUp +
+                                                   SheetBytes(kBooklet, 's', 'A', 1) +
+                                                   Sheets(kBooklet, 's', 'B', 1, 20)));
+  EXPECT_NE(run.report.find("@  1 rereads after missing CR+LF!"), std::string::npos) << run.report;
+}
+
 TEST(PlannerPrintJob, ADiskReadErrorIsReportedReadAgainAndCounted) {
   JobRun run;
   run.hs.dir.Write("SMITH.B07", PlannerFile('s'));
