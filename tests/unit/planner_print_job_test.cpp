@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "print/sample_planner_job.h"
+#include "print/typed_number.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
 #include "support/print_fixtures.h"
@@ -532,6 +533,32 @@ TEST(PlannerPrintJob, APlannerNeitherHereNorInTheArchiveEndsTheJobWithNothingDel
     EXPECT_TRUE(run.hs.dir.Exists("SMITH.B03"));
     EXPECT_EQ(run.hs.dir.Read("ZODIAC.07L"), FontBytes("ZODIAC.07L"));
   }
+}
+
+TEST(TypedNumber, ReadsTheNumberAnAnswerBeginsWithAndRoundsItHalvesToEven) {
+  struct Case {
+    std::string text;
+    int whole;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abc", 0},
+      {"  12 sheets", 12},
+      {"+3", 3},
+      {"-2.5", -2},
+      {"3.5", 4},
+      {".5", 0},
+      {"1.5.5", 2},
+      {"1e3", 1},
+      {"- 4", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"0x10", 0},
+      {std::string(400, '9'), 32767},
+      {"-" + std::string(400, '9'), -32768},
+      {"0." + std::string(400, '0') + "1", 0},
+  };
+  for (const Case& tc : cases) EXPECT_EQ(RoundedWhole(TypedValue(tc.text)), tc.whole) << tc.text;
 }
 
 // A batch from the picker: the planners are listed by the archiver the
