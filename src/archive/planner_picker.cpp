@@ -105,6 +105,11 @@ void DrawFrame(Shell& shell, std::string_view title) {
   screen.SetScrollArea(kListFirstRow, kListLastRow);
 }
 
+void WriteMark(Shell& shell, int row, const std::string& mark) {
+  SelectColours(shell, shell.scheme.colourHighlight, shell.scheme.colourTitleBack);
+  shell.screen().WriteAt(row, 3, mark);
+}
+
 // Writes one slot's row; false when its natal file cannot be read.
 bool DrawSlot(Shell& shell, int slot, int row) {
   Console& screen = shell.screen();
@@ -115,8 +120,13 @@ bool DrawSlot(Shell& shell, int slot, int row) {
   TextReader natal;
   if (!shell.Check(natal.Open(shell.os.files, NatalFileName(name)))) {
     shell.state.LastErrorCode = 0;
-    MarkOf(shell, slot) = kUnreadable;
     screen.WriteAt(row, 1, " ? " + name + "." + ext + "  not a planner file");
+    // A mark made on this entry survives the page being drawn again, and
+    // shows where ENTER put it.
+    if (MarkOf(shell, slot) == kMarked)
+      WriteMark(shell, row, kMarked);
+    else
+      MarkOf(shell, slot) = kUnreadable;
     return false;
   }
   std::string person;
@@ -147,8 +157,7 @@ void DrawPage(Shell& shell, int listTop) {
 void ToggleMark(Shell& shell, const PickerPosition& at) {
   std::string& mark = MarkOf(shell, at.Current());
   mark = mark == kMarked ? " " : kMarked;
-  SelectColours(shell, shell.scheme.colourHighlight, shell.scheme.colourTitleBack);
-  shell.screen().WriteAt(at.pickerRow, 3, mark);
+  WriteMark(shell, at.pickerRow, mark);
 }
 
 // The typed name's field on row 6; the pattern changes only when the name

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -218,6 +219,17 @@ TEST(PlannerPicker, EnterMarksAndUnmarksTheEntryUnderTheMarker) {
   EXPECT_EQ(run.Mark(2), kMark);
   EXPECT_EQ(run.Mark(3), " ");
   EXPECT_EQ(run.hs.screen().Text(9, 1, 3), kMarker + "  ");
+}
+
+TEST(PlannerPicker, AMarkedEntryWithoutNatalFileKeepsItsMarkWhenThePageComesBack) {
+  PickerRun run;
+  run.Numbered(19);
+  std::filesystem::remove(run.hs.dir.path() / "P01.NAT");
+  run.Keys({KeyEnter, KeyPgDn, KeyPgDn, KeyPgUp, KeyUp, KeyEsc});
+  run.Run();
+  EXPECT_EQ(run.Mark(1), kMark);
+  EXPECT_EQ(run.hs.screen().Text(7, 1, 35), " ?" + kMark + "P01     .B01  not a planner file");
+  EXPECT_EQ(run.hs.ColoursAt(7, 3), "14/1");
 }
 
 TEST(PlannerPicker, ATypedNameListsTheArchiveAgain) {
