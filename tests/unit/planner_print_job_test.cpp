@@ -158,6 +158,23 @@ struct JobRun {
         .Type("x");
     return *this;
   }
+  // ESC once the cursor stands right after text on its row, and the cancel
+  // key once the ESC dialogue asks (it throws away keys typed before).
+  JobRun& CancelWhenTheCursorFollows(const std::string& text) {
+    test::ScriptedKeys& script = hs.script();
+    script
+        .When([this, text, &script](const Console& c) {
+          discardsAtEsc = script.Discards();
+          return c.Text(c.Row(), 1, c.Column() - 1).ends_with(text);
+        })
+        .Type(KeyEsc)
+        .When([this, &script](const Console& c) {
+          return script.Discards() > discardsAtEsc &&
+                 c.Text(25).find("You pressed `ESC'") != std::string::npos;
+        })
+        .Type("-");
+    return *this;
+  }
   // Every question of one copy answered with ENTER.
   JobRun& WholeCopy() {
     return Answer(kSide, "").Answer(kRestartA, "").Flip().Answer(kRestartB, "").Remove();
@@ -189,6 +206,7 @@ struct JobRun {
   std::string diagramAtFlip;
   std::string screenAtFlip;
   std::string report;
+  int discardsAtEsc = 0;
 };
 
 TEST(PlannerPrintJob, OneCopyOfABookletIsSideAThenSideBWithTheFoldOnTheCoverSheet) {
@@ -358,21 +376,9 @@ TEST(PlannerPrintJob, EscAndMinusStopTheRunBeforeItsNextSheet) {
     SCOPED_TRACE(tc.name);
     JobRun run;
     run.hs.dir.Write("SMITH.B07", PlannerFile('s'));
-    test::ScriptedKeys& script = run.hs.script();
     run.Answer(kCopies, "").Answer(kSide, "").Answer(kRestartA, tc.restart);
     if (*tc.restart) run.Answer(kHowMany, "");
-    int discardsAtEsc = 0;
-    script
-        .When([&](const Console& c) {
-          discardsAtEsc = script.Discards();
-          return c.Text(c.Row(), 1, c.Column() - 1).ends_with(" 7 ");
-        })
-        .Type(KeyEsc)
-        .When([&](const Console& c) {
-          return script.Discards() > discardsAtEsc &&
-                 c.Text(25).find("You pressed `ESC'") != std::string::npos;
-        })
-        .Type("-");
+    run.CancelWhenTheCursorFollows(" 7 ");
     if (*tc.restart) run.Answer(kRestartA, "0");
     run.Flip();
     if (*tc.restart)
@@ -456,20 +462,8 @@ TEST(PlannerPrintJob, ACancelEndsTheRereadingAndTheRun) {
   file.replace(static_cast<std::size_t>(79 * kLines) * 52 + 50, 2, "~~");  // page 80, line 1
   JobRun run;
   run.hs.dir.Write("SMITH.B07", file);
-  test::ScriptedKeys& script = run.hs.script();
   run.Answer(kCopies, "").Answer(kSide, "").Answer(kRestartA, "");
-  int discardsAtEsc = 0;
-  script
-      .When([&](const Console& c) {
-        discardsAtEsc = script.Discards();
-        return c.Text(c.Row(), 1, c.Column() - 1).ends_with(" 1 @");
-      })
-      .Type(KeyEsc)
-      .When([&](const Console& c) {
-        return script.Discards() > discardsAtEsc &&
-               c.Text(25).find("You pressed `ESC'") != std::string::npos;
-      })
-      .Type("-");
+  run.CancelWhenTheCursorFollows(" 1 @");
   run.Flip().Answer(kRestartB, "").Remove();
   run.Print("SMITH.B07");
   // The line goes out as it was read; the sheet is finished, the next one
