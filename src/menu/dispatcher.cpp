@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "archive/print_planners.h"
 #include "holidays/holiday_editor.h"
 #include "menu/document_viewer.h"
 #include "menu/menu_screen.h"
@@ -9,6 +10,7 @@
 #include "options/installation_dialog.h"
 #include "print/documentation_job.h"
 #include "print/natal_chart_job.h"
+#include "print/sample_planner_job.h"
 #include "runner/preparation_steps.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
@@ -37,6 +39,7 @@ std::function<void(Shell&)> Document(std::string_view name) {
 const std::vector<DispatchRow>& DispatchTable() {
   static const std::vector<DispatchRow> table = {
       {0, 1, true, nullptr, Afterwards::Nothing},
+      {0, 2, false, PrintSamplePlanner, Afterwards::Nothing},
       {0, 3, false, UnbelieverQuestionnaire, Afterwards::Nothing},
       {0, 4, true, nullptr, Afterwards::Nothing},
       {0, 5, false, InstallationOptionsDialog, Afterwards::Nothing},
@@ -44,10 +47,12 @@ const std::vector<DispatchRow>& DispatchTable() {
       {1, 1, false, SpecifyPersonalDetails, Afterwards::CompleteStep},
       {1, 2, false, ComputePlanetLocations, Afterwards::CompleteStep},
       {1, 3, false, BuildPlannerFile, Afterwards::CompleteStep},
+      {1, 4, false, PrintAPlanner, Afterwards::Nothing},
       {4, 1, false, SpecifyPersonalDetails, Afterwards::Nothing},
       {4, 2, false, PrintNatalChart, Afterwards::Nothing},
       {4, 3, false, BuildBatchList, Afterwards::Nothing},
       {4, 4, false, UnattendedProcessing, Afterwards::Nothing},
+      {4, 5, false, PrintSeveralPlanners, Afterwards::Nothing},
       {4, 6, false, HolidayEditor, Afterwards::Nothing},
       {6, 1, false, Document("WHAT.DOC"), Afterwards::CompleteStep},
       {6, 2, false, Document("NEED.DOC"), Afterwards::CompleteStep},

@@ -95,17 +95,8 @@ std::string FilePicker(Shell& shell, bool relistOnWildcard, std::string& pattern
       return Leave(shell, "");
     }
     if (MoveForKey(key, move)) {
-      if (move == PickerMove::Home) {
-        AttentionBeep(shell);
-      } else if (MoveAllowed(move, at, shell.natal.natalCount)) {
-        ClickSound(shell);
-      } else {
-        AlarmSound(shell);
-        continue;
-      }
-      EraseMarker(shell, at.pickerRow);
-      if (ApplyMove(move, at)) DrawPage(shell, at.listTop);
-      DrawMarker(shell, at.pickerRow);
+      if (TakeMoveKey(shell, move, at, shell.natal.natalCount, DrawPage))
+        DrawMarker(shell, at.pickerRow);
     } else if (key == KeyEnter) {
       if (at.Current() > shell.natal.natalCount) {
         AlarmSound(shell);

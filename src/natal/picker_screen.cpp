@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
+#include "ui/sounds.h"
 #include "ui/texts.h"
 
 namespace orbidex {
@@ -128,6 +129,21 @@ bool ApplyMove(PickerMove move, PickerPosition& at) {
       return true;
   }
   return false;
+}
+
+bool TakeMoveKey(Shell& shell, PickerMove move, PickerPosition& at, int count,
+                 void (*drawPage)(Shell&, int)) {
+  if (move == PickerMove::Home) {
+    AttentionBeep(shell);
+  } else if (MoveAllowed(move, at, count)) {
+    ClickSound(shell);
+  } else {
+    AlarmSound(shell);
+    return false;
+  }
+  EraseMarker(shell, at.pickerRow);
+  if (ApplyMove(move, at)) drawPage(shell, at.listTop);
+  return true;
 }
 
 bool StartsTypedName(std::string_view key) {

@@ -41,6 +41,12 @@ bool MoveForKey(std::string_view key, PickerMove& move);
 bool MoveAllowed(PickerMove move, const PickerPosition& at, int count);
 // Applies a possible move; true when a new page must be drawn.
 bool ApplyMove(PickerMove move, PickerPosition& at);
+// A move key as the single-file and the planner picker take it: HOME with
+// the attention beep, a possible move with a click, an impossible one with
+// the alarm and nothing else (false). A move erases the marker and draws
+// the new page with drawPage(shell, listTop) when the page changed.
+bool TakeMoveKey(Shell& shell, PickerMove move, PickerPosition& at, int count,
+                 void (*drawPage)(Shell&, int));
 
 // A letter, "*" or "?" starts a typed name.
 bool StartsTypedName(std::string_view key);

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,15 +54,17 @@ struct ToolRun {
   std::string output;
 };
 
-// Runs a program found on PATH with these arguments, no shell between, and
-// collects what it writes to its standard output.
-ToolRun RunTool(const std::vector<std::string>& argv) {
+// Runs a program found on PATH with these arguments, no shell between, in
+// directory (empty: ours), and collects what it writes to its standard
+// output.
+ToolRun RunTool(const std::vector<std::string>& argv, const fs::path& directory = {}) {
   ToolRun run;
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -119,11 +123,11 @@ struct FormEntry {
 constexpr int kFormFieldColumn = 20;
 
 const FormEntry kNewPerson[] = {
-    {4, 38, "Zed Zephyr"},    {5, 8, "ZED"},           {7, 10, "1990-05-17"},
-    {8, 5, "14:30"},          {9, 6, "+01:00"},        {10, 30, "Lyon, France"},
-    {11, 12, "45.764N"},      {12, 12, "4.8357E"},     {14, 30, "Montreal, Canada"},
-    {15, 12, "45.5017N"},     {16, 12, "73.5673W"},    {17, 6, "-04:00"},
-    {19, 1, "B"},             {20, 2, "07"},           {21, 4, "2027"},
+    {4, 38, "Zed Zephyr"}, {5, 8, "ZED"},        {7, 10, "1990-05-17"},
+    {8, 5, "14:30"},       {9, 6, "+01:00"},     {10, 30, "Lyon, France"},
+    {11, 12, "45.764N"},   {12, 12, "4.8357E"},  {14, 30, "Montreal, Canada"},
+    {15, 12, "45.5017N"},  {16, 12, "73.5673W"}, {17, 6, "-04:00"},
+    {19, 1, "B"},          {20, 2, "07"},        {21, 4, "2027"},
 };
 
 class PlannerE2e : public testing::Test {
@@ -295,8 +299,8 @@ TEST_F(PlannerE2e, UnattendedProcessingBuildsTheMarkedPlannersIntoAZipArchive) {
   term.Press(Key::Down);
   ASSERT_TRUE(term.WaitFor(ShowsAt(8, 1, "»  JONES"), "JONES selected"));
   term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(7, 1, " ► ANNA"), ShowsAt(8, 1, "»► JONES")}),
-                           "both marked"));
+  ASSERT_TRUE(
+      term.WaitFor(AllOf({ShowsAt(7, 1, " ► ANNA"), ShowsAt(8, 1, "»► JONES")}), "both marked"));
   term.Press(Key::Esc);
   ASSERT_TRUE(term.WaitFor(ShowsAt(25, 1, "File `PLANNERS' is now built."), "the message"));
   EXPECT_EQ(Read("PLANNERS"), "ANNA\r\nJONES\r\n");
@@ -307,12 +311,12 @@ TEST_F(PlannerE2e, UnattendedProcessingBuildsTheMarkedPlannersIntoAZipArchive) {
   term.Send("4");
   ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(4)), "item 4"));
   term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(3, 20, "Ready to perform unattended processing."),
-                                  ShowsAt(23, 44, "N O")}),
-                           "the confirmation buttons"));
+  ASSERT_TRUE(term.WaitFor(
+      AllOf({ShowsAt(3, 20, "Ready to perform unattended processing."), ShowsAt(23, 44, "N O")}),
+      "the confirmation buttons"));
   term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(4)), "the shell again, at item 4",
-                           kComputing));
+  ASSERT_TRUE(
+      term.WaitFor(MenuShows(kOtherTitle, ItemRow(4)), "the shell again, at item 4", kComputing));
 
   ASSERT_TRUE(Exists("PLANNERS.ZIP"));
   const ToolRun listing = RunTool({"unzip", "-l", (package_ / "PLANNERS.ZIP").string()});
@@ -323,6 +327,179 @@ TEST_F(PlannerE2e, UnattendedProcessingBuildsTheMarkedPlannersIntoAZipArchive) {
                                                                    << listing.output;
     EXPECT_FALSE(Exists(member)) << member << " left beside the archive";
   }
+}
+
+// What the planner job sends for each size letter, as the printer gets it.
+struct SizeStrings {
+  const char* font;
+  std::string setUp;
+  std::string left;
+  std::string right;
+  std::string fold;
+};
+
+const SizeStrings kBookletSize{"ZODIAC.07L", "\x1b&l1o6d1e5.01C\x1b(1X", "\x1b&a0c0r5L",
+                               "\x1b&a0c0r77L", "\x1b*p1580x18Y\x1b*c1a2310b0P"};
+const SizeStrings kPocketSize{"ZODIAC.05P", "\x1b&l0o6d3e3.692C\x1b(1X", "\x1b&a0c0r21L",
+                              "\x1b&a0c0r82L", "\x1b*p1224x18Y\x1b*c1a1710b0P"};
+const SizeStrings kWalletSize{"ZODIAC.04P", "\x1b&l0o6d3e3.2C\x1b(1X", "\x1b&a0c0r21L",
+                              "\x1b&a0c0r82L", "\x1b*p1224x18Y\x1b*c1a1470b0P"};
+
+std::string FontDownload(const std::string& font) {
+  return "\x1b"
+         "E"
+         "\x1b*c0F"
+         "\x1b*c1D" +
+         font + "\x1b*c5F";
+}
+
+// One copy of a planner file, both sides, in booklet order: sheet q holds
+// pages 81 - (2q - 1) and 2q - 1 on side A, 2q and 81 - 2q on side B.
+std::string PrintedCopy(const std::string& planner, const SizeStrings& size) {
+  const auto page = [&planner](int p) {
+    return planner.substr(static_cast<std::size_t>(p - 1) * 74 * 52, 74 * 52);
+  };
+  std::string out;
+  for (int q = 1; q <= 20; ++q)
+    out += size.left + page(81 - (2 * q - 1)) + size.right + page(2 * q - 1) +
+           (q == 1 ? size.fold : "") + "\f";
+  for (int q = 1; q <= 20; ++q)
+    out += size.left + page(2 * q) + size.right + page(81 - 2 * q) + "\f";
+  return out;
+}
+
+// The job waits for a typed line right after this question.
+ScreenCondition Asking(std::string question) {
+  return [question](const TerminalSession& s) {
+    const Cursor c = s.CursorState();
+    return c.visible && c.column > 1 && s.Text(c.row, 1, c.column - 1).ends_with(question);
+  };
+}
+
+// Answers every question of the planner job for one copy of both sides.
+bool PrintOneCopy(TerminalSession& term, const std::string& fileName, const std::string& flip) {
+  const std::pair<ScreenCondition, std::string> steps[] = {
+      {AllOf({Asking("How many copies (press ENTER for 1 copy)? "),
+              ScreenContains("Ready to print Orbidex planner for " + fileName)}),
+       "the copies question"},
+      {Asking("Press ENTER to print side A else enter B to print side B only."),
+       "the side question"},
+      {Asking("Restart at what sheet of side A (press ENTER for all, type 0 for none): "),
+       "side A"},
+      {ScreenContains(flip), "the flip guidance"},
+      {Asking("Restart at what sheet of side B (press ENTER for all, type 0 for none): "),
+       "side B"},
+      {Asking("Remove finished output from printer.  Press ENTER."), "the end of the copy"},
+  };
+  for (const auto& [condition, what] : steps) {
+    if (!term.WaitFor(condition, what, kComputing)) return false;
+    term.Press(Key::Enter);
+  }
+  return true;
+}
+
+// The members of an archive, taken out by its own tool into a directory.
+std::string MemberOf(const fs::path& archive, const std::string& method,
+                     const std::string& member) {
+  const fs::path out = fs::path(archive).replace_extension(".OUT");
+  fs::create_directory(out);
+  if (method == "ZIP") RunTool({"unzip", "-o", "-d", out.string(), archive.string()});
+  if (method == "LZH") RunTool({"lha", "xfw=" + out.string(), archive.string()});
+  if (method == "ARC") RunTool({"arc", "xo", archive.string()}, out);
+  for (const auto& entry : fs::directory_iterator(out)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == member) return ReadFile(entry.path());
+  }
+  return {};
+}
+
+class PlannerPrintE2e : public PlannerE2e, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PlannerPrintE2e, PlannersBuiltUnattendedAreListedAnnotatedMarkedAndPrinted) {
+  const std::string method = GetParam();
+  const std::map<std::string, std::string> tools = {
+      {"LZH", "lha"}, {"ZIP", "unzip"}, {"ARC", "arc"}};
+  if (RunTool({"which", tools.at(method)}).status != 0)
+    GTEST_SKIP() << tools.at(method) << " is not installed";
+  std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary)
+      << "/A:PLANNERS/E:/F:/Z:" + method + "/V:1.9\r\n";
+  std::ofstream(package_ / "PLANNERS", std::ios::binary) << "ANNA\r\nJONES\r\n";
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+
+  // Unattended processing builds and archives both planners.
+  term.Send("4");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(4)), "item 4"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ShowsAt(23, 44, "N O"), "the confirmation buttons"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(4)), "the shell again", kComputing));
+  const fs::path archive = package_ / ("PLANNERS." + method);
+  ASSERT_TRUE(fs::exists(archive));
+
+  // Print several planners: both listed with their person, size and month.
+  term.Send("5");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(5)), "item 5"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(
+      AllOf({RowContains(4, "mark filenames of planners to print"),
+             ShowsAt(7, 1, "»   ANNA    .P00  Anna Lindqvist"), ShowsAt(7, 61, "Pocket    Yearly"),
+             ShowsAt(8, 1, "    JONES   .W03  Gareth Jones"), ShowsAt(8, 61, "Wallet    March")}),
+      "the annotated planners", kComputing));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ShowsAt(7, 1, "» ►"), "ANNA marked"));
+  term.Press(Key::Down);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(7, 1, "  ►"), ShowsAt(8, 1, "» ►")}), "both marked"));
+  term.Press(Key::Esc);
+
+  ASSERT_TRUE(
+      PrintOneCopy(term, "ANNA.P00", "for pocket and wallet sizes flip the paper width-wise"));
+  ASSERT_TRUE(
+      PrintOneCopy(term, "JONES.W03", "for pocket and wallet sizes flip the paper width-wise"));
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+
+  // Each taken out of the archive for its job and deleted after it.
+  EXPECT_FALSE(Exists("ANNA.P00"));
+  EXPECT_FALSE(Exists("JONES.W03"));
+  EXPECT_FALSE(Exists("PLANNERS.DIR"));
+  const std::string anna = MemberOf(archive, method, "ANNA.P00");
+  const std::string jones = MemberOf(archive, method, "JONES.W03");
+  ASSERT_EQ(anna.size(), 307840u);
+  ASSERT_EQ(jones.size(), 307840u);
+  const std::string expected = FontDownload(Read("ZODIAC.05P")) + kPocketSize.setUp +
+                               PrintedCopy(anna, kPocketSize) + FontDownload(Read("ZODIAC.04P")) +
+                               kWalletSize.setUp + PrintedCopy(jones, kWalletSize);
+  const std::string printed = Read("LPT1.PRN");
+  EXPECT_EQ(printed.size(), expected.size());
+  EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the planners' stream";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PlannerPrintE2e, testing::Values("LZH", "ZIP", "ARC"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return std::string(param.param);
+                         });
+
+TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
+  const std::string sample = Read("SAMPLE.B07");
+  ASSERT_EQ(sample.size(), 307840u);
+  ASSERT_TRUE(StartAtMainMenu(session_, package_));
+  TerminalSession& term = *session_;
+  term.Send("2");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(11), "item 2"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("Ready to print a sample Orbidex Planner."),
+                           "the printer prompt"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(PrintOneCopy(term, "SAMPLE.B07", "for booklet size flip the paper length-wise"));
+  ASSERT_TRUE(term.WaitFor(MenuShows(kMainMenuTitle, 11), "the main menu again", kComputing));
+
+  EXPECT_TRUE(Exists("SAMPLE.B07"));  // it was in the directory: kept
+  const std::string expected =
+      FontDownload(Read("ZODIAC.07L")) + kBookletSize.setUp + PrintedCopy(sample, kBookletSize);
+  const std::string printed = Read("LPT1.PRN");
+  EXPECT_EQ(printed.size(), expected.size());
+  EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the sample planner's stream";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The natal chart and documentation jobs: their printer byte streams, the
-// ways they stop early, and the menu rows that run them.
+// ways they stop early, and the menu rows that run the print jobs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,12 +202,16 @@ TEST(PrintMenuRows, RunThePrintJobsAndLeaveTheSelectionWhereItWas) {
   struct Case {
     int menu;
     int item;
-    std::string shown;  // what the job shows before it is left with ESC
-    int discards;       // type-ahead thrown away before ESC counts
+    std::string shown;  // what the job shows before it is left with the key
+    int discards;       // type-ahead thrown away before the key counts
+    std::string key = KeyEsc;
   };
   const Case cases[] = {
       {4, 2, " enter filename for chart to print ", 0},
       {6, 8, "Ready to print `Help and license information'.", 1},
+      {0, 2, "Ready to print a sample Orbidex Planner.", 1},
+      {1, 4, "I tried to find planners to print but", 0, KeyEnter},
+      {4, 5, "I tried to find planners to print but", 0, KeyEnter},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.shown);
@@ -221,7 +225,7 @@ TEST(PrintMenuRows, RunThePrintJobsAndLeaveTheSelectionWhereItWas) {
           for (int r = 1; r <= kRows && !seen; ++r) seen = c.Text(r).find(tc.shown) != std::string::npos;
           return seen && hs.script().Discards() >= tc.discards;
         })
-        .Type(KeyEsc);
+        .Type(tc.key);
     DispatchItem(*hs.shell);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(hs.printer.writes.empty());

@@ -1,0 +1,40 @@
+#include "archive/print_planners.h"
+
+#include <string>
+
+#include "archive/planner_picker.h"
+#include "print/planner_print_job.h"
+#include "ui/texts.h"
+
+namespace orbidex {
+
+namespace {
+
+void PrintMarkedPlanners(Shell& shell, std::string pattern) {
+  PlannerPicker(shell, pattern, " mark filenames of planners to print ");
+  NatalDirectory& natal = shell.natal;
+  if (natal.natalCount > 0) {
+    // A new batch: its first planner downloads its softfont whatever the
+    // printer was given before.
+    shell.print.LoadedPlannerFont.clear();
+    for (int i = 1; i <= natal.natalCount; ++i) {
+      const auto slot = static_cast<std::size_t>(i);
+      if (natal.natalMarks[slot] != PointerGlyph) continue;
+      PlannerPrintJob(shell,
+                      TrimRight(TrimRight(natal.natalNames[slot]) + "." + natal.natalExts[slot]));
+    }
+  }
+  shell.state.MenuOnScreen = -1;
+}
+
+}  // namespace
+
+void PrintAPlanner(Shell& shell) {
+  std::string pattern = TrimRight(shell.currentNatalName) + ".*";
+  if (pattern == ".*") pattern = "*.*";
+  PrintMarkedPlanners(shell, pattern);
+}
+
+void PrintSeveralPlanners(Shell& shell) { PrintMarkedPlanners(shell, "*.*"); }
+
+}  // namespace orbidex

@@ -1,0 +1,345 @@
+#include "print/planner_print_job.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "print/archiver_command.h"
+#include "print/esc_interruption.h"
+#include "print/output_check.h"
+#include "print/printer_channel.h"
+#include "print/printer_trouble.h"
+#include "print/softfont_download.h"
+#include "print/typed_number.h"
+#include "ui/colours.h"
+#include "ui/sounds.h"
+#include "ui/texts.h"
+#include "ui/trouble_box.h"
+
+namespace orbidex {
+
+namespace {
+
+constexpr int kSheets = 20;
+constexpr int kPageLines = 74;
+constexpr std::size_t kRecordBytes = 52;  // 50 characters of page text and CR LF
+constexpr std::size_t kTextBytes = 50;
+// A record that keeps lacking its CR LF is given up on after this many
+// rereads and printed as it was read.
+constexpr int kMostRereads = 9;
+
+constexpr int kSideA = 1;
+constexpr int kSideB = 2;
+
+// Booklet imposition: the left and right page of each sheet side, indexed
+// by (side - 1) * 20 + sheet; index 0 holds nothing.
+struct PageTables {
+  std::array<int, 2 * kSheets + 1> left{};
+  std::array<int, 2 * kSheets + 1> right{};
+};
+
+constexpr PageTables BuildPageTables() {
+  PageTables pages;
+  for (int q = 1; q <= kSheets; ++q) {
+    pages.left[q] = 82 - 2 * q;
+    pages.right[q] = 2 * q - 1;
+    pages.left[kSheets + q] = 2 * q;
+    pages.right[kSheets + q] = 81 - 2 * q;
+  }
+  return pages;
+}
+
+constexpr PageTables kPages = BuildPageTables();
+static_assert(kPages.left[1] == 80 && kPages.right[1] == 1 && kPages.left[kSheets + 1] == 2 &&
+              kPages.right[kSheets + 1] == 79 && kPages.left[kSheets] == 42 &&
+              kPages.right[2 * kSheets] == 41);
+
+// What each size letter sends, as the rests of PCL commands.
+struct PlannerSize {
+  std::string_view letter;
+  std::string_view font;
+  std::string_view pageSetUp;    // orientation, lines per inch, top margin, VMI
+  std::string_view leftMargin;   // the left page starts in this column
+  std::string_view rightMargin;  // and the right page in this one
+  std::string_view foldAt;       // the fold line's top, in dots
+  std::string_view foldBar;      // and the rectangle drawn there
+};
+
+constexpr std::array<PlannerSize, 3> kSizes = {{
+    {"B", "ZODIAC.07L", "&l1o6d1e5.01C", "5L", "77L", "*p1580x18Y", "*c1a2310b0P"},
+    {"P", "ZODIAC.05P", "&l0o6d3e3.692C", "21L", "82L", "*p1224x18Y", "*c1a1710b0P"},
+    {"W", "ZODIAC.04P", "&l0o6d3e3.2C", "21L", "82L", "*p1224x18Y", "*c1a1470b0P"},
+}};
+
+const PlannerSize* SizeFor(std::string_view letter) {
+  for (const PlannerSize& size : kSizes)
+    if (size.letter == letter) return &size;
+  return nullptr;
+}
+
+// The archivers' extraction commands, by archiveMethod.
+constexpr ArchiverCalls kExtractors = {{
+    {"ARC", "PKXARC", ""},
+    {"LZH", "LHARC", "e"},
+    {"ZIP", "PKUNZIP", ""},
+    {"ZOO", "ZOO", "-e"},
+}};
+
+struct PlannerJob {
+  std::string fileName;
+  std::string sizeLetter;
+  // Empty for a size letter the job has no set-up for: bare lines.
+  std::string leftPosition;
+  std::string rightPosition;
+  std::string foldLine;
+  RawFile file;
+  bool opened = false;
+  bool extracted = false;  // this call took the file out of the archive
+  int crlfRereads = 0;
+};
+
+// A number as the shell writes it into a sentence: a blank where a minus
+// sign would stand, and a blank after it.
+std::string ShellNumber(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
+
+std::string Ask(Shell& shell, std::string_view question) {
+  shell.screen().Write(question);
+  return shell.keys().ReadLine();
+}
+
+void SendUnlessEmpty(Shell& shell, const std::string& text) {
+  if (!text.empty()) PrintText(shell, text);
+}
+
+bool HasLineEnd(const std::string& record) {
+  return record.size() == kRecordBytes && record.ends_with(kPrinterLineEnd);
+}
+
+// Reads record r (from 1) by its number and sends its text with CR LF.
+void SendRecord(Shell& shell, PlannerJob& job, int record) {
+  const auto offset =
+      static_cast<std::int64_t>(record - 1) * static_cast<std::int64_t>(kRecordBytes);
+  std::string bytes;
+  for (int rereads = 0;; ++rereads) {
+    // A failed read has been reported by PrinterTrouble and is read again
+    // without an "@"; the disk-media count already holds it.
+    const bool read = shell.Check(job.file.ReadAt(offset, kRecordBytes, bytes));
+    if (read && HasLineEnd(bytes)) {
+      PrintText(shell, bytes);
+      return;
+    }
+    if (rereads == kMostRereads || shell.print.PrintCancelled) break;
+    if (read) {
+      SelectColours(shell, ColourRole::Title);
+      shell.screen().Write("@");
+      ++job.crlfRereads;
+    }
+    // Lets ESC cancel a reread that will not end well.
+    shell.keys().Pump();
+  }
+  bytes.resize(std::min(bytes.size(), kTextBytes));
+  bytes += kPrinterLineEnd;
+  PrintText(shell, bytes);
+}
+
+void SendPage(Shell& shell, PlannerJob& job, int page) {
+  for (int line = 1; line <= kPageLines; ++line)
+    SendRecord(shell, job, (page - 1) * kPageLines + line);
+}
+
+void SendSheet(Shell& shell, PlannerJob& job, int side, int sheet) {
+  const auto index = static_cast<std::size_t>((side - 1) * kSheets + sheet);
+  SendUnlessEmpty(shell, job.leftPosition);
+  SendPage(shell, job, kPages.left[index]);
+  SendUnlessEmpty(shell, job.rightPosition);
+  SendPage(shell, job, kPages.right[index]);
+  if (side == kSideA && sheet == 1) SendUnlessEmpty(shell, job.foldLine);
+  PrintText(shell, kFormFeed);
+}
+
+bool InCurrentDirectory(Shell& shell, const std::string& name) {
+  UseModuleErrorHandler(shell);
+  shell.state.LastErrorCode = 0;
+  RawFile probe;
+  return shell.Check(probe.Open(shell.os.files, name));
+}
+
+// The planner file in the current directory, taken out of the archive when
+// it is not there; false (after the trouble box) when it cannot be had.
+bool MakeAvailable(Shell& shell, PlannerJob& job) {
+  if (InCurrentDirectory(shell, job.fileName)) return true;
+  Console& screen = shell.screen();
+  const int row = screen.Row();
+  // The archiver's own messages show below the job's text.
+  screen.SetScrollArea(10, kRows);
+  screen.Locate(10, 1);
+  screen.ShowCursor(false);
+  shell.keys().Present();
+  RunArchiverCall(shell, kExtractors, job.fileName);
+  SelectColours(shell, ColourRole::Title);
+  screen.ClearScrollArea();
+  screen.SetScrollArea(1, 15);
+  screen.Locate(row, 1);
+  if (!InCurrentDirectory(shell, job.fileName)) {
+    screen.ResetScrollArea();
+    TroubleBox(shell, "find file " + job.fileName);
+    return false;
+  }
+  job.extracted = true;
+  return true;
+}
+
+bool OpenPlannerFile(Shell& shell, PlannerJob& job) {
+  if (!MakeAvailable(shell, job)) return false;
+  shell.state.LastErrorCode = 0;
+  if (!shell.Check(job.file.Open(shell.os.files, job.fileName))) {
+    // Found a moment ago but gone or unreadable now: one message, not one
+    // printer message for every line.
+    shell.screen().ResetScrollArea();
+    TroubleBox(shell, "read " + job.fileName);
+    return false;
+  }
+  job.opened = true;
+  return true;
+}
+
+// Sheets first to last of one side; those outside 1 to 20 are skipped.
+void PrintRun(Shell& shell, PlannerJob& job, int side, int first, int last) {
+  Console& screen = shell.screen();
+  UsePrinterTrouble(shell);
+  EscTrapOn(shell);
+  int row = screen.Row();
+  screen.ResetScrollArea();
+  ShowPrintingStatusLine(shell);
+  screen.SetScrollArea(1, 15);
+  screen.Locate(row, 1);
+  SelectColours(shell, ColourRole::Title);
+  const std::string letter = side == kSideA ? "A" : "B";
+  screen.WriteLine("Printing side " + letter + " of " + job.fileName + ", sheet number:");
+
+  for (int sheet = std::max(first, 1); sheet <= std::min(last, kSheets); ++sheet) {
+    SelectColours(shell, ColourRole::Title);
+    if (shell.print.PrintCancelled) break;
+    screen.Write(ShellNumber(sheet));
+    shell.keys().Present();
+    SendSheet(shell, job, side, sheet);
+  }
+
+  EscTrapOff(shell);
+  row = screen.Row();
+  SelectColours(shell, ColourRole::StatusLine);
+  screen.ClearRows(kRows, kRows);
+  screen.Locate(row, 1);
+  SelectColours(shell, ColourRole::Title);
+  screen.NewLine();
+  AttentionBeep(shell);
+  shell.keys().DiscardWaiting();
+}
+
+// The runs of one side until the user lets it go; false when the planner
+// file could not be had and the job ends.
+bool RunSide(Shell& shell, PlannerJob& job, int side) {
+  Console& screen = shell.screen();
+  const std::string letter = side == kSideA ? "A" : "B";
+  for (;;) {
+    screen.WriteLine("Printing goes from sheet 1 to sheet " + std::to_string(kSheets) + ".");
+    screen.Write("Restart at what sheet of side " + letter);
+    const std::string restart = Ask(shell, " (press ENTER for all, type 0 for none): ");
+    if (restart == "0") return true;
+    int first = 1;
+    int last = kSheets;
+    if (!restart.empty()) {
+      first = RoundedWhole(TypedValue(restart));
+      const std::string count = Ask(shell, "How many (press ENTER for all): ");
+      if (!count.empty()) last = RoundedWhole(first + TypedValue(count) - 1);
+    }
+    if (!job.opened && !OpenPlannerFile(shell, job)) return false;
+    PrintRun(shell, job, side, first, last);
+    if (restart.empty()) return true;
+  }
+}
+
+// One copy: side A, the flip pause, side B, and the reread counts. False
+// when the job ends early.
+bool PrintCopy(Shell& shell, PlannerJob& job, int copy) {
+  Console& screen = shell.screen();
+  screen.ClearScrollArea();
+  shell.print.DiskRereadCount = 0;
+  job.crlfRereads = 0;
+  screen.WriteLine("Set printer to eject pages face up to print copy" + ShellNumber(copy) + " of " +
+                   job.fileName);
+  screen.WriteLine(" (for proper printing, use BOTTOM OUTPUT TRAY)");
+  shell.keys().DiscardWaiting();
+  const std::string start =
+      Ask(shell, "Press ENTER to print side A else enter B to print side B only.");
+  for (int side = UpperCase(start) == "B" ? kSideB : kSideA; side <= kSideB; ++side) {
+    if (!RunSide(shell, job, side)) return false;
+    if (side == kSideA) OutputCheck(shell, job.sizeLetter);
+  }
+
+  UseModuleErrorHandler(shell);
+  ClickSound(shell);
+  screen.NewLine();
+  if (shell.print.DiskRereadCount > 0)
+    screen.WriteLine("* " + ShellNumber(shell.print.DiskRereadCount) +
+                     "rereads after disk media errors!");
+  if (job.crlfRereads > 0)
+    screen.WriteLine("@ " + ShellNumber(job.crlfRereads) + "rereads after missing CR+LF!");
+  shell.keys().DiscardWaiting();
+  Ask(shell, "Remove finished output from printer.  Press ENTER.");
+  screen.ClearScrollArea();
+  return true;
+}
+
+void SetUpSize(Shell& shell, PlannerJob& job) {
+  const PlannerSize* size = SizeFor(job.sizeLetter);
+  if (job.sizeLetter != shell.print.LoadedPlannerFont) {
+    shell.print.LoadedPlannerFont = job.sizeLetter;
+    if (size) LoadSoftfont(shell, size->font);
+  }
+  if (!size) return;
+  UseModuleErrorHandler(shell);
+  PrintText(shell, Pcl(size->pageSetUp) + Pcl("(1X"));
+  job.leftPosition = Pcl("&a0c0r" + std::string(size->leftMargin));
+  job.rightPosition = Pcl("&a0c0r" + std::string(size->rightMargin));
+  job.foldLine = Pcl(size->foldAt) + Pcl(size->foldBar);
+}
+
+void EndJob(Shell& shell, PlannerJob& job) {
+  if (job.opened) job.file.Close();
+  if (job.extracted) shell.Check(shell.os.files.Delete(job.fileName));
+  shell.screen().ResetScrollArea();
+  UseModuleErrorHandler(shell);
+}
+
+}  // namespace
+
+void PlannerPrintJob(Shell& shell, std::string_view fileName) {
+  shell.state.MenuOnScreen = -1;
+  ClickSound(shell);
+  shell.keys().DiscardWaiting();
+
+  PlannerJob job;
+  job.fileName = fileName;
+  const std::size_t dot = fileName.find('.');
+  if (dot != std::string_view::npos) job.sizeLetter = fileName.substr(dot + 1, 1);
+  SetUpSize(shell, job);
+
+  Console& screen = shell.screen();
+  SelectJobTextColours(shell, ColourRole::Title);
+  screen.ClearScreen();
+  screen.SetScrollArea(1, 15);
+  screen.NewLine();
+  screen.NewLine();
+  screen.WriteLine("Ready to print Orbidex planner for " + job.fileName);
+  screen.NewLine();
+  const std::string copies = Ask(shell, "How many copies (press ENTER for 1 copy)? ");
+  const int copyCount = copies.empty() ? 1 : RoundedWhole(TypedValue(copies));
+  for (int copy = 1; copy <= copyCount; ++copy)
+    if (!PrintCopy(shell, job, copy)) break;
+  EndJob(shell, job);
+}
+
+}  // namespace orbidex
