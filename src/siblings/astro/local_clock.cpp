@@ -30,6 +30,16 @@ LocalClock LocalClock::OfZone(TimeZone zone) {
   return clock;
 }
 
+LocalClock ClockOfPlace(std::string_view zoneName, double fixedOffsetHours,
+                        const ZoneDatabase& zones, std::string& problem) {
+  problem.clear();
+  if (zoneName.empty()) return LocalClock::Fixed(fixedOffsetHours);
+  TimeZone zone;
+  if (zones.Load(zoneName, zone, problem) != ZoneLookup::kFound)
+    return LocalClock::Fixed(fixedOffsetHours);
+  return LocalClock::OfZone(std::move(zone));
+}
+
 ClockReading LocalClock::At(double julianDayUt) const {
   const double unix = UnixOfJulianDay(julianDayUt);
   ZoneState state{static_cast<std::int32_t>(std::lround(fixedOffset_ * 3600.0)), false, {}};

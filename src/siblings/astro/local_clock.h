@@ -9,6 +9,7 @@
 
 #include "siblings/astro/ephemeris.h"
 #include "siblings/astro/time_zone.h"
+#include "siblings/astro/zone_database.h"
 
 namespace orbidex::astro {
 
@@ -53,6 +54,12 @@ class LocalClock {
   double fixedOffset_ = 0;
   std::optional<TimeZone> zone_;
 };
+
+// The clock of a place: its zone when one is named and the database has
+// it, else the fixed offset. problem tells why a named zone could not be
+// used, and is empty otherwise.
+LocalClock ClockOfPlace(std::string_view zoneName, double fixedOffsetHours,
+                        const ZoneDatabase& zones, std::string& problem);
 
 // Between the ephemeris's Julian days and the tz database's seconds.
 double JulianDayOfUnix(double unixSeconds);

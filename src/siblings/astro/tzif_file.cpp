@@ -119,9 +119,16 @@ bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone&
   }
   const std::string_view chars = in.Take(c.chars);
   for (const RawType& t : raw) {
-    std::string_view abbreviation = chars.substr(t.abbreviationAt);
-    abbreviation = abbreviation.substr(0, abbreviation.find('\0'));
-    z.types_.push_back({t.offset, t.dst, std::string(abbreviation)});
+    std::string_view text = chars.substr(t.abbreviationAt);
+    text = text.substr(0, text.find('\0'));
+    // Abbreviations are letters, digits and signs ("BST", "-0430"); other
+    // bytes would only be damage, and they go into text files as fields.
+    std::string abbreviation;
+    for (const char ch : text.substr(0, 8))
+      if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+          ch == '+' || ch == '-')
+        abbreviation += ch;
+    z.types_.push_back({t.offset, t.dst, abbreviation});
   }
   in.Take(static_cast<std::size_t>(c.leap * (timeSize + 4) + c.isStd + c.isUt));
 

@@ -43,6 +43,7 @@ class PlanetLocations : public ::testing::Test {
   }
 
   HeadlessShell hs;
+  astro::ZoneDatabase zones;
 };
 
 TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
@@ -50,7 +51,7 @@ TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
   WritePerson("JONES", 2, 3);
   hs.dir.Write("PLANNERS", "ANNA    \r\nGHOST   \r\n \r\njones\r\n");
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.lines, 4);
   EXPECT_EQ(summary.computed, 2);
   EXPECT_EQ(summary.failed, 2);
@@ -80,7 +81,7 @@ TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
 TEST_F(PlanetLocations, AllComputedReturnsWithoutWaiting) {
   WritePerson("SAMPLE", 0, 7);
   hs.dir.Write("PLANNERS", "SAMPLE  \r\n");
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);  // no key scripted
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);  // no key scripted
   EXPECT_EQ(summary.computed, 1);
   EXPECT_EQ(summary.failed, 0);
   EXPECT_EQ(RowOf("SAMPLE    "), FitText("SAMPLE    computing July 2027 ... done", 80));
@@ -97,7 +98,7 @@ TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {
   hs.dir.Write("JUNK.NAT", std::string("\x00\x01\xff", 3));
   hs.dir.Write("PLANNERS", "SMITH\r\nJUNK\r\nA*B\r\n");
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.failed, 3);
   EXPECT_FALSE(hs.dir.Exists("SMITH.POS"));
   EXPECT_NE(RowOf("SMITH     ").find("SMITH.NAT cannot be used: the natal file is incomplete"),
@@ -109,7 +110,7 @@ TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {
 
 TEST_F(PlanetLocations, NoBatchList) {
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.failed, 1);
   EXPECT_NE(RowOf("PLANNERS  ").find("cannot be read: file not found (53)"), std::string::npos);
 }

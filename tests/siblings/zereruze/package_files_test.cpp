@@ -109,7 +109,10 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
   inputs.details = natal.details;
   inputs.chart = natal.chart;
   std::string error;
-  ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, inputs.positions, error)) << error;
+  const astro::LocalClock clock = astro::ClockOfPlace(
+      inputs.details.useZone, inputs.details.useUtcOffset, astro::ZoneDatabase(), error);
+  ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error))
+      << error;
   const PlannerPeriod period = PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear);
   inputs.holidays = HolidaysInPeriod(ReadHolidayLines(PackageFile("HOLIDAYS.DAT")), period);
   EXPECT_FALSE(inputs.holidays.empty());
