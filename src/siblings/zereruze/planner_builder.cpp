@@ -162,7 +162,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
     return false;
   }
   if (!Near(p.useLatitude, d.useLatitude, 1e-5) || !Near(p.useLongitude, d.useLongitude, 1e-5) ||
-      !Near(p.useUtcOffset, d.useUtcOffset, 1e-3)) {
+      !Near(p.useUtcOffset, d.useUtcOffset, 1e-3) || p.useZone != astro::PositionsZoneName(d)) {
     problem = positionsName + " was computed for another place of use: compute the planet "
                               "locations again.";
     return false;
