@@ -29,7 +29,9 @@ class NatalFormScreen : public ::testing::Test {
     keys().When([this, discards](const Console&) { return keys().Discards() >= discards; });
     keys().Type(key);
   }
-  FormOutcome Run(std::string_view tailRest) { return NatalDetailsForm(*hs.shell, tailRest); }
+  FormOutcome Run(std::string_view tailRest) {
+    return NatalDetailsForm(*hs.shell, tailRest, zones);
+  }
 
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -45,12 +47,13 @@ class NatalFormScreen : public ::testing::Test {
   }
 
   HeadlessShell hs;
+  astro::ZoneDatabase zones;  // the system's
 };
 
 TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
   for (const char* text :
-       {"Ann Smith", "smith", "23.11.1987", "04:35", "+05:30", "Mumbai", "19.076N", "72.8777E",
-        "Toronto", "43.6532N", "79.3832W", "-05:00", "p", "07", "2026"})
+       {"Ann Smith", "smith", "23.11.1987", "04:35", "Mumbai", "19.076N", "72.8777E", "", "+05:30",
+        "Toronto", "43.6532N", "79.3832W", "", "-05:00", "p", "07", "2026"})
     Fill(text);
   AnswerConfirmation(KeyEnter);
   ASSERT_EQ(Run(" "), FormOutcome::Saved);
@@ -90,16 +93,18 @@ TEST_F(NatalFormScreen, DrawsTheFormAndEscWritesNothing) {
   EXPECT_EQ(hs.ColoursAt(1, 1), "0/2");
   EXPECT_EQ(c.Text(2, 1, 32), " Natal details of a new person. ");
   EXPECT_EQ(hs.ColoursAt(2, 2), "14/4");
-  EXPECT_EQ(c.Text(4, 2, 13), "PERSON'S NAME");
-  EXPECT_EQ(hs.ColoursAt(4, 2), "15/2");
-  EXPECT_EQ(c.Text(4, 20, 9), "Ann Smith");
-  EXPECT_EQ(hs.ColoursAt(4, 20), "11/1");
-  EXPECT_EQ(c.Text(7, 32, 24), "YYYY-MM-DD or DD.MM.YYYY");
-  EXPECT_EQ(hs.ColoursAt(7, 32), "0/2");
+  EXPECT_EQ(c.Text(3, 2, 13), "PERSON'S NAME");
+  EXPECT_EQ(hs.ColoursAt(3, 2), "15/2");
+  EXPECT_EQ(c.Text(3, 20, 9), "Ann Smith");
+  EXPECT_EQ(hs.ColoursAt(3, 20), "11/1");
+  EXPECT_EQ(c.Text(6, 32, 24), "YYYY-MM-DD or DD.MM.YYYY");
+  EXPECT_EQ(hs.ColoursAt(6, 32), "0/2");
+  EXPECT_EQ(c.Text(11, 2, 15), "BIRTH TIME ZONE");
+  EXPECT_EQ(c.Text(8, 52, 23), "town, country; F2 atlas");
   EXPECT_EQ(c.Text(19, 20, 1), "B");
   EXPECT_EQ(c.Text(20, 20, 2), "01");  // the clock says December 2026
   EXPECT_EQ(c.Text(21, 20, 4), "2027");
-  EXPECT_NE(c.Text(23).find("F3  compute and save"), std::string::npos);
+  EXPECT_NE(c.Text(23).find("F2 atlas of towns  F3 compute and save"), std::string::npos);
   EXPECT_EQ(hs.ColoursAt(23, 1), "14/4");
   EXPECT_EQ(hs.speaker.tones.back().frequency, 1000);  // the attention beep on leaving
 }
@@ -108,15 +113,15 @@ TEST_F(NatalFormScreen, WrongFieldKeepsTheCursorWithItsMessageBeside) {
   Fill("Ann Smith");
   Fill("SMITH");
   Fill("2023-02-29");
-  keys().WhenRowShows(7, "February 2023 has only 28 days");
+  keys().WhenRowShows(6, "February 2023 has only 28 days");
   Fill("28.02.2023");
   keys().Type(KeyEsc);  // in the birth time field
   EXPECT_EQ(Run(" "), FormOutcome::Left);
 
   const Console& c = hs.screen();
-  EXPECT_EQ(c.Text(7, 20, 10), "28.02.2023");
-  EXPECT_EQ(c.Text(7, 32, 24), "YYYY-MM-DD or DD.MM.YYYY");  // the hint is back
-  EXPECT_EQ(c.Text(8, 20, 5), "     ");
+  EXPECT_EQ(c.Text(6, 20, 10), "28.02.2023");
+  EXPECT_EQ(c.Text(6, 32, 24), "YYYY-MM-DD or DD.MM.YYYY");  // the hint is back
+  EXPECT_EQ(c.Text(7, 20, 5), "     ");
   const auto alarm = test::AlarmTones();
   EXPECT_NE(
       std::search(hs.speaker.tones.begin(), hs.speaker.tones.end(), alarm.begin(), alarm.end()),
@@ -129,8 +134,8 @@ TEST_F(NatalFormScreen, MessageStandsInTheAttentionColours) {
   Fill("1990-13-01");
   keys().Type(KeyEsc);
   Run(" ");
-  EXPECT_EQ(hs.screen().Text(7, 32, 24), "months run from 01 to 12");
-  EXPECT_EQ(hs.ColoursAt(7, 32), "14/4");
+  EXPECT_EQ(hs.screen().Text(6, 32, 24), "months run from 01 to 12");
+  EXPECT_EQ(hs.ColoursAt(6, 32), "14/4");
 }
 
 TEST_F(NatalFormScreen, F3ShowsEveryMissingFieldAndGoesToTheFirst) {
@@ -139,11 +144,12 @@ TEST_F(NatalFormScreen, F3ShowsEveryMissingFieldAndGoesToTheFirst) {
   keys().Type(KeyEsc);
   EXPECT_EQ(Run(" "), FormOutcome::Left);
   const Console& c = hs.screen();
-  EXPECT_EQ(c.Text(4, 20, 9), "Ann Smith");
-  EXPECT_EQ(c.Text(5, 30, 22), "give 1 to 8 characters");
-  EXPECT_EQ(c.Text(7, 32, 42), "enter the date as YYYY-MM-DD or DD.MM.YYYY");
-  EXPECT_EQ(c.Text(17, 28, 38), "enter the offset from UTC, e.g. +01:00");
-  EXPECT_EQ(hs.ColoursAt(17, 28), "14/4");
+  EXPECT_EQ(c.Text(3, 20, 9), "Ann Smith");
+  EXPECT_EQ(c.Text(4, 30, 22), "give 1 to 8 characters");
+  EXPECT_EQ(c.Text(6, 32, 42), "enter the date as YYYY-MM-DD or DD.MM.YYYY");
+  EXPECT_EQ(c.Text(18, 28, 38), "enter the offset from UTC, e.g. +01:00");
+  EXPECT_EQ(hs.ColoursAt(18, 28), "14/4");
+  EXPECT_EQ(c.Text(11, 54, 27), "e.g. Europe/Paris, or empty");  // a zone may stay empty
   EXPECT_EQ(c.Text(19, 23, 29), "B booklet, P pocket, W wallet");  // prefilled and right
   EXPECT_TRUE(Files().empty());
 }
@@ -152,7 +158,7 @@ TEST_F(NatalFormScreen, NewBaseNameMayNotNameAnExistingFile) {
   WriteSample();
   Fill("Another Sample");
   Fill("sample");
-  keys().WhenRowShows(5, "SAMPLE.NAT exists already");
+  keys().WhenRowShows(4, "SAMPLE.NAT exists already");
   keys().Type(KeyEsc);
   EXPECT_EQ(Run(" "), FormOutcome::Left);
 }
@@ -160,7 +166,7 @@ TEST_F(NatalFormScreen, NewBaseNameMayNotNameAnExistingFile) {
 TEST_F(NatalFormScreen, ATypedFileNameIsShownAsItWillBeWritten) {
   Fill("Zed Zephyr");
   Fill("zed");
-  keys().When([](const Console& c) { return c.Text(5, 20, 8) == "ZED     "; });
+  keys().When([](const Console& c) { return c.Text(4, 20, 8) == "ZED     "; });
   keys().Type(KeyEsc);
   EXPECT_EQ(Run(" "), FormOutcome::Left);
 }
@@ -168,7 +174,7 @@ TEST_F(NatalFormScreen, ATypedFileNameIsShownAsItWillBeWritten) {
 TEST_F(NatalFormScreen, ATypedNameThatIsNoFileStartsThatNewPerson) {
   keys().Type(KeyEsc);
   Run("Jones");
-  EXPECT_EQ(hs.screen().Text(5, 20, 8), "JONES   ");
+  EXPECT_EQ(hs.screen().Text(4, 20, 8), "JONES   ");
   EXPECT_EQ(hs.screen().Text(2, 1, 32), " Natal details of a new person. ");
 }
 
@@ -193,12 +199,12 @@ TEST_F(NatalFormScreen, ExistingFileFillsTheForm) {
   Run("SAMPLE  ");
   const Console& c = hs.screen();
   EXPECT_EQ(c.Text(2, 1, 55), " Natal details of a person.  Editing file: SAMPLE.NAT  ");
-  EXPECT_EQ(c.Text(4, 20, 10), "Sam Sample");
-  EXPECT_EQ(c.Text(5, 20, 10), "SAMPLE.NAT");
-  EXPECT_EQ(c.Text(7, 20, 10), "1985-03-14");
-  EXPECT_EQ(c.Text(9, 20, 6), "-06:00");
-  EXPECT_EQ(c.Text(11, 20, 8), "41.8781N");
-  EXPECT_EQ(c.Text(12, 20, 8), "87.6298W");
+  EXPECT_EQ(c.Text(3, 20, 10), "Sam Sample");
+  EXPECT_EQ(c.Text(4, 20, 10), "SAMPLE.NAT");
+  EXPECT_EQ(c.Text(6, 20, 10), "1985-03-14");
+  EXPECT_EQ(c.Text(12, 20, 6), "-06:00");
+  EXPECT_EQ(c.Text(9, 20, 8), "41.8781N");
+  EXPECT_EQ(c.Text(10, 20, 8), "87.6298W");
   EXPECT_EQ(c.Text(20, 20, 2), "07");
 }
 
@@ -208,7 +214,7 @@ TEST_F(NatalFormScreen, DeclinedConfirmationReturnsToTheFormAndEscKeepsTheFile) 
   Fill("Changed Name");
   keys().Type(KeyF3);
   AnswerConfirmation(KeyEsc);
-  keys().WhenRowShows(23, "F3  compute and save");
+  keys().WhenRowShows(23, "F3 compute and save");
   keys().Type(KeyEsc);
   EXPECT_EQ(Run("SAMPLE"), FormOutcome::Left);
   EXPECT_EQ(hs.dir.Read("SAMPLE.NAT"), before);
@@ -220,14 +226,15 @@ TEST_F(NatalFormScreen, F9RepaintsInTheOtherPalette) {
   EXPECT_FALSE(hs.shell->options.colourDisplay);
   EXPECT_EQ(hs.screen().Text(1, 52, 13), "F9: color on ");
   EXPECT_EQ(hs.ColoursAt(2, 2), "14/7");
-  EXPECT_EQ(hs.screen().Text(4, 60, 14), "enter the name");
+  EXPECT_EQ(hs.screen().Text(3, 60, 14), "enter the name");
 }
 
 // Something in the way of the rename: here a directory that appears while
 // the question is on the screen.
 TEST_F(NatalFormScreen, AFailedWriteIsShownAndTheFormStays) {
-  for (const char* text : {"Ann Smith", "smith", "23.11.1987", "04:35", "+05:30", "Mumbai",
-                           "19.076N", "72.8777E", "Toronto", "43.6532N", "79.3832W", "-05:00"})
+  for (const char* text : {"Ann Smith", "smith", "23.11.1987", "04:35", "Mumbai", "19.076N",
+                           "72.8777E", "", "+05:30", "Toronto", "43.6532N", "79.3832W", "",
+                           "-05:00"})
     Fill(text);
   keys().Type(KeyF3);
   keys().When([this](const Console&) {
@@ -242,7 +249,7 @@ TEST_F(NatalFormScreen, AFailedWriteIsShownAndTheFormStays) {
     return keys().Discards() >= 2 && c.Text(24).find("Press any key") != std::string::npos;
   });
   keys().Type(" ");
-  keys().WhenRowShows(23, "F3  compute and save");
+  keys().WhenRowShows(23, "F3 compute and save");
   keys().Type(KeyEsc);
   EXPECT_EQ(Run(" "), FormOutcome::Left);
   EXPECT_NE(shown.find(" SMITH.NAT cannot be written: "), std::string::npos) << shown;
