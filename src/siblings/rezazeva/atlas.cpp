@@ -75,10 +75,12 @@ std::vector<std::string_view> Words(std::string_view key) {
   return words;
 }
 
+// "usa" for "united states of america", "uae", "drc": the small words are
+// left out as people leave them out.
 std::string Initials(std::string_view key) {
   std::string out;
   for (const std::string_view word : Words(key))
-    if (!word.empty()) out += word.front();
+    if (!word.empty() && word != "of" && word != "the" && word != "and") out += word.front();
   return out;
 }
 
@@ -118,7 +120,7 @@ std::string AtlasLine(const AtlasTown& town) {
 bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error) {
   const std::vector<std::string_view> lines = astro::SplitLines(bytes);
   if (lines.empty() || astro::TrimBlanks(lines.front()) != kAtlasMark) {
-    error = "it is not an atlas file";
+    error = "is not an atlas file";
     return false;
   }
   Atlas read;
@@ -129,7 +131,7 @@ bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error) {
     read.towns.push_back(std::move(town));
   }
   if (read.towns.empty()) {
-    error = "it holds no towns";
+    error = "holds no towns";
     return false;
   }
   atlas = std::move(read);
@@ -140,11 +142,12 @@ bool LoadAtlas(const DosFiles& files, Atlas& atlas, std::string& message) {
   std::string bytes;
   std::string error;
   if (const int rc = siblings::ReadWholeFile(files, kAtlasFile, bytes))
-    error = siblings::ErrorText(rc);
+    error = ": " + siblings::ErrorText(rc);
   else if (ReadAtlas(bytes, atlas, error))
     return true;
-  message = "The atlas " + std::string(kAtlasFile) + " cannot be used (" + error +
-            "): type the latitude, longitude and UTC offset.";
+  else
+    error = " " + error;
+  message = std::string(kAtlasFile) + error + ". Type latitude, longitude and zone.";
   return false;
 }
 

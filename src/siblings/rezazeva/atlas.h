@@ -41,8 +41,8 @@ std::string AtlasLine(const AtlasTown& town);
 // passed over. False with the reason when the bytes are not an atlas.
 bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error);
 
-// Reads ATLAS.DAT from the current directory. False with a sentence for the
-// user when it is missing, unreadable or not an atlas.
+// Reads ATLAS.DAT from the current directory. False with what the user is
+// told when it is missing, unreadable or not an atlas (it fits a row).
 bool LoadAtlas(const DosFiles& files, Atlas& atlas, std::string& message);
 
 // A text as the search compares it: lower-case ASCII letters and digits,

@@ -243,7 +243,7 @@ std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
   const std::string typed(astro::TrimBlanks(form_[group.place]));
   if (typed.empty()) {
     AlarmSound(shell_);
-    ShowStatus("Type the start of the town's name, then press F2 to look it up in the atlas.");
+    ShowStatus("Type the start of the town's name, then press F2 for the atlas.");
     return at;
   }
   if (!atlas_) {
@@ -259,8 +259,8 @@ std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
   const std::vector<const AtlasTown*> towns = FindTowns(*atlas_, typed, kMostTowns);
   if (towns.empty()) {
     AlarmSound(shell_);
-    ShowStatus("No town in the atlas matches \"" + typed.substr(0, 24) +
-               "\": type the latitude, longitude and zone or offset.");
+    ShowStatus("The atlas has no \"" + typed.substr(0, 20) +
+               "\": type latitude, longitude and zone.");
     return at;
   }
   ClickSound(shell_);

@@ -80,7 +80,7 @@ std::string ZoneFieldProblem(std::string_view text, ZoneCache& zones) {
 
 FieldNote ZoneFieldNote(std::string_view text, ZoneCache& zones, std::string_view hint) {
   if (!astro::TrimBlanks(text).empty() && !zones.database().Available())
-    return {"no zone database: type offset", true};
+    return {"no zone database here", true};
   return {std::string(hint), false};
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/keys.h"
 #include "siblings/astro/text_fields.h"
+#include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form_screen.h"
 #include "siblings/rezazeva/natal_writer.h"
 #include "siblings/rezazeva/sample_persons.h"
@@ -255,6 +256,162 @@ TEST_F(NatalFormScreen, AFailedWriteIsShownAndTheFormStays) {
   EXPECT_NE(shown.find(" SMITH.NAT cannot be written: "), std::string::npos) << shown;
   EXPECT_EQ(Files(), std::vector<std::string>{"SMITH.NAT"});  // the directory, nothing else
   EXPECT_TRUE(std::filesystem::is_directory(hs.dir.path() / "SMITH.NAT"));
+}
+
+// The atlas and zone cases run on the tests' own zone data.
+astro::ZoneDatabase FixedZones() {
+  return astro::ZoneDatabase((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+}
+
+std::string SmallAtlas() {
+  std::string bytes = std::string(kAtlasMark) + "\r\n";
+  for (const AtlasTown& t :
+       {AtlasTown{"London", "England", "United Kingdom", "GB", 51.50853, -0.12574, 8961989,
+                  "Europe/London"},
+        AtlasTown{"London", "Ontario", "Canada", "CA", 42.98339, -81.23304, 346765,
+                  "America/Toronto"},
+        AtlasTown{"Melbourne", "Victoria", "Australia", "AU", -37.814, 144.96332, 4246375,
+                  "Australia/Melbourne"},
+        AtlasTown{"Melbourne", "Florida", "United States of America", "US", 28.08363, -80.60811,
+                  80127, "America/New_York"}})
+    bytes += AtlasLine(t) + "\r\n";
+  return bytes;
+}
+
+TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset) {
+  zones = FixedZones();
+  hs.dir.Write("ATLAS.DAT", SmallAtlas());
+  for (const char* text : {"Ann Smith", "smith", "1990-07-15", "14:00"}) Fill(text);
+  keys().Type(KeyCtrlEnd).TypeText("lon").Type(KeyF2);
+  std::string list;
+  keys().When([&list](const Console& c) {
+    list = c.Text(6) + "\n" + c.Text(7) + "\n" + c.Text(20);
+    return c.Text(5).find("2 towns in the atlas for \"lon\"") != std::string::npos;
+  });
+  keys().Type(KeyEnter);
+  // The cursor is on the offset now; on to the place of use.
+  keys().Type(KeyEnter);
+  keys().Type(KeyCtrlEnd).TypeText("melb").Type(KeyF2);
+  keys().WhenRowShows(5, "2 towns in the atlas for \"melb\"");
+  keys().Type(KeyEnter);
+  std::string filled;
+  keys().When([&filled](const Console& c) {
+    filled.clear();
+    for (int row = 8; row <= 18; ++row) filled += c.Text(row) + "\n";
+    return c.Text(18).find("AEDT on") != std::string::npos;
+  });
+  keys().Type(KeyF3);
+  AnswerConfirmation(KeyEnter);
+  ASSERT_EQ(Run(" "), FormOutcome::Saved);
+
+  EXPECT_NE(list.find("London                   England             United Kingdom        "
+                      "8,961,989"),
+            std::string::npos)
+      << list;
+  EXPECT_NE(list.find("London                   Ontario"), std::string::npos) << list;
+  EXPECT_NE(list.find("51N30'31\"  0W07'33\"   Europe/London"), std::string::npos) << list;
+  for (const char* shown :
+       {"BIRTH PLACE       London, England, GB", "BIRTH LATITUDE    51.50853N",
+        "BIRTH LONGITUDE   0.12574W", "BIRTH TIME ZONE   Europe/London",
+        "BIRTH UTC OFFSET  +01:00  BST, daylight saving time in Europe/London",
+        "PLACE OF USE      Melbourne, Victoria, Australia", "USE TIME ZONE     Australia/Melbourne",
+        "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone"})
+    EXPECT_NE(filled.find(shown), std::string::npos) << shown << "\n" << filled;
+
+  const auto lines = astro::SplitLines(hs.dir.Read("SMITH.NAT"));
+  ASSERT_EQ(lines.size(), 270u);
+  EXPECT_EQ(lines[4], "Birth UTC offset: +01:00");
+  EXPECT_EQ(lines[5], "Birth place:      London, England, GB");
+  EXPECT_EQ(lines[11], "Use UTC offset:   +11:00");
+  EXPECT_EQ(lines[20], "Birth time zone:  Europe/London");
+  EXPECT_EQ(lines[21], "Use time zone:    Australia/Melbourne");
+}
+
+TEST_F(NatalFormScreen, ABirthTimeTheClocksSkippedIsPointedOutAndThePersonChooses) {
+  zones = FixedZones();
+  for (const char* text : {"Ann Smith", "smith", "2024-03-10", "02:30", "New York", "40.7128N",
+                           "74.006W", "America/New_York"})
+    Fill(text);
+  std::string pointedOut;
+  std::string colours;
+  keys().When([&](const Console& c) {
+    pointedOut = c.Text(12, 20, 60);
+    colours = hs.ColoursAt(12, 28);
+    return pointedOut.find("no 02:30") != std::string::npos;
+  });
+  Fill("-06:00");  // neither of the two: refused
+  keys().WhenRowShows(12, "-06:00  no 02:30 that night");
+  Fill("-04:00");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(pointedOut,
+            "        no 02:30 that night: -05:00 EST or -04:00 EDT       ");  // offset emptied
+  EXPECT_EQ(colours, "14/4");
+  EXPECT_EQ(hs.screen().Text(12, 20, 49), "-04:00  EDT chosen: there was no 02:30 that night");
+}
+
+TEST_F(NatalFormScreen, AMissingAtlasAndATownItLacksAreToldAndTheFieldStays) {
+  for (const char* text : {"Ann Smith", "smith", "1990-07-15", "14:00"}) Fill(text);
+  keys().Type(KeyCtrlEnd).TypeText("Lyon").Type(KeyF2);
+  std::string missing;
+  keys().When([&](const Console& c) {
+    missing = c.Text(22);
+    if (missing.find("ATLAS.DAT") == std::string::npos) return false;
+    hs.dir.Write("ATLAS.DAT", SmallAtlas());
+    return true;
+  });
+  keys().Type(KeyF2);
+  std::string unmatched;
+  keys().When([&](const Console& c) {
+    unmatched = c.Text(22);
+    return unmatched.find("has no") != std::string::npos;
+  });
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(missing, "  ATLAS.DAT: file not found (53). Type latitude, longitude and zone. " +
+                         std::string(11, ' '));
+  EXPECT_NE(unmatched.find(" The atlas has no \"Lyon\": type latitude, longitude and zone. "),
+            std::string::npos)
+      << unmatched;
+  EXPECT_EQ(hs.screen().Text(8, 20, 4), "Lyon");
+  EXPECT_TRUE(Files().empty() || Files() == std::vector<std::string>{"ATLAS.DAT"});
+}
+
+TEST_F(NatalFormScreen, AZoneTheDatabaseDoesNotKnowIsShownAndTheFileStays) {
+  astro::NatalDetails d = SamplePersons().front();
+  d.birthZone = "Mars/Olympus_Mons";
+  std::string message;
+  ASSERT_TRUE(SaveNatalFile(hs.platform->files, d, message)) << message;
+  const std::string before = hs.dir.Read("SAMPLE.NAT");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run("SAMPLE"), FormOutcome::Left);
+  EXPECT_EQ(hs.screen().Text(11, 20, 18), "Mars/Olympus_Mons ");
+  EXPECT_EQ(hs.screen().Text(11, 54, 21), "not a known time zone");
+  EXPECT_EQ(hs.ColoursAt(11, 54), "14/4");
+  EXPECT_EQ(hs.screen().Text(12, 20, 6), "-06:00");  // the file's own offset
+  EXPECT_EQ(hs.dir.Read("SAMPLE.NAT"), before);
+}
+
+TEST_F(NatalFormScreen, WithoutAZoneDatabaseTheOffsetIsTypedAndTheZoneKept) {
+  zones = astro::ZoneDatabase("/nonexistent/zoneinfo");
+  for (const char* text :
+       {"Ann Smith", "smith", "1990-07-15", "14:00", "London", "51.5N", "0.12W", "Europe/London"})
+    Fill(text);
+  std::string note;
+  keys().When([&](const Console& c) {
+    note = c.Text(11, 54, 27) + "|" + hs.ColoursAt(11, 54);
+    return c.Text(11).find("no zone database") != std::string::npos;
+  });
+  for (const char* text : {"+01:00", "London", "51.5N", "0.12W", "", "+00:00", "B", "07"})
+    Fill(text);
+  keys().TypeText("2027").Type(KeyF3);
+  AnswerConfirmation(KeyEnter);
+  ASSERT_EQ(Run(" "), FormOutcome::Saved);
+  EXPECT_EQ(note, "no zone database here      |14/4");
+  const auto contents = astro::ReadNatalFile(hs.dir.Read("SMITH.NAT"));
+  ASSERT_TRUE(contents.ok()) << contents.error;
+  EXPECT_EQ(contents.details.birthZone, "Europe/London");
+  EXPECT_EQ(contents.details.birthUtcOffset, 1.0);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(ZoneField, UnknownZonesAndAMissingDatabase) {
   EXPECT_EQ(ZoneFieldProblem("Europe/London", none), "");
   const FieldNote note = ZoneFieldNote("Europe/London", none, "hint");
   EXPECT_TRUE(note.attention);
-  EXPECT_EQ(note.text, "no zone database: type offset");
+  EXPECT_EQ(note.text, "no zone database here");
   EXPECT_EQ(none.Find("Europe/London"), nullptr);
 }
 
