@@ -22,8 +22,12 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 std::string SummarySentence(const RunSummary& summary) {
   if (summary.lines == 0) return "Nothing was computed.";
   std::string text = std::to_string(summary.computed) + " of " + std::to_string(summary.lines) +
-                     (summary.lines == 1 ? " line" : " lines") + " of PLANNERS computed";
-  if (summary.fixed > 0) text += " (" + std::to_string(summary.fixed) + " at a fixed offset)";
+                     (summary.lines == 1 ? " line" : " lines");
+  // The row also has to hold "Press any key".
+  if (summary.fixed > 0)
+    text += " computed (" + std::to_string(summary.fixed) + " at a fixed offset)";
+  else
+    text += " of PLANNERS computed";
   return text + ", " + std::to_string(summary.failed) + " could not be.";
 }
 

@@ -89,6 +89,44 @@ TEST_F(PlanetLocations, AllComputedReturnsWithoutWaiting) {
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.positions.days.size(), 31u);
   EXPECT_DOUBLE_EQ(read.positions.useUtcOffset, -5.0);
+  EXPECT_TRUE(read.positions.followsZone);
+  EXPECT_EQ(read.positions.useZone, "America/Chicago");
+}
+
+// A zone of use the database does not know: said on the person's line, the
+// times at the natal file's own offset, and a key waited for so that it is
+// read; the natal file is not touched.
+TEST_F(PlanetLocations, AnUnknownZoneFallsBackOnTheFixedOffset) {
+  astro::NatalDetails d = rezazeva::SamplePersons()[2];
+  d.useZone = "Mars/Olympus_Mons";
+  std::string message;
+  ASSERT_TRUE(rezazeva::SaveNatalFile(hs.platform->files, d, message)) << message;
+  const std::string natal = hs.dir.Read("JONES.NAT");
+  hs.dir.Write("PLANNERS", "JONES\r\n");
+  PressWhenAsked();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
+  EXPECT_EQ(summary.computed, 1);
+  EXPECT_EQ(summary.fixed, 1);
+  EXPECT_EQ(summary.failed, 0);
+  // The wrapped line, its rows joined again.
+  std::string line;
+  for (int row = 4; row < kRows; ++row)
+    for (const char c : hs.screen().Text(row))
+      if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+  EXPECT_NE(line.find("The time zone database does not know \"Mars/Olympus_Mons\"."),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("fixed offset +05:30"), std::string::npos) << line;
+  EXPECT_NE(hs.screen().Text(25).find(
+                " 1 of 1 line computed (1 at a fixed offset), 0 could not be.   Press any key."),
+            std::string::npos)
+      << hs.screen().Text(25);
+  const astro::PositionsFileContents read = astro::ReadPositionsFile(hs.dir.Read("JONES.POS"));
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_FALSE(read.positions.followsZone);
+  EXPECT_EQ(read.positions.useZone, "Mars/Olympus_Mons");
+  EXPECT_EQ(read.positions.days.front().utcOffset, 5.5);
+  EXPECT_EQ(hs.dir.Read("JONES.NAT"), natal);
 }
 
 TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {

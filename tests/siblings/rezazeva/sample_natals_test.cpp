@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 
+
+#include "siblings/astro/coordinates.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/rezazeva/zone_fields.h"
 #include "support/headless.h"
 
 namespace orbidex::rezazeva {
@@ -22,6 +26,8 @@ struct SampleCase {
   const char* birthPlace;
   const char* usePlace;
   double useUtcOffset;
+  const char* birthZone;
+  const char* useZone;
   char size;
   int plannerMonth, plannerYear;
   double sunLongitude;
@@ -31,12 +37,13 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
   const SampleCase cases[] = {
       // SAMPLE.B07 is this person's booklet for July 2027.
       {"SAMPLE.NAT", "Sam Sample", 1985, 3, 14, 8, 20, -6.0, "Chicago, USA", "Chicago, USA", -5.0,
-       'B', 7, 2027, 353.9},
+       "America/Chicago", "America/Chicago", 'B', 7, 2027, 353.9},
       {"ANNA.NAT", "Anna Lindqvist", 1992, 9, 3, 23, 45, 2.0, "Tromso, Norway",
-       "Melbourne, Australia", 10.0, 'P', 0, 2027, 161.5},
-      {"JONES.NAT", "Gareth Jones", 1968, 12, 1, 0, 10, 0.0, "Cardiff, Wales", "Mumbai, India", 5.5,
-       'W', 3, 2027, 248.9},
+       "Melbourne, Australia", 11.0, "Europe/Oslo", "Australia/Melbourne", 'P', 0, 2027, 161.5},
+      {"JONES.NAT", "Gareth Jones", 1968, 12, 1, 0, 10, 1.0, "Cardiff, Wales", "Mumbai, India", 5.5,
+       "Europe/London", "Asia/Kolkata", 'W', 3, 2027, 248.9},
   };
+  const astro::ZoneDatabase database;
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.file);
     const astro::NatalFileContents read = astro::ReadNatalFile(ReadPackageFile(c.file));
@@ -57,6 +64,16 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
     EXPECT_EQ(d.plannerMonth, c.plannerMonth);
     EXPECT_EQ(d.plannerYear, c.plannerYear);
     EXPECT_NEAR(read.chart.longitudes[0], c.sunLongitude, 0.5);
+    EXPECT_EQ(d.birthZone, c.birthZone);
+    EXPECT_EQ(d.useZone, c.useZone);
+    // The offsets are the ones the installed tz database gives the zones.
+    ZoneCache zones(database);
+    const BirthClock birth = BirthClockOf(zones.Find(c.birthZone),
+                                          {c.year, c.month, c.day}, c.hour * 60 + c.minute);
+    EXPECT_EQ(OffsetToFill(birth), astro::FormatUtcOffset(c.birthUtcOffset));
+    const auto use = UseZoneStart(zones.Find(c.useZone), c.plannerMonth, c.plannerYear);
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->utcOffset, std::lround(c.useUtcOffset * 3600));
   }
 }
 
