@@ -256,7 +256,10 @@ std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
     }
     atlas_ = std::move(atlas);
   }
-  const std::vector<const AtlasTown*> towns = FindTowns(*atlas_, typed, kMostTowns);
+  // One more than shown tells whether there are more.
+  std::vector<const AtlasTown*> towns = FindTowns(*atlas_, typed, kMostTowns + 1);
+  const bool more = towns.size() > kMostTowns;
+  if (more) towns.pop_back();
   if (towns.empty()) {
     AlarmSound(shell_);
     ShowStatus("The atlas has no \"" + typed.substr(0, 20) +
@@ -264,7 +267,7 @@ std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
     return at;
   }
   ClickSound(shell_);
-  const AtlasTown* town = PickTown(shell_, towns, typed);
+  const AtlasTown* town = PickTown(shell_, towns, typed, more);
   if (town) Fill(group, *town);
   DrawAll();
   // With the place, its coordinates and zone filled in, the offset is next.

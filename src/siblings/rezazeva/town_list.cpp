@@ -42,8 +42,9 @@ std::string Detail(const AtlasTown& town) {
 
 class TownList {
  public:
-  TownList(Shell& shell, const std::vector<const AtlasTown*>& towns, std::string_view typed)
-      : shell_(shell), towns_(towns), typed_(typed) {}
+  TownList(Shell& shell, const std::vector<const AtlasTown*>& towns, std::string_view typed,
+           bool more)
+      : shell_(shell), towns_(towns), typed_(typed), more_(more) {}
 
   const AtlasTown* Run() {
     DrawFrame();
@@ -90,7 +91,8 @@ class TownList {
     const std::string count = std::to_string(towns_.size());
     screen().WriteAt(kTownListTop, kLeft,
                      FrameRow("┌"_cp, "┐"_cp,
-                              " " + count + (towns_.size() == 1 ? " town" : " towns") +
+                              std::string(more_ ? " the first " : " ") + count +
+                                  (towns_.size() == 1 ? " town" : " towns") +
                                   " in the atlas for \"" + typed_.substr(0, 30) + "\" "));
     screen().WriteAt(kTownListBottom - 2, kLeft, FrameRow("├"_cp, "┤"_cp, ""));
     screen().WriteAt(kTownListBottom, kLeft,
@@ -124,6 +126,7 @@ class TownList {
   Shell& shell_;
   const std::vector<const AtlasTown*>& towns_;
   std::string typed_;
+  bool more_;
   int at_ = 0;
   int top_ = 0;
 };
@@ -131,9 +134,9 @@ class TownList {
 }  // namespace
 
 const AtlasTown* PickTown(Shell& shell, const std::vector<const AtlasTown*>& towns,
-                          std::string_view typed) {
+                          std::string_view typed, bool more) {
   if (towns.empty()) return nullptr;
-  return TownList(shell, towns, typed).Run();
+  return TownList(shell, towns, typed, more).Run();
 }
 
 }  // namespace orbidex::rezazeva

@@ -13,9 +13,10 @@ namespace orbidex::rezazeva {
 inline constexpr int kTownListTop = 5;
 inline constexpr int kTownListBottom = 21;
 
-// The picked town, or null after ESC. The caller redraws what the box
+// The picked town, or null after ESC. more says that the atlas has more
+// towns for the text than the list holds. The caller redraws what the box
 // covered.
 const AtlasTown* PickTown(Shell& shell, const std::vector<const AtlasTown*>& towns,
-                          std::string_view typed);
+                          std::string_view typed, bool more);
 
 }  // namespace orbidex::rezazeva

@@ -318,13 +318,31 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
         "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone"})
     EXPECT_NE(filled.find(shown), std::string::npos) << shown << "\n" << filled;
 
-  const auto lines = astro::SplitLines(hs.dir.Read("SMITH.NAT"));
+  const std::string bytes = hs.dir.Read("SMITH.NAT");
+  const auto lines = astro::SplitLines(bytes);
   ASSERT_EQ(lines.size(), 270u);
   EXPECT_EQ(lines[4], "Birth UTC offset: +01:00");
   EXPECT_EQ(lines[5], "Birth place:      London, England, GB");
   EXPECT_EQ(lines[11], "Use UTC offset:   +11:00");
   EXPECT_EQ(lines[20], "Birth time zone:  Europe/London");
   EXPECT_EQ(lines[21], "Use time zone:    Australia/Melbourne");
+}
+
+TEST_F(NatalFormScreen, TheTownListSaysWhenItHoldsOnlyTheFirstTowns) {
+  std::string bytes = std::string(kAtlasMark) + "\r\n";
+  for (std::uint32_t i = 1; i <= 201; ++i)
+    bytes += AtlasLine({"Town " + std::to_string(i), "", "Land", "LD", 1, 2, 1000 + i, "Etc/UTC"}) +
+             "\r\n";
+  hs.dir.Write("ATLAS.DAT", bytes);
+  for (const char* text : {"Ann Smith", "smith", "1990-07-15", "14:00"}) Fill(text);
+  keys().Type(KeyCtrlEnd).TypeText("tow").Type(KeyF2);
+  keys().WhenRowShows(5, " the first 200 towns in the atlas for \"tow\" ");
+  // The biggest first; END goes to the last of the list.
+  keys().WhenRowShows(6, "Town 201");
+  keys().Type(KeyEnd);
+  keys().WhenRowShows(18, "Town 2 ");
+  keys().Type(KeyEsc).Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
 }
 
 TEST_F(NatalFormScreen, ABirthTimeTheClocksSkippedIsPointedOutAndThePersonChooses) {
