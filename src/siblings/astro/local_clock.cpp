@@ -1,5 +1,6 @@
 #include "siblings/astro/local_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orbidex::astro {
@@ -71,7 +72,8 @@ std::vector<ClockChange> LocalClock::ChangesOn(const CivilDate& date, double sta
   const std::int64_t midnight = LocalSeconds(date, 0);
   for (const ZoneTransition& t : zone_->ChangesBetween(WholeSeconds(startJd), WholeSeconds(endJd))) {
     ClockChange c;
-    c.minuteOfDay = static_cast<int>((t.at + t.before.utcOffset - midnight) / 60);
+    c.minuteOfDay =
+        static_cast<int>(std::clamp<std::int64_t>((t.at + t.before.utcOffset - midnight) / 60, 0, 1440));
     c.offsetBefore = Hours(t.before.utcOffset);
     c.offsetAfter = Hours(t.after.utcOffset);
     c.abbreviationBefore = t.before.abbreviation;

@@ -72,6 +72,8 @@ class FormScreen {
     // offset stays as the file has it.
     if (!form_.newPerson)
       for (const FormField f : {FormField::BirthZone, FormField::UseZone}) ProblemOf(f) = Check(f);
+    birthClockKey_ = BirthClockKey();
+    useClockKey_ = UseClockKey();
   }
 
   FormOutcome Run();
@@ -90,6 +92,10 @@ class FormScreen {
   // What the birth zone says of the birth's local time, and that time.
   BirthClock BirthClockNow(int& minuteOfDay);
   std::optional<astro::ZoneState> UseClockNow();
+  // What the offsets depend on, as typed; an offset is decided again only
+  // when that changed, so that passing through a field keeps a choice.
+  std::string BirthClockKey() const;
+  std::string UseClockKey() const;
   // After a field is taken: the offsets its zone decides.
   void Refresh(FormField field);
   void RefreshBirthOffset();
@@ -115,6 +121,8 @@ class FormScreen {
   std::string status_;
   ZoneCache zones_;
   std::optional<Atlas> atlas_;
+  std::string birthClockKey_;
+  std::string useClockKey_;
   std::vector<FormField> order_;
   std::array<std::string, kFormFieldCount> problems_;
 };
@@ -187,6 +195,20 @@ std::optional<astro::ZoneState> FormScreen::UseClockNow() {
   return UseZoneStart(ZoneOf(FormField::UseZone), d.plannerMonth, d.plannerYear);
 }
 
+std::string FormScreen::BirthClockKey() const {
+  std::string key;
+  for (const FormField f : {FormField::BirthZone, FormField::BirthDate, FormField::BirthTime})
+    key += std::string(astro::TrimBlanks(form_[f])) + "|";
+  return key;
+}
+
+std::string FormScreen::UseClockKey() const {
+  std::string key;
+  for (const FormField f : {FormField::UseZone, FormField::PlannerMonth, FormField::PlannerYear})
+    key += std::string(astro::TrimBlanks(form_[f])) + "|";
+  return key;
+}
+
 void FormScreen::Refresh(FormField field) {
   if (field == FormField::BirthDate || field == FormField::BirthTime ||
       field == FormField::BirthZone)
@@ -197,22 +219,23 @@ void FormScreen::Refresh(FormField field) {
 }
 
 void FormScreen::RefreshBirthOffset() {
+  const std::string key = BirthClockKey();
+  if (key == birthClockKey_) return;
+  birthClockKey_ = key;
   int minute = 0;
   const BirthClock clock = BirthClockNow(minute);
   if (!clock.known()) return;
-  std::string& text = form_[FormField::BirthOffset];
-  const std::string fill = OffsetToFill(clock);
-  astro::NatalDetails scratch;
-  if (!fill.empty())
-    text = fill;
-  else if (!TakeField(FormField::BirthOffset, text, scratch).empty() ||
-           !ZoneAllows(clock, scratch.birthUtcOffset))
-    text.clear();
+  // One offset is filled in; of two, the person chooses: an offset left
+  // from another date or zone is no choice.
+  form_[FormField::BirthOffset] = OffsetToFill(clock);
   ProblemOf(FormField::BirthOffset) = Check(FormField::BirthOffset);
   DrawField(FormField::BirthOffset);
 }
 
 void FormScreen::RefreshUseOffset() {
+  const std::string key = UseClockKey();
+  if (key == useClockKey_) return;
+  useClockKey_ = key;
   const auto state = UseClockNow();
   if (!state) return;
   form_[FormField::UseOffset] = astro::FormatUtcOffset(state->utcOffset / 3600.0);

@@ -15,8 +15,9 @@ namespace {
 
 using namespace orbidex::literals;
 
-constexpr int kLeft = 2;
-constexpr int kWidth = 78;  // the box, frame included
+// The whole width, so that nothing of the form shows beside the box.
+constexpr int kLeft = 1;
+constexpr int kWidth = 80;  // the box, frame included
 constexpr int kInner = kWidth - 2;
 constexpr int kFirstRow = kTownListTop + 1;
 constexpr int kRowsShown = kTownListBottom - 3 - kTownListTop;  // rows 6 to 18
@@ -30,9 +31,9 @@ std::string FrameRow(std::string_view left, std::string_view right, std::string_
 
 std::string TownRow(const AtlasTown& town) {
   std::string pop = PopulationText(town.population);
-  pop.insert(0, pop.size() < 11 ? 11 - pop.size() : 0, ' ');
-  return FitText(town.name, 24) + " " + FitText(town.region, 19) + " " +
-         FitText(town.country, 19) + " " + pop;
+  pop.insert(0, pop.size() < 10 ? 10 - pop.size() : 0, ' ');
+  return FitText(town.name, 25) + " " + FitText(town.region, 20) + " " +
+         FitText(town.country, 20) + " " + pop;
 }
 
 std::string Detail(const AtlasTown& town) {

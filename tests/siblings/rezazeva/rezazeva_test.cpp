@@ -304,11 +304,11 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   AnswerConfirmation(KeyEnter);
   ASSERT_EQ(Run(" "), FormOutcome::Saved);
 
-  EXPECT_NE(list.find("London                   England             United Kingdom        "
+  EXPECT_NE(list.find("London                    England              United Kingdom        "
                       "8,961,989"),
             std::string::npos)
       << list;
-  EXPECT_NE(list.find("London                   Ontario"), std::string::npos) << list;
+  EXPECT_NE(list.find("London                    Ontario"), std::string::npos) << list;
   EXPECT_NE(list.find("51N30'31\"  0W07'33\"   Europe/London"), std::string::npos) << list;
   for (const char* shown :
        {"BIRTH PLACE       London, England, GB", "BIRTH LATITUDE    51.50853N",
@@ -366,6 +366,21 @@ TEST_F(NatalFormScreen, ABirthTimeTheClocksSkippedIsPointedOutAndThePersonChoose
             "        no 02:30 that night: -05:00 EST or -04:00 EDT       ");  // offset emptied
   EXPECT_EQ(colours, "14/4");
   EXPECT_EQ(hs.screen().Text(12, 20, 49), "-04:00  EDT chosen: there was no 02:30 that night");
+}
+
+// An offset filled in for one date is no choice for a time the clocks
+// skipped on another.
+TEST_F(NatalFormScreen, AChangedDateDecidesTheOffsetAgain) {
+  zones = FixedZones();
+  for (const char* text : {"Ann Smith", "smith", "2024-03-09", "02:30", "New York", "40.7128N",
+                           "74.006W", "America/New_York"})
+    Fill(text);
+  keys().WhenRowShows(12, "-05:00  EST, standard time in America/New_York");
+  for (int i = 0; i < 6; ++i) keys().Type(KeyUp);  // back to the date
+  Fill("2024-03-10");
+  keys().WhenRowShows(12, "        no 02:30 that night: -05:00 EST or -04:00 EDT");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::Left);
 }
 
 TEST_F(NatalFormScreen, AMissingAtlasAndATownItLacksAreToldAndTheFieldStays) {
