@@ -15,7 +15,8 @@ void BM_YearOfPositions(benchmark::State& state) {
   for (auto _ : state) {
     orbidex::astro::PlannerPositions p;
     std::string error;
-    benchmark::DoNotOptimize(orbidex::astro::ComputePlannerPositions(d, p, error));
+    benchmark::DoNotOptimize(orbidex::astro::ComputePlannerPositions(
+        d, orbidex::astro::LocalClock::Fixed(d.useUtcOffset), p, error));
     benchmark::DoNotOptimize(orbidex::astro::WritePositionsFile(p));
   }
 }

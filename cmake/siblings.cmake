@@ -23,6 +23,21 @@ orbidex_library(orbidex_zereruze siblings/zereruze
 orbidex_program(zereruze siblings/zereruze/main/zereruze_main.cpp PACKAGE
   DEPENDS orbidex_zereruze orbidex_startup orbidex_linux)
 
+# ATLAS.DAT: the offline atlas of the natal form, from Debian's GeoNames
+# city database (libgeonames-dev; its data is CC BY 4.0, geonames.org).
+pkg_check_modules(GEONAMES REQUIRED IMPORTED_TARGET geonames)
+orbidex_program(orbidex_make_atlas siblings/rezazeva/tools/make_atlas_main.cpp
+  DEPENDS orbidex_rezazeva PkgConfig::GEONAMES)
+# GLib keeps its caches until a program ends; a sanitizer build must not
+# count them as leaks of this tool.
+add_custom_command(OUTPUT ${ORBIDEX_PACKAGE_DIR}/ATLAS.DAT
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:orbidex_make_atlas> ${ORBIDEX_PACKAGE_DIR}/ATLAS.DAT
+  DEPENDS orbidex_make_atlas
+  COMMENT "Writing the atlas ATLAS.DAT"
+  VERBATIM)
+add_custom_target(atlas_file ALL DEPENDS ${ORBIDEX_PACKAGE_DIR}/ATLAS.DAT)
+
 # The sample persons' natal files, written by the same code path as the form's.
 orbidex_program(orbidex_sample_natals siblings/rezazeva/tools/sample_natals_main.cpp
   DEPENDS orbidex_rezazeva)

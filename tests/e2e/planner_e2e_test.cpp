@@ -34,6 +34,7 @@ constexpr int ItemRow(int item) { return 8 + item; }
 constexpr int kDoneColumn = 19;
 
 // Keys the harness has no name for, as xterm sends them.
+constexpr std::string_view kF2 = "\x1bOQ";
 constexpr std::string_view kF3 = "\x1bOR";
 constexpr std::string_view kCtrlEnd = "\x1b[1;5F";
 
@@ -114,19 +115,20 @@ ScreenCondition EditingAt(int row, int column) {
   };
 }
 
-// The natal-details form's fields: row, width and what a person types.
+// The natal-details form's fields: row, width and what a person types. The
+// places are looked up in the atlas (F2), which fills in the coordinates,
+// the time zone and the offset; the cursor then stands on the offset.
 struct FormEntry {
   int row;
   int width;
   const char* text;
+  bool lookUp = false;
 };
 constexpr int kFormFieldColumn = 20;
 
 const FormEntry kNewPerson[] = {
-    {4, 38, "Zed Zephyr"}, {5, 8, "ZED"},        {7, 10, "1990-05-17"},
-    {8, 5, "14:30"},       {9, 6, "+01:00"},     {10, 30, "Lyon, France"},
-    {11, 12, "45.764N"},   {12, 12, "4.8357E"},  {14, 30, "Montreal, Canada"},
-    {15, 12, "45.5017N"},  {16, 12, "73.5673W"}, {17, 6, "-04:00"},
+    {3, 38, "Zed Zephyr"}, {4, 8, "ZED"},        {6, 10, "1990-05-17"},
+    {7, 5, "14:30"},       {8, 30, "Lyon", true}, {14, 30, "Montreal", true},
     {19, 1, "B"},          {20, 2, "07"},        {21, 4, "2027"},
 };
 
@@ -164,8 +166,20 @@ class PlannerE2e : public testing::Test {
       term.Send(field.text);
       ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)),
                                "the text typed"));
+      if (field.lookUp) {
+        term.Send(kF2);
+        ASSERT_TRUE(term.WaitFor(RowContains(5, "in the atlas for"), "the atlas's towns"));
+        term.Press(Key::Enter);
+        // Past the coordinates and the zone, on the offset.
+        ASSERT_TRUE(term.WaitFor(EditingAt(field.row + 4, kFormFieldColumn), "the offset field"));
+      }
       if (&field != &kNewPerson[std::size(kNewPerson) - 1]) term.Press(Key::Enter);
     }
+    ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(11, kFormFieldColumn, "Europe/Paris"),
+                                    ShowsAt(12, kFormFieldColumn, "+02:00  CEST"),
+                                    ShowsAt(17, kFormFieldColumn, "America/Toronto"),
+                                    ShowsAt(18, kFormFieldColumn, "-04:00  EDT on 2027-07-01")}),
+                             "the zones and their offsets"));
     term.Send(kF3);
     ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(23, 2, " Save ZED.NAT? "), ShowsAt(23, 44, "N O")}),
                              "the save question"));
@@ -204,6 +218,10 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
 
   const std::string natal = Read("ZED.NAT");
   EXPECT_EQ(natal.substr(0, 12), "Zed Zephyr\r\n");
+  for (const char* line : {"Birth UTC offset: +02:00\r\n", "Birth place:      Lyon, ",
+                           "Use UTC offset:   -04:00\r\n", "Birth time zone:  Europe/Paris\r\n",
+                           "Use time zone:    America/Toronto\r\n"})
+    EXPECT_NE(natal.find(line), std::string::npos) << line;
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = natal.find('\n', at)) != std::string::npos; ++at) {
     EXPECT_TRUE(at > 0 && natal[at - 1] == '\r') << "a bare LF at byte " << at;
@@ -240,7 +258,7 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
   ASSERT_TRUE(term.WaitFor(ShowsAt(9, 1, "» SAMPLE"), "SAMPLE selected"));
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(
-      AllOf({RowContains(2, "Editing file: SAMPLE.NAT"), EditingAt(4, kFormFieldColumn)}),
+      AllOf({RowContains(2, "Editing file: SAMPLE.NAT"), EditingAt(3, kFormFieldColumn)}),
       "SAMPLE's form"));
   term.Press(Key::Esc);
   ASSERT_TRUE(term.WaitFor(
@@ -250,7 +268,7 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
 
   ComputeAndBuild(term, "SAMPLE");
   if (HasFatalFailure()) return;
-  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,1,SAMPLE,B,07,2027,", 0), 0u);
+  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,2,SAMPLE,B,07,2027,", 0), 0u);
 
   ASSERT_TRUE(Exists("PLANNERS.LZH"));
   const ToolRun listing = RunTool({"lha", "l", (package_ / "PLANNERS.LZH").string()});

@@ -37,13 +37,16 @@ enum DetailLine {
   kEphemerisLine,
   kHouseSystemLine,
   kFormatLine,
+  kBirthZoneLine,
+  kUseZoneLine,
 };
 
-constexpr std::array<std::string_view, 19> kLabels = {
+constexpr std::array<std::string_view, 21> kLabels = {
     "Base name:",      "Birth date:",      "Birth time:",    "Birth UTC offset:", "Birth place:",
     "Birth latitude:", "Birth longitude:", "Place of use:",  "Use latitude:",     "Use longitude:",
     "Use UTC offset:", "Planner size:",    "Planner month:", "Planner year:",     "Birth time UT:",
-    "Julian day UT:",  "Ephemeris:",       "House system:",  "File format:",
+    "Julian day UT:",  "Ephemeris:",       "House system:",  "File format:",      "Birth time zone:",
+    "Use time zone:",
 };
 
 std::string_view LabelOf(int line) { return kLabels[static_cast<std::size_t>(line - 2)]; }
@@ -228,7 +231,14 @@ class NatalReader {
     std::string_view format;
     if (!Value(kFormatLine, format)) return false;
     if (format != kFormatMark) return Fail(kFormatLine, "not a natal file of this format.");
-    return true;
+    return Zone(kBirthZoneLine, d.birthZone) && Zone(kUseZoneLine, d.useZone);
+  }
+
+  // Files written before the zones were asked for leave these lines empty.
+  bool Zone(int line, std::string& zone) {
+    zone.clear();
+    if (!Has(line) || TrimBlanks(Line(line)).empty()) return true;
+    return Text(line, zone);
   }
 
   // One of lines 25 to 48: a longitude, a comma or blanks, then the label.
@@ -406,6 +416,12 @@ std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
   lines.push_back(LabelledLine(kEphemerisLine, EphemerisSourceName(CurrentEphemerisSource())));
   lines.push_back(LabelledLine(kHouseSystemLine, HouseSystemText(d, c)));
   lines.push_back(LabelledLine(kFormatLine, kFormatMark));
+  // Without a zone the lines stay empty, as in the files of before.
+  for (const auto& [line, zone] : {std::pair{kBirthZoneLine, &d.birthZone},
+                                   std::pair{kUseZoneLine, &d.useZone}}) {
+    const std::string name = CleanField(*zone);
+    lines.push_back(name.empty() ? std::string() : LabelledLine(line, name));
+  }
   while (lines.size() < kNatalLongitudeLine - 2) lines.emplace_back();
   lines.push_back("   Longitude  Body      Sign        Position    Motion/day");
   for (int b = 0; b < kBodyCount; ++b) {

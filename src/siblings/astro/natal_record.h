@@ -44,6 +44,12 @@ struct NatalDetails {
   char plannerSize = 'B';  // B booklet, P pocket, W wallet
   int plannerMonth = 0;    // 1..12, or 0 for the whole year
   int plannerYear = 2000;
+  // The tz database's names of the places' zones ("Europe/London"), or
+  // empty. The birth offset above is the one in force at the birth; the
+  // planner follows the zone of use's clock, and useUtcOffset stands in
+  // when that zone cannot be had.
+  std::string birthZone;
+  std::string useZone;
   friend bool operator==(const NatalDetails&, const NatalDetails&) = default;
 };
 

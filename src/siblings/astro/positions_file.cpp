@@ -12,7 +12,11 @@ namespace orbidex::astro {
 namespace {
 
 constexpr std::string_view kHeaderMark = "POSITIONS";
-constexpr std::string_view kFormatVersion = "1";
+constexpr std::string_view kFormatVersion = "2";
+// The first format: fixed offsets only, without the fields of the clock.
+constexpr std::string_view kFirstFormat = "1";
+constexpr std::string_view kFollowsZone = "ZONE";
+constexpr std::string_view kFixedOffset = "FIXED";
 
 constexpr std::array<std::string_view, 4> kQuarterNames = {"New Moon", "First Quarter", "Full Moon",
                                                            "Last Quarter"};
@@ -30,6 +34,35 @@ std::string DateText(const CivilDate& date) {
          FormatPadded(date.day, 2);
 }
 
+std::string MinuteText(int minuteOfDay) {
+  return FormatPadded(minuteOfDay / 60, 2) + ":" + FormatPadded(minuteOfDay % 60, 2);
+}
+
+// "+11:00", "-04:30": a clock's offset. Zones have been further than 14
+// hours from UTC in the past, so this reads up to a day.
+bool ClockOffset(std::string_view text, double& hours) {
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return false;
+  int h = 0;
+  int m = 0;
+  if (!ParseInteger(text.substr(1, 2), h) || !ParseInteger(text.substr(4, 2), m) || h > 25 ||
+      m > 59 || text[1] == '-' || text[4] == '-' || text[1] == '+' || text[4] == '+')
+    return false;
+  const double value = h + m / 60.0;
+  hours = text[0] == '-' && value != 0 ? -value : value;
+  return true;
+}
+
+// "HH:MM" of a day; a clock change may come at 24:00.
+bool MinuteOfDay(std::string_view text, int limit, int& minute) {
+  int hour = 0;
+  int mm = 0;
+  if (text.size() != 5 || text[2] != ':' || !ParseInteger(text.substr(0, 2), hour) ||
+      !ParseInteger(text.substr(3), mm) || hour < 0 || mm < 0 || mm > 59)
+    return false;
+  minute = hour * 60 + mm;
+  return minute <= limit;
+}
+
 double Elongation(const Positions& p) {
   return NormalizeDegrees(p[kMoon].longitude - p[kSun].longitude);
 }
@@ -38,8 +71,14 @@ double Elongation(const Positions& p) {
 // are known, the rest are computed as the bisection needs them.
 class EventSearch {
  public:
-  EventSearch(double dayStart, std::vector<SkyEvent>& events)
-      : dayStart_(dayStart), events_(events) {}
+  // An event found at a Julian day, before it is put in order.
+  struct Found {
+    double at;
+    SkyEvent event;
+  };
+
+  EventSearch(const CivilDate& date, const LocalClock& clock, std::vector<Found>& found)
+      : date_(date), clock_(clock), found_(found) {}
 
   bool Run(double ta, const Positions& pa, double tb, const Positions& pb) {
     for (int b = 0; b < kBodyCount; ++b) {
@@ -88,10 +127,13 @@ class EventSearch {
   }
 
   void Add(double t, SkyEvent event) {
-    const long minute = std::lround((t - dayStart_) * 1440.0);
+    const ClockReading reading = clock_.At(t);
+    const int minute =
+        (DayNumber(reading.date) - DayNumber(date_)) * 1440 + reading.minuteOfDay;
     // An event in the last half minute of the day stays on its day.
-    event.minuteOfDay = static_cast<int>(std::clamp(minute, 0L, 1439L));
-    events_.push_back(event);
+    event.minuteOfDay = std::clamp(minute, 0, 1439);
+    event.utcOffset = RoundToMinute(reading.utcOffset);
+    found_.push_back({t, event});
   }
 
   // Motion between ta and tb goes one way, so the body crosses at most the
@@ -125,8 +167,9 @@ class EventSearch {
     Add(t, {0, EventKind::kPhase, kMoon, 0, next % 4, false});
   }
 
-  double dayStart_;
-  std::vector<SkyEvent>& events_;
+  CivilDate date_;
+  const LocalClock& clock_;
+  std::vector<Found>& found_;
   std::string error_;
 };
 
@@ -150,6 +193,7 @@ class PositionsReader {
     const int count = PeriodDayCount(p.plannerMonth, p.plannerYear);
     const CivilDate first{p.plannerYear, p.plannerMonth == 0 ? 1 : p.plannerMonth, 1};
     std::size_t eventCount = 0;
+    std::size_t changeCount = 0;
     std::size_t line = 1;
     for (; line < lines_.size(); ++line) {
       const std::vector<std::string_view> fields = SplitFields(lines_[line]);
@@ -160,10 +204,14 @@ class PositionsReader {
         if (p.days.empty()) return (void)Fail(line, "an event before the first day.");
         if (!Event(line, fields, p.days.back())) return;
         ++eventCount;
+      } else if (fields[0] == "C" && !firstFormat_) {
+        if (p.days.empty()) return (void)Fail(line, "a clock change before the first day.");
+        if (!Change(line, fields, p.days.back())) return;
+        ++changeCount;
       } else if (fields[0] == "END") {
         break;
       } else {
-        return (void)Fail(line, "a day, event or end line expected.");
+        return (void)Fail(line, "a day, event, clock change or end line expected.");
       }
     }
     if (line >= lines_.size()) {
@@ -176,7 +224,12 @@ class PositionsReader {
     const std::vector<std::string_view> end = SplitFields(lines_[line]);
     int days = 0;
     int events = 0;
-    if (end.size() != 3 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
+    int changes = 0;
+    const bool changesRight =
+        firstFormat_ ? end.size() == 3
+                     : end.size() == 4 && ParseInteger(end[3], changes) &&
+                           static_cast<std::size_t>(changes) == changeCount;
+    if (!changesRight || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
         days != count || static_cast<std::size_t>(events) != eventCount)
       return (void)Fail(line, "the end line does not match the days and events above it.");
   }
@@ -190,11 +243,17 @@ class PositionsReader {
 
   bool Header() {
     const std::vector<std::string_view> f = SplitFields(lines_[0]);
-    if (f.size() != 10 || f[0] != kHeaderMark) {
+    if (f.size() < 2 || f[0] != kHeaderMark) {
       out_.error = "This is not a positions file.";
       return false;
     }
-    if (f[1] != kFormatVersion) return Fail(0, "a format this program does not know.");
+    if (f[1] != kFormatVersion && f[1] != kFirstFormat)
+      return Fail(0, "a format this program does not know.");
+    firstFormat_ = f[1] == kFirstFormat;
+    if (f.size() != (firstFormat_ ? 10u : 12u)) {
+      out_.error = "This is not a positions file.";
+      return false;
+    }
     PlannerPositions& p = out_.positions;
     p.baseName = std::string(f[2]);
     if (p.baseName.empty() || p.baseName.size() > 8) return Fail(0, "not a valid base name.");
@@ -211,13 +270,33 @@ class PositionsReader {
     int days = 0;
     if (!ParseInteger(f[9], days) || days != PeriodDayCount(p.plannerMonth, p.plannerYear))
       return Fail(0, "the day count does not fit the planner's period.");
+    if (!firstFormat_) {
+      p.useZone = std::string(f[10]);
+      if (!p.useZone.empty() && !IsZoneName(p.useZone)) return Fail(0, "not a time zone name.");
+      if (f[11] != kFollowsZone && f[11] != kFixedOffset)
+        return Fail(0, "ZONE or FIXED expected at the end.");
+      p.followsZone = f[11] == kFollowsZone;
+      if (p.followsZone && p.useZone.empty()) return Fail(0, "ZONE without a time zone.");
+    }
+    return true;
+  }
+
+  // A zone's abbreviation: letters, digits and signs ("AEDT", "-0430").
+  static bool Abbreviation(std::string_view text) {
+    if (text.size() > 8) return false;
+    for (const char c : text)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '+' || c == '-'))
+        return false;
     return true;
   }
 
   bool Date(std::string_view text, const CivilDate& expected) { return text == DateText(expected); }
 
   bool Day(std::size_t line, const std::vector<std::string_view>& f, const CivilDate& date) {
-    if (f.size() != 4 + 2 * kBodyCount) return Fail(line, "a day line has 24 fields.");
+    const std::size_t fields = 4 + 2 * kBodyCount + (firstFormat_ ? 0 : 2);
+    if (f.size() != fields)
+      return Fail(line, "a day line has " + std::to_string(fields) + " fields.");
     if (!Date(f[1], date)) return Fail(line, "the day " + DateText(date) + " expected.");
     DayPositions day;
     day.date = date;
@@ -238,21 +317,42 @@ class PositionsReader {
       body.sign = SignOfLongitude(body.longitude);
       body.retrograde = body.speed < 0;
     }
+    day.utcOffset = out_.positions.useUtcOffset;
+    if (!firstFormat_ && (!ClockOffset(f[24], day.utcOffset) || !Abbreviation(f[25])))
+      return Fail(line, "not a valid clock at noon.");
+    if (!firstFormat_) day.zoneAbbreviation = std::string(f[25]);
     out_.positions.days.push_back(std::move(day));
     return true;
   }
 
+  bool Change(std::size_t line, const std::vector<std::string_view>& f, DayPositions& day) {
+    if (f.size() != 9) return Fail(line, "a clock change line has 9 fields.");
+    if (!Date(f[1], day.date)) return Fail(line, "a clock change of another day than its day.");
+    ClockChange c;
+    const auto dst = [](std::string_view flag, bool& value) {
+      value = flag == "D";
+      return flag == "D" || flag == "S";
+    };
+    if (!MinuteOfDay(f[2], 1440, c.minuteOfDay) || !ClockOffset(f[3], c.offsetBefore) ||
+        !Abbreviation(f[4]) || !dst(f[5], c.dstBefore) || !ClockOffset(f[6], c.offsetAfter) ||
+        !Abbreviation(f[7]) || !dst(f[8], c.dstAfter))
+      return Fail(line, "not a valid clock change.");
+    c.abbreviationBefore = std::string(f[4]);
+    c.abbreviationAfter = std::string(f[7]);
+    day.clockChanges.push_back(std::move(c));
+    return true;
+  }
+
   bool Event(std::size_t line, const std::vector<std::string_view>& f, DayPositions& day) {
-    if (f.size() != 6) return Fail(line, "an event line has 6 fields.");
+    const std::size_t fields = firstFormat_ ? 6 : 7;
+    if (f.size() != fields)
+      return Fail(line, "an event line has " + std::to_string(fields) + " fields.");
     if (!Date(f[1], day.date)) return Fail(line, "an event of another day than the line above.");
     SkyEvent event;
-    int hour = 0;
-    int minute = 0;
-    const std::string_view time = f[2];
-    if (time.size() != 5 || time[2] != ':' || !ParseInteger(time.substr(0, 2), hour) ||
-        !ParseInteger(time.substr(3), minute) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
-      return Fail(line, "not a valid time.");
-    event.minuteOfDay = hour * 60 + minute;
+    if (!MinuteOfDay(f[2], 1439, event.minuteOfDay)) return Fail(line, "not a valid time.");
+    event.utcOffset = out_.positions.useUtcOffset;
+    if (!firstFormat_ && !ClockOffset(f[6], event.utcOffset))
+      return Fail(line, "not a valid UTC offset.");
     event.body = BodyFromName(f[4]);
     if (event.body < 0) return Fail(line, "not a body.");
     if (f[3] == "INGRESS") {
@@ -279,6 +379,7 @@ class PositionsReader {
 
   std::vector<std::string_view> lines_;
   PositionsFileContents& out_;
+  bool firstFormat_ = false;
 };
 
 }  // namespace
@@ -297,8 +398,12 @@ int PeriodDayCount(int plannerMonth, int plannerYear) {
   return DaysInMonth(plannerYear, plannerMonth);
 }
 
-bool ComputePlannerPositions(const NatalDetails& details, PlannerPositions& positions,
-                             std::string& error) {
+std::string PositionsZoneName(const NatalDetails& details) {
+  return IsZoneName(details.useZone) ? details.useZone : std::string();
+}
+
+bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
+                             PlannerPositions& positions, std::string& error) {
   error = ValidateNatalDetails(details);
   if (!error.empty()) return false;
   PlannerPositions result;
@@ -310,30 +415,30 @@ bool ComputePlannerPositions(const NatalDetails& details, PlannerPositions& posi
   result.useLatitude = RoundMicro(details.useLatitude);
   result.useLongitude = RoundMicro(details.useLongitude);
   result.useUtcOffset = RoundToMinute(details.useUtcOffset);
+  result.useZone = PositionsZoneName(details);
+  result.followsZone = clock.followsZone();
 
   const int count = PeriodDayCount(details.plannerMonth, details.plannerYear);
   const CivilDate first{details.plannerYear, details.plannerMonth == 0 ? 1 : details.plannerMonth,
                         1};
-  const double offset = result.useUtcOffset;
-  const auto midnight = [&](int k) {
-    const CivilDate date = AddDays(first, k);
-    return JulianDayUt({date.year, date.month, date.day, 0, 0, 0.0}, offset);
-  };
 
-  // Each day is looked at three times: midnight, noon and the next midnight.
+  // Each day is looked at three times: its midnight, its noon and the next
+  // midnight of the local clock (a day of a clock change is shorter or
+  // longer than 24 hours).
   Positions dayStart;
-  double startJd = midnight(0);
+  double startJd = clock.InstantOf(first, 0);
   if (!AllBodiesAt(startJd, dayStart, &error)) return false;
   result.days.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
-    const double noonJd = startJd + 0.5;
-    const double endJd = midnight(k + 1);
+    const CivilDate date = AddDays(first, k);
+    const double noonJd = clock.InstantOf(date, 12 * 60);
+    const double endJd = clock.InstantOf(AddDays(first, k + 1), 0);
     Positions noon;
     Positions dayEnd;
     if (!AllBodiesAt(noonJd, noon, &error) || !AllBodiesAt(endJd, dayEnd, &error)) return false;
 
     DayPositions day;
-    day.date = AddDays(first, k);
+    day.date = date;
     for (std::size_t b = 0; b < kBodyCount; ++b) {
       BodyDay& body = day.bodies[b];
       body.longitude = NormalizeDegrees(RoundMicro(noon[b].longitude));
@@ -342,15 +447,28 @@ bool ComputePlannerPositions(const NatalDetails& details, PlannerPositions& posi
       body.retrograde = body.speed < 0;
     }
     day.moonPhaseAngle = NormalizeDegrees(RoundMicro(Elongation(noon)));
+    const ClockReading atNoon = clock.At(noonJd);
+    day.utcOffset = RoundToMinute(atNoon.utcOffset);
+    day.zoneAbbreviation = atNoon.abbreviation;
+    day.clockChanges = clock.ChangesOn(date, startJd, endJd);
+    for (ClockChange& change : day.clockChanges) {
+      change.offsetBefore = RoundToMinute(change.offsetBefore);
+      change.offsetAfter = RoundToMinute(change.offsetAfter);
+    }
 
-    EventSearch search(startJd, day.events);
+    std::vector<EventSearch::Found> found;
+    EventSearch search(date, clock, found);
     if (!search.Run(startJd, dayStart, noonJd, noon) || !search.Run(noonJd, noon, endJd, dayEnd)) {
       error = search.Error();
       return false;
     }
-    std::stable_sort(
-        day.events.begin(), day.events.end(),
-        [](const SkyEvent& a, const SkyEvent& b) { return a.minuteOfDay < b.minuteOfDay; });
+    // In order of time: on the day the clocks go back, the clock times of
+    // the repeated hour come twice.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const EventSearch::Found& a, const EventSearch::Found& b) {
+                       return a.at < b.at;
+                     });
+    for (const EventSearch::Found& f : found) day.events.push_back(f.event);
     day.moonPhaseName = std::string(PhaseNameOfAngle(day.moonPhaseAngle));
     for (const SkyEvent& event : day.events)
       if (event.kind == EventKind::kPhase)
@@ -380,34 +498,42 @@ std::string WritePositionsFile(const PlannerPositions& p) {
   line({kHeaderMark, kFormatVersion, p.baseName, std::string(1, p.plannerSize),
         FormatPadded(p.plannerMonth, 2), FormatPadded(p.plannerYear, 4),
         FormatSigned(p.useLatitude, 6), FormatSigned(p.useLongitude, 6),
-        FormatUtcOffset(p.useUtcOffset), std::to_string(p.days.size())});
+        FormatUtcOffset(p.useUtcOffset), std::to_string(p.days.size()), p.useZone,
+        p.followsZone ? kFollowsZone : kFixedOffset});
   std::size_t events = 0;
+  std::size_t changes = 0;
   for (const DayPositions& day : p.days) {
     const std::string date = DateText(day.date);
     std::string dayLine =
         "D," + date + "," + FormatFixed(day.moonPhaseAngle, 6) + "," + day.moonPhaseName;
     for (const BodyDay& body : day.bodies)
       dayLine += "," + FormatFixed(body.longitude, 6) + "," + FormatSigned(body.speed, 6);
-    out += dayLine + "\r\n";
+    out += dayLine + "," + FormatUtcOffset(day.utcOffset) + "," + day.zoneAbbreviation + "\r\n";
+    for (const ClockChange& c : day.clockChanges) {
+      line({"C", date, MinuteText(c.minuteOfDay), FormatUtcOffset(c.offsetBefore),
+            c.abbreviationBefore, c.dstBefore ? "D" : "S", FormatUtcOffset(c.offsetAfter),
+            c.abbreviationAfter, c.dstAfter ? "D" : "S"});
+      ++changes;
+    }
     for (const SkyEvent& e : day.events) {
-      const std::string time =
-          FormatPadded(e.minuteOfDay / 60, 2) + ":" + FormatPadded(e.minuteOfDay % 60, 2);
+      const std::string time = MinuteText(e.minuteOfDay);
+      const std::string offset = FormatUtcOffset(e.utcOffset);
       switch (e.kind) {
         case EventKind::kIngress:
-          line({"E", date, time, "INGRESS", BodyName(e.body), SignName(e.sign)});
+          line({"E", date, time, "INGRESS", BodyName(e.body), SignName(e.sign), offset});
           break;
         case EventKind::kPhase:
-          line({"E", date, time, "PHASE", BodyName(e.body), QuarterName(e.quarter)});
+          line({"E", date, time, "PHASE", BodyName(e.body), QuarterName(e.quarter), offset});
           break;
         case EventKind::kStation:
           line({"E", date, time, "STATION", BodyName(e.body),
-                e.retrograde ? "Retrograde" : "Direct"});
+                e.retrograde ? "Retrograde" : "Direct", offset});
           break;
       }
       ++events;
     }
   }
-  line({"END", std::to_string(p.days.size()), std::to_string(events)});
+  line({"END", std::to_string(p.days.size()), std::to_string(events), std::to_string(changes)});
   return out;
 }
 

@@ -1,7 +1,7 @@
 // The planet positions of a planner's period (BASE.POS): for every day the
-// ten bodies at local noon at the place of use, the Moon's phase, and the
-// day's events to the minute of local time. The text format is described in
-// docs/positions-file.md.
+// ten bodies at local noon at the place of use, the Moon's phase, the day's
+// events to the minute of the local clock, and the clock's changes. The
+// text format is described in docs/positions-file.md.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "siblings/astro/ephemeris.h"
+#include "siblings/astro/local_clock.h"
 #include "siblings/astro/natal_record.h"
 
 namespace orbidex::astro {
@@ -38,12 +39,13 @@ std::string_view QuarterName(int quarter);
 std::string_view PhaseNameOfAngle(double elongation);
 
 struct SkyEvent {
-  int minuteOfDay = 0;  // local time, 0..1439
+  int minuteOfDay = 0;  // local clock time, 0..1439
   EventKind kind = EventKind::kIngress;
   int body = kSun;          // the Moon for phases
   int sign = 0;             // ingress: the sign entered, 1..12
   int quarter = 0;          // phase: MoonQuarter
   bool retrograde = false;  // station: true when the body turns retrograde
+  double utcOffset = 0;     // hours east of UTC of the clock time
   friend bool operator==(const SkyEvent&, const SkyEvent&) = default;
 };
 
@@ -56,6 +58,10 @@ struct DayPositions {
   // The quarter that falls on the day, else the phase at noon.
   std::string moonPhaseName;
   std::vector<SkyEvent> events;  // in order of time
+  // The clock at local noon, and its changes during the day.
+  double utcOffset = 0;
+  std::string zoneAbbreviation;  // empty for a fixed offset
+  std::vector<ClockChange> clockChanges;
   friend bool operator==(const DayPositions&, const DayPositions&) = default;
 };
 
@@ -66,7 +72,11 @@ struct PlannerPositions {
   int plannerYear = 2000;
   double useLatitude = 0;
   double useLongitude = 0;
-  double useUtcOffset = 0;
+  double useUtcOffset = 0;  // the fixed offset of the natal file
+  // The natal file's zone of use (when it is a zone name), and whether the
+  // times follow it; they are at the fixed offset when it was not to be had.
+  std::string useZone;
+  bool followsZone = false;
   std::vector<DayPositions> days;
   friend bool operator==(const PlannerPositions&, const PlannerPositions&) = default;
 };
@@ -74,11 +84,16 @@ struct PlannerPositions {
 // Days of the planner's period: the month, or the whole year for month 0.
 int PeriodDayCount(int plannerMonth, int plannerYear);
 
-// Computes every day of the period of the details' planner. Values are kept
-// to the six decimals the file holds, so the file reads back equal. False
-// with a message when the details are invalid or the ephemeris fails.
-bool ComputePlannerPositions(const NatalDetails& details, PlannerPositions& positions,
-                             std::string& error);
+// The zone field of a positions file for a natal file's zone of use: the
+// name when it is one, else empty.
+std::string PositionsZoneName(const NatalDetails& details);
+
+// Computes every day of the period of the details' planner on the clock of
+// the place of use (ClockOfPlace). Values are kept to the six decimals the
+// file holds, so the file reads back equal. False with a message when the
+// details are invalid or the ephemeris fails.
+bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
+                             PlannerPositions& positions, std::string& error);
 
 // "SMITH" -> "SMITH.POS".
 std::string PositionsFileName(std::string_view baseName);
@@ -92,8 +107,9 @@ struct PositionsFileContents {
   bool ok() const { return error.empty(); }
 };
 
-// Reads a positions file's bytes; any bytes are safe. On failure error names
-// the first line that is wrong.
+// Reads a positions file's bytes, of this format or the first one (fixed
+// offsets only); any bytes are safe. On failure error names the first line
+// that is wrong.
 PositionsFileContents ReadPositionsFile(std::string_view bytes);
 
 }  // namespace orbidex::astro

@@ -17,6 +17,7 @@ inline constexpr std::int64_t kPositionsFileLimit = 2 * 1024 * 1024;  // a year:
 inline constexpr std::int64_t kBatchListLimit = 64 * 1024;          // 512 names: 5 KB
 inline constexpr std::int64_t kHolidaysFileLimit = 256 * 1024;      // the package's: 1.5 KB
 inline constexpr std::int64_t kListingLimit = 1024 * 1024;         // an archive's listing
+inline constexpr std::int64_t kAtlasFileLimit = 16 * 1024 * 1024;   // the package's: about 2 MB
 
 // Reads a regular file's bytes, at most limit of them (what lies beyond is
 // not read); 0 or the error number.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "siblings/astro/coordinates.h"
 #include "siblings/astro/positions_file.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
@@ -20,9 +21,14 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 // The last row's sentence when something could not be computed.
 std::string SummarySentence(const RunSummary& summary) {
   if (summary.lines == 0) return "Nothing was computed.";
-  return std::to_string(summary.computed) + " of " + std::to_string(summary.lines) +
-         (summary.lines == 1 ? " line" : " lines") + " of PLANNERS computed, " +
-         std::to_string(summary.failed) + " could not be.";
+  std::string text = std::to_string(summary.computed) + " of " + std::to_string(summary.lines) +
+                     (summary.lines == 1 ? " line" : " lines");
+  // The row also has to hold "Press any key".
+  if (summary.fixed > 0)
+    text += " computed (" + std::to_string(summary.fixed) + " at a fixed offset)";
+  else
+    text += " of PLANNERS computed";
+  return text + ", " + std::to_string(summary.failed) + " could not be.";
 }
 
 }  // namespace
@@ -64,11 +70,19 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDe
   return true;
 }
 
-bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& details,
-                              std::string& reason) {
+bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& zones,
+                              const astro::NatalDetails& details, std::string& reason,
+                              std::string& fallback) {
+  std::string problem;
+  const astro::LocalClock clock =
+      astro::ClockOfPlace(details.useZone, details.useUtcOffset, zones, problem);
+  fallback.clear();
+  if (!problem.empty())
+    fallback = problem + " The times are at the fixed offset " +
+               astro::FormatUtcOffset(details.useUtcOffset) + " all through the period.";
   astro::PlannerPositions positions;
   std::string error;
-  if (!astro::ComputePlannerPositions(details, positions, error)) {
+  if (!astro::ComputePlannerPositions(details, clock, positions, error)) {
     reason = "the positions cannot be computed: " + siblings::LowerFirst(error);
     return false;
   }
@@ -81,7 +95,7 @@ bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& 
   return true;
 }
 
-RunSummary PlanetLocationsProgram(Shell& shell) {
+RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones) {
   const DosFiles& files = shell.os.files;
   RunSummary summary;
   siblings::ProgressLog progress(shell);
@@ -127,15 +141,20 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
     }
     progress.Begin(base,
                    "computing " + PeriodText(details.plannerMonth, details.plannerYear) + " ...");
-    if (ComputeAndWritePositions(files, details, reason)) {
+    std::string fallback;
+    if (ComputeAndWritePositions(files, zones, details, reason, fallback)) {
       progress.Say(" done");
       ++summary.computed;
+      if (!fallback.empty()) {
+        progress.Problem(fallback);
+        ++summary.fixed;
+      }
     } else {
       progress.Problem(reason);
       ++summary.failed;
     }
   }
-  progress.Finish(summary.failed == 0, SummarySentence(summary));
+  progress.Finish(summary.failed == 0 && summary.fixed == 0, SummarySentence(summary));
   return summary;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dos_files.h"
 #include "core/shell.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/zone_database.h"
 
 namespace orbidex::dovoziri {
 
@@ -21,20 +22,26 @@ std::string PeriodText(int plannerMonth, int plannerYear);
 bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDetails& details,
                 std::string& reason);
 
-// Computes the planner period's positions and replaces BASE.POS through a
-// temporary file and a rename; false with the reason.
-bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& details,
-                              std::string& reason);
+// Computes the planner period's positions on the clock of the zone of use
+// and replaces BASE.POS through a temporary file and a rename; false with
+// the reason. When the natal file names a zone the database cannot give,
+// the positions are computed at the file's fixed UTC offset and fallback
+// says why.
+bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& zones,
+                              const astro::NatalDetails& details, std::string& reason,
+                              std::string& fallback);
 
 struct RunSummary {
-  int lines = 0;     // lines of PLANNERS, blank ones included
-  int computed = 0;  // positions files written
-  int failed = 0;    // lines that could not be processed, or PLANNERS itself
+  int lines = 0;      // lines of PLANNERS, blank ones included
+  int computed = 0;   // positions files written
+  int fixed = 0;      // of those, at the fixed offset for want of the zone
+  int failed = 0;     // lines that could not be processed, or PLANNERS itself
 };
 
 // The whole program after start-up: a progress line per line of PLANNERS.
-// When anything could not be processed it ends with a summary and waits for
-// a key; otherwise it returns at once, so unattended processing flows on.
-RunSummary PlanetLocationsProgram(Shell& shell);
+// When anything could not be processed, or a zone had to give way to the
+// fixed offset, it ends with a summary and waits for a key; otherwise it
+// returns at once, so unattended processing flows on.
+RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones);
 
 }  // namespace orbidex::dovoziri

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "siblings/astro/coordinates.h"
+#include "siblings/astro/time_zone.h"
 #include "siblings/astro/text_fields.h"
 #include "siblings/common/base_names.h"
 
@@ -13,28 +14,30 @@ namespace {
 using astro::NatalDetails;
 
 constexpr std::array<FieldSpec, kFormFieldCount> kFields = {{
-    {FormField::Name, "PERSON'S NAME", 4, 38, "as it is to be shown"},
-    {FormField::BaseName, "FILE NAME", 5, 8, "1 to 8 letters or digits; .NAT is added"},
-    {FormField::BirthDate, "BIRTH DATE", 7, 10, "YYYY-MM-DD or DD.MM.YYYY"},
-    {FormField::BirthTime, "BIRTH TIME", 8, 5, "HH:MM, 24-hour clock, local time"},
-    {FormField::BirthOffset, "BIRTH UTC OFFSET", 9, 6, "+01:00, -05:00 or +5.5: hours east of UTC"},
-    {FormField::BirthPlace, "BIRTH PLACE", 10, 30, "town, country"},
-    {FormField::BirthLatitude, "BIRTH LATITUDE", 11, 12,
+    {FormField::Name, "PERSON'S NAME", 3, 38, "as it is to be shown"},
+    {FormField::BaseName, "FILE NAME", 4, 8, "1 to 8 letters or digits; .NAT is added"},
+    {FormField::BirthDate, "BIRTH DATE", 6, 10, "YYYY-MM-DD or DD.MM.YYYY"},
+    {FormField::BirthTime, "BIRTH TIME", 7, 5, "HH:MM, 24-hour clock, local time"},
+    {FormField::BirthPlace, "BIRTH PLACE", 8, 30, "town, country; F2 atlas"},
+    {FormField::BirthLatitude, "BIRTH LATITUDE", 9, 12,
      "51.5N, 51N30'00 or -33.87 (south negative)"},
-    {FormField::BirthLongitude, "BIRTH LONGITUDE", 12, 12,
+    {FormField::BirthLongitude, "BIRTH LONGITUDE", 10, 12,
      "0.12W, 0W07'12 or -0.12 (west negative)"},
-    {FormField::UsePlace, "PLACE OF USE", 14, 30, "where the planner is used"},
+    {FormField::BirthZone, "BIRTH TIME ZONE", 11, 32, "e.g. Europe/Paris, or empty"},
+    {FormField::BirthOffset, "BIRTH UTC OFFSET", 12, 6, "+01:00, -05:00 or +5.5: hours east of UTC"},
+    {FormField::UsePlace, "PLACE OF USE", 14, 30, "where the planner is used; F2"},
     {FormField::UseLatitude, "USE LATITUDE", 15, 12, "51.5N, 51N30'00 or -33.87 (south negative)"},
     {FormField::UseLongitude, "USE LONGITUDE", 16, 12, "0.12W, 0W07'12 or -0.12 (west negative)"},
-    {FormField::UseOffset, "USE UTC OFFSET", 17, 6, "+01:00, -05:00 or +5.5: the planner's times"},
+    {FormField::UseZone, "USE TIME ZONE", 17, 32, "e.g. Europe/Paris, or empty"},
+    {FormField::UseOffset, "USE UTC OFFSET", 18, 6, "+01:00, -05:00 or +5.5: the planner's times"},
     {FormField::PlannerSize, "PLANNER SIZE", 19, 1, "B booklet, P pocket, W wallet"},
     {FormField::PlannerMonth, "PLANNER MONTH", 20, 2, "01 to 12, or 00 for the whole year"},
     {FormField::PlannerYear, "PLANNER YEAR", 21, 4, "1800 to 2399"},
 }};
 
 // The natal file's line of each field, in field order (the name is line 1).
-constexpr std::array<int, kFormFieldCount> kFileLines = {1, 2,  3,  4,  5,  6,  7, 8,
-                                                         9, 10, 11, 12, 13, 14, 15};
+constexpr std::array<int, kFormFieldCount> kFileLines = {1,  2,  3,  4,  6,  7,  8,  21, 5,
+                                                         9, 10, 11, 22, 12, 13, 14, 15};
 
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -165,6 +168,14 @@ std::string TakeAngle(std::string_view text, bool latitude, double& degrees) {
   return "";
 }
 
+// "Europe/London"; an empty zone leaves the offset to the person.
+std::string TakeZone(std::string_view text, std::string& zone) {
+  const std::string_view t = astro::TrimBlanks(text);
+  if (!t.empty() && !astro::IsZoneName(t)) return "write it as Area/City";
+  zone = std::string(t);
+  return "";
+}
+
 std::string TakeYear(std::string_view text, int& year) {
   const std::string_view t = astro::TrimBlanks(text);
   if (t.empty()) return "enter the year, e.g. 2027";
@@ -224,6 +235,10 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
       return TakeAngle(text, false, d.useLongitude);
     case FormField::UseOffset:
       return TakeOffset(text, d.useUtcOffset);
+    case FormField::BirthZone:
+      return TakeZone(text, d.birthZone);
+    case FormField::UseZone:
+      return TakeZone(text, d.useZone);
     case FormField::PlannerSize: {
       const std::string_view t = astro::TrimBlanks(text);
       if (t.empty()) return "enter B, P or W";
@@ -285,6 +300,10 @@ std::string FieldText(FormField field, const NatalDetails& d) {
       return DegreesText(d.useLongitude, 'E', 'W');
     case FormField::UseOffset:
       return astro::FormatUtcOffset(d.useUtcOffset);
+    case FormField::BirthZone:
+      return d.birthZone;
+    case FormField::UseZone:
+      return d.useZone;
     case FormField::PlannerSize:
       return std::string(1, d.plannerSize);
     case FormField::PlannerMonth:

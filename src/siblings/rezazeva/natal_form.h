@@ -14,24 +14,28 @@
 
 namespace orbidex::rezazeva {
 
+// In screen order. A place comes before its coordinates and its zone, so
+// that the atlas fills them in, and a zone before the offset it decides.
 enum class FormField : int {
   Name,
   BaseName,
   BirthDate,
   BirthTime,
-  BirthOffset,
   BirthPlace,
   BirthLatitude,
   BirthLongitude,
+  BirthZone,
+  BirthOffset,
   UsePlace,
   UseLatitude,
   UseLongitude,
+  UseZone,
   UseOffset,
   PlannerSize,
   PlannerMonth,
   PlannerYear,
 };
-inline constexpr int kFormFieldCount = 15;
+inline constexpr int kFormFieldCount = 17;
 
 struct FieldSpec {
   FormField field;
@@ -63,7 +67,9 @@ struct NatalForm {
 // Reads and checks one field's text. On success stores the value in details
 // and gives ""; otherwise gives the message shown beside the field (it fits
 // MessageWidth) and leaves details as they were. The base name is checked
-// only for its form here; CheckNewBaseName adds the rule for a new file.
+// only for its form here; CheckNewBaseName adds the rule for a new file. A
+// zone is checked only for its form too; whether the database knows it, and
+// what it says of the offsets, is zone_fields.h.
 std::string TakeField(FormField field, std::string_view text, astro::NatalDetails& details);
 
 // The rule for a new person's base name: 1 to 8 characters valid in an 8.3

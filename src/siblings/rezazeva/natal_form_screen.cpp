@@ -1,5 +1,7 @@
 #include "siblings/rezazeva/natal_form_screen.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "holidays/line_field_editor.h"
@@ -8,8 +10,13 @@
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/sibling_screen.h"
+#include "siblings/astro/coordinates.h"
+#include "siblings/astro/text_fields.h"
+#include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form.h"
 #include "siblings/rezazeva/natal_writer.h"
+#include "siblings/rezazeva/town_list.h"
+#include "siblings/rezazeva/zone_fields.h"
 #include "ui/colours.h"
 #include "ui/confirm_box.h"
 #include "ui/sounds.h"
@@ -21,34 +28,52 @@ namespace {
 
 using namespace orbidex::literals;
 
-constexpr int kNoteRow = 3;
 constexpr int kKeyHelpRow = 23;
+// A note on the file read, or what the atlas could not do.
 constexpr int kMessageRow = 22;
+// Enough to choose from; the list says how many it shows.
+constexpr std::size_t kMostTowns = 200;
 
 struct Heading {
   int row;
   std::string_view text;
 };
 
-constexpr std::array<Heading, 3> kHeadings = {{
-    {6, "Birth, in the local civil time of the birth place:"},
-    {13, "Where the planner will be used; its times are given at this UTC offset:"},
-    {18, "The planner:"},
+constexpr std::array<Heading, 2> kHeadings = {{
+    {5, "Birth, in the local civil time of the birth place:"},
+    {13, "The planner, and where it will be used:"},
 }};
 
 const std::string& KeyHelp() {
-  static const std::string text = std::string(" ENTER/") + std::string("↓"_cp) + " next field    " +
+  static const std::string text = std::string(" ENTER/") + std::string("↓"_cp) + " next  " +
                                   std::string("↑"_cp) +
-                                  " previous field    F3  compute and save    ESC  leave";
+                                  " previous  F2 atlas of towns  F3 compute and save  ESC leave";
   return text;
 }
 
+// The fields a town picked from the atlas fills, for each of the two places.
+struct PlaceGroup {
+  FormField place, latitude, longitude, zone, offset;
+};
+constexpr std::array<PlaceGroup, 2> kPlaceGroups = {{
+    {FormField::BirthPlace, FormField::BirthLatitude, FormField::BirthLongitude,
+     FormField::BirthZone, FormField::BirthOffset},
+    {FormField::UsePlace, FormField::UseLatitude, FormField::UseLongitude, FormField::UseZone,
+     FormField::UseOffset},
+}};
+
 class FormScreen {
  public:
-  FormScreen(Shell& shell, NatalForm form, std::string note)
-      : shell_(shell), form_(std::move(form)), note_(std::move(note)) {
+  FormScreen(Shell& shell, NatalForm form, std::string note, const astro::ZoneDatabase& zones)
+      : shell_(shell), form_(std::move(form)), note_(std::move(note)), zones_(zones) {
     for (const FieldSpec& def : FormFields())
       if (def.field != FormField::BaseName || form_.newPerson) order_.push_back(def.field);
+    // A file's zone the database does not know is pointed out at once; its
+    // offset stays as the file has it.
+    if (!form_.newPerson)
+      for (const FormField f : {FormField::BirthZone, FormField::UseZone}) ProblemOf(f) = Check(f);
+    birthClockKey_ = BirthClockKey();
+    useClockKey_ = UseClockKey();
   }
 
   FormOutcome Run();
@@ -60,16 +85,31 @@ class FormScreen {
     return astro::NatalFileName(siblings::CanonicalBaseName(form_[FormField::BaseName]));
   }
 
-  std::string Check(FormField field) const {
-    if (field == FormField::BaseName && form_.newPerson)
-      return CheckNewBaseName(form_[field], shell_.os.files);
-    astro::NatalDetails scratch;
-    return TakeField(field, form_[field], scratch);
-  }
+  std::string Check(FormField field);
+  FieldNote Hint(FormField field);
+  // The zone of a zone field's text, if the database has it.
+  const astro::TimeZone* ZoneOf(FormField zoneField);
+  // What the birth zone says of the birth's local time, and that time.
+  BirthClock BirthClockNow(int& minuteOfDay);
+  std::optional<astro::ZoneState> UseClockNow();
+  // What the offsets depend on, as typed; an offset is decided again only
+  // when that changed, so that passing through a field keeps a choice.
+  std::string BirthClockKey() const;
+  std::string UseClockKey() const;
+  // After a field is taken: the offsets its zone decides.
+  void Refresh(FormField field);
+  void RefreshBirthOffset();
+  void RefreshUseOffset();
+  // F2 in a place field. The index of the field to go on with.
+  std::size_t LookUpPlace(const PlaceGroup& group, std::size_t at);
+  void Fill(const PlaceGroup& group, const AtlasTown& town);
+  std::size_t IndexOf(FormField field) const;
 
   void DrawAll();
   void DrawField(FormField field);
   void DrawMessage(FormField field);
+  void DrawMessageRow();
+  void ShowStatus(std::string text);
   void ClearBottom();
   bool CheckAll();
   bool AskToSave();
@@ -78,9 +118,184 @@ class FormScreen {
   Shell& shell_;
   NatalForm form_;
   std::string note_;
+  std::string status_;
+  ZoneCache zones_;
+  std::optional<Atlas> atlas_;
+  std::string birthClockKey_;
+  std::string useClockKey_;
   std::vector<FormField> order_;
   std::array<std::string, kFormFieldCount> problems_;
 };
+
+std::string FormScreen::Check(FormField field) {
+  if (field == FormField::BaseName && form_.newPerson)
+    return CheckNewBaseName(form_[field], shell_.os.files);
+  astro::NatalDetails scratch;
+  if (field == FormField::BirthOffset) {
+    int minute = 0;
+    const BirthClock clock = BirthClockNow(minute);
+    // A time the clocks skipped or showed twice: the person chooses.
+    if (clock.known() && clock.kind != astro::LocalKind::kUnique &&
+        astro::TrimBlanks(form_[field]).empty())
+      return OffsetProblem(clock, minute);
+    std::string problem = TakeField(field, form_[field], scratch);
+    if (problem.empty() && !ZoneAllows(clock, scratch.birthUtcOffset))
+      problem = OffsetProblem(clock, minute);
+    return problem;
+  }
+  std::string problem = TakeField(field, form_[field], scratch);
+  if (problem.empty() && (field == FormField::BirthZone || field == FormField::UseZone))
+    problem = ZoneFieldProblem(form_[field], zones_);
+  return problem;
+}
+
+FieldNote FormScreen::Hint(FormField field) {
+  const std::string_view hint = SpecOf(field).hint;
+  if (field == FormField::BirthZone || field == FormField::UseZone)
+    return ZoneFieldNote(form_[field], zones_, hint);
+  astro::NatalDetails scratch;
+  if (field == FormField::BirthOffset) {
+    int minute = 0;
+    const BirthClock clock = BirthClockNow(minute);
+    if (clock.known() && TakeField(field, form_[field], scratch).empty())
+      return {OffsetNote(clock, scratch.birthUtcOffset,
+                         astro::TrimBlanks(form_[FormField::BirthZone]), minute),
+              false};
+  }
+  if (field == FormField::UseOffset)
+    if (const auto state = UseClockNow())
+      if (TakeField(FormField::PlannerMonth, form_[FormField::PlannerMonth], scratch).empty() &&
+          TakeField(FormField::PlannerYear, form_[FormField::PlannerYear], scratch).empty())
+        return {UseOffsetNote(*state, scratch.plannerMonth, scratch.plannerYear), false};
+  return {std::string(hint), false};
+}
+
+const astro::TimeZone* FormScreen::ZoneOf(FormField zoneField) {
+  astro::NatalDetails scratch;
+  if (!TakeField(zoneField, form_[zoneField], scratch).empty()) return nullptr;
+  const std::string& name = zoneField == FormField::BirthZone ? scratch.birthZone : scratch.useZone;
+  return name.empty() ? nullptr : zones_.Find(name);
+}
+
+BirthClock FormScreen::BirthClockNow(int& minuteOfDay) {
+  astro::NatalDetails d;
+  if (!TakeField(FormField::BirthDate, form_[FormField::BirthDate], d).empty() ||
+      !TakeField(FormField::BirthTime, form_[FormField::BirthTime], d).empty())
+    return {};
+  minuteOfDay = d.birthHour * 60 + d.birthMinute;
+  return BirthClockOf(ZoneOf(FormField::BirthZone), {d.birthYear, d.birthMonth, d.birthDay},
+                      minuteOfDay);
+}
+
+std::optional<astro::ZoneState> FormScreen::UseClockNow() {
+  astro::NatalDetails d;
+  if (!TakeField(FormField::PlannerMonth, form_[FormField::PlannerMonth], d).empty() ||
+      !TakeField(FormField::PlannerYear, form_[FormField::PlannerYear], d).empty())
+    return std::nullopt;
+  return UseZoneStart(ZoneOf(FormField::UseZone), d.plannerMonth, d.plannerYear);
+}
+
+std::string FormScreen::BirthClockKey() const {
+  std::string key;
+  for (const FormField f : {FormField::BirthZone, FormField::BirthDate, FormField::BirthTime})
+    key += std::string(astro::TrimBlanks(form_[f])) + "|";
+  return key;
+}
+
+std::string FormScreen::UseClockKey() const {
+  std::string key;
+  for (const FormField f : {FormField::UseZone, FormField::PlannerMonth, FormField::PlannerYear})
+    key += std::string(astro::TrimBlanks(form_[f])) + "|";
+  return key;
+}
+
+void FormScreen::Refresh(FormField field) {
+  if (field == FormField::BirthDate || field == FormField::BirthTime ||
+      field == FormField::BirthZone)
+    RefreshBirthOffset();
+  if (field == FormField::UseZone || field == FormField::PlannerMonth ||
+      field == FormField::PlannerYear)
+    RefreshUseOffset();
+}
+
+void FormScreen::RefreshBirthOffset() {
+  const std::string key = BirthClockKey();
+  if (key == birthClockKey_) return;
+  birthClockKey_ = key;
+  int minute = 0;
+  const BirthClock clock = BirthClockNow(minute);
+  if (!clock.known()) return;
+  // One offset is filled in; of two, the person chooses: an offset left
+  // from another date or zone is no choice.
+  form_[FormField::BirthOffset] = OffsetToFill(clock);
+  ProblemOf(FormField::BirthOffset) = Check(FormField::BirthOffset);
+  DrawField(FormField::BirthOffset);
+}
+
+void FormScreen::RefreshUseOffset() {
+  const std::string key = UseClockKey();
+  if (key == useClockKey_) return;
+  useClockKey_ = key;
+  const auto state = UseClockNow();
+  if (!state) return;
+  form_[FormField::UseOffset] = astro::FormatUtcOffset(state->utcOffset / 3600.0);
+  ProblemOf(FormField::UseOffset).clear();
+  DrawField(FormField::UseOffset);
+}
+
+std::size_t FormScreen::IndexOf(FormField field) const {
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (order_[i] == field) return i;
+  return 0;
+}
+
+void FormScreen::Fill(const PlaceGroup& group, const AtlasTown& town) {
+  astro::NatalDetails scratch;
+  scratch.birthLatitude = town.latitude;
+  scratch.birthLongitude = town.longitude;
+  form_[group.place] = PlaceTextOf(town, static_cast<std::size_t>(SpecOf(group.place).width));
+  form_[group.latitude] = FieldText(FormField::BirthLatitude, scratch);
+  form_[group.longitude] = FieldText(FormField::BirthLongitude, scratch);
+  form_[group.zone] = town.zone;
+  for (const FormField f : {group.place, group.latitude, group.longitude, group.zone})
+    ProblemOf(f) = Check(f);
+  Refresh(group.zone);
+}
+
+std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
+  const std::string typed(astro::TrimBlanks(form_[group.place]));
+  if (typed.empty()) {
+    AlarmSound(shell_);
+    ShowStatus("Type the start of the town's name, then press F2 for the atlas.");
+    return at;
+  }
+  if (!atlas_) {
+    Atlas atlas;
+    std::string message;
+    if (!LoadAtlas(shell_.os.files, atlas, message)) {
+      AlarmSound(shell_);
+      ShowStatus(message);
+      return at;
+    }
+    atlas_ = std::move(atlas);
+  }
+  // One more than shown tells whether there are more.
+  std::vector<const AtlasTown*> towns = FindTowns(*atlas_, typed, kMostTowns + 1);
+  const bool more = towns.size() > kMostTowns;
+  if (more) towns.pop_back();
+  if (towns.empty()) {
+    AlarmSound(shell_);
+    ShowStatus("The atlas has no \"" + typed.substr(0, 20) +
+               "\": type latitude, longitude and zone.");
+    return at;
+  }
+  ClickSound(shell_);
+  const AtlasTown* town = PickTown(shell_, towns, typed, more);
+  if (town) Fill(group, *town);
+  DrawAll();
+  // With the place, its coordinates and zone filled in, the offset is next.
+  return town ? IndexOf(group.offset) : at;
+}
 
 void FormScreen::DrawAll() {
   SelectColours(shell_, ColourRole::PageEmphasis);
@@ -91,8 +306,7 @@ void FormScreen::DrawAll() {
   siblings::DrawTitleBar(
       shell_, form_.newPerson ? std::string(" Natal details of a new person. ")
                               : " Natal details of a person.  Editing file: " + FileName() + " ");
-  SelectColours(shell_, ColourRole::Attention);
-  if (!note_.empty()) screen().WriteAt(kNoteRow, kLabelColumn, note_);
+  DrawMessageRow();
   SelectColours(shell_, ColourRole::Page);
   for (const Heading& heading : kHeadings)
     screen().WriteAt(heading.row, kLabelColumn, heading.text);
@@ -124,14 +338,29 @@ void FormScreen::DrawMessage(FormField field) {
   screen().WriteAt(def.row, MessageColumn(field) - 1, " ");
   const auto width = static_cast<std::size_t>(MessageWidth(field));
   if (problem.empty()) {
-    SelectColours(shell_, ColourRole::Page);
-    screen().Write(FitText(def.hint, width));
+    const FieldNote note = Hint(field);
+    SelectColours(shell_, note.attention ? ColourRole::Attention : ColourRole::Page);
+    screen().Write(FitText(note.text, width));
   } else {
     SelectColours(shell_, ColourRole::Attention);
     screen().Write(problem.substr(0, width));
     SelectColours(shell_, ColourRole::PageEmphasis);
     if (problem.size() < width) screen().Write(std::string(width - problem.size(), ' '));
   }
+}
+
+void FormScreen::DrawMessageRow() {
+  SelectColours(shell_, ColourRole::PageEmphasis);
+  screen().ClearRows(kMessageRow, kMessageRow);
+  const std::string& text = status_.empty() ? note_ : status_;
+  if (text.empty()) return;
+  SelectColours(shell_, ColourRole::Attention);
+  screen().WriteAt(kMessageRow, kLabelColumn, FitText(text, kColumns - kLabelColumn));
+}
+
+void FormScreen::ShowStatus(std::string text) {
+  status_ = " " + std::move(text) + " ";
+  DrawMessageRow();
 }
 
 void FormScreen::ClearBottom() {
@@ -190,6 +419,10 @@ FormOutcome FormScreen::Run() {
       AttentionBeep(shell_);
       return FormOutcome::Left;
     }
+    if (!status_.empty()) {
+      status_.clear();
+      DrawMessageRow();
+    }
     form_[field] = std::move(text);
     ProblemOf(field) = Check(field);
     // The file name is shown as it will be written.
@@ -206,7 +439,17 @@ FormOutcome FormScreen::Run() {
       DrawMessage(field);
     }
 
+    if (key == KeyF2) {
+      const auto group = std::find_if(kPlaceGroups.begin(), kPlaceGroups.end(),
+                                      [&](const PlaceGroup& g) { return g.place == field; });
+      if (group == kPlaceGroups.end())
+        AlarmSound(shell_);
+      else
+        at = LookUpPlace(*group, at);
+      continue;
+    }
     const bool forward = key == KeyEnter || key == KeyDown || key == KeyTab;
+    if (forward) Refresh(field);
     if (forward) {
       if (!ProblemOf(field).empty()) {
         AlarmSound(shell_);
@@ -262,7 +505,8 @@ FormOutcome FormScreen::Run() {
 
 }  // namespace
 
-FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest) {
+FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest,
+                             const astro::ZoneDatabase& zones) {
   const std::string base = siblings::CanonicalBaseName(tailRest);
   const std::string fileName = astro::NatalFileName(base);
   const DosFiles& files = shell.os.files;
@@ -283,7 +527,7 @@ FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest) {
   } else {
     form = NewPersonForm(base, shell.os.clock.Today());
   }
-  FormScreen screen(shell, std::move(form), std::move(note));
+  FormScreen screen(shell, std::move(form), std::move(note), zones);
   return screen.Run();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/shell.h"
+#include "siblings/astro/zone_database.h"
 
 namespace orbidex::rezazeva {
 
@@ -13,7 +14,9 @@ enum class FormOutcome { Saved, Left };
 // existing person's base name opens that natal file, blanks ask for a new
 // person, and another name starts a new person of that base name. Saved
 // once BASE.NAT has been computed and written; Left after ESC, with no file
-// touched.
-FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest);
+// touched. The time zone fields are looked up in zones; F2 in a place field
+// lists the towns of the atlas ATLAS.DAT in the current directory.
+FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest,
+                             const astro::ZoneDatabase& zones);
 
 }  // namespace orbidex::rezazeva

@@ -18,15 +18,17 @@ astro::NatalDetails Person(std::string name, std::string baseName) {
 std::vector<astro::NatalDetails> SamplePersons() {
   std::vector<astro::NatalDetails> persons;
 
-  // The sample planner's person: a booklet for July 2027, used where born,
-  // with the summer offset of the place.
+  // The sample planner's person: a booklet for July 2027, used where born.
+  // The offsets are those the zones had in force (the form looks them up).
   astro::NatalDetails d = Person("Sam Sample", "SAMPLE");
   d.birthYear = 1985, d.birthMonth = 3, d.birthDay = 14;
   d.birthHour = 8, d.birthMinute = 20, d.birthUtcOffset = -6.0;
   d.birthPlace = "Chicago, USA";
   d.birthLatitude = 41.8781, d.birthLongitude = -87.6298;
+  d.birthZone = "America/Chicago";
   d.usePlace = "Chicago, USA";
   d.useLatitude = 41.8781, d.useLongitude = -87.6298, d.useUtcOffset = -5.0;
+  d.useZone = "America/Chicago";
   d.plannerSize = 'B', d.plannerMonth = 7, d.plannerYear = 2027;
   persons.push_back(d);
 
@@ -37,20 +39,25 @@ std::vector<astro::NatalDetails> SamplePersons() {
   d.birthHour = 23, d.birthMinute = 45, d.birthUtcOffset = 2.0;
   d.birthPlace = "Tromso, Norway";
   d.birthLatitude = 69.6492, d.birthLongitude = 18.9553;
+  d.birthZone = "Europe/Oslo";
   d.usePlace = "Melbourne, Australia";
-  d.useLatitude = -37.8136, d.useLongitude = 144.9631, d.useUtcOffset = 10.0;
+  d.useLatitude = -37.8136, d.useLongitude = 144.9631, d.useUtcOffset = 11.0;
+  d.useZone = "Australia/Melbourne";
   d.plannerSize = 'P', d.plannerMonth = 0, d.plannerYear = 2027;
   persons.push_back(d);
 
-  // A half-hour offset at the place of use, a birth just after midnight
-  // UT, a wallet planner.
+  // A half-hour offset at the place of use, a birth in the winter Britain
+  // kept summer time (1968 to 1971), so just after midnight local is the
+  // evening before in UT; a wallet planner.
   d = Person("Gareth Jones", "JONES");
   d.birthYear = 1968, d.birthMonth = 12, d.birthDay = 1;
-  d.birthHour = 0, d.birthMinute = 10, d.birthUtcOffset = 0.0;
+  d.birthHour = 0, d.birthMinute = 10, d.birthUtcOffset = 1.0;
   d.birthPlace = "Cardiff, Wales";
   d.birthLatitude = 51.4816, d.birthLongitude = -3.1791;
+  d.birthZone = "Europe/London";
   d.usePlace = "Mumbai, India";
   d.useLatitude = 19.076, d.useLongitude = 72.8777, d.useUtcOffset = 5.5;
+  d.useZone = "Asia/Kolkata";
   d.plannerSize = 'W', d.plannerMonth = 3, d.plannerYear = 2027;
   persons.push_back(d);
 

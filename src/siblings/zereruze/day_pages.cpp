@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -83,11 +84,15 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
   }
 
   ++line;
-  page.Rule(line++, "Events, " + UtcOffsetText(context.utcOffset()));
+  page.Rule(line++, "Events, " + context.DayClockText(day));
   if (day && !day->events.empty()) {
+    // On the day the clocks change, each time says which clock it is on.
+    const bool named = context.followsZone() && !day->clockChanges.empty();
     for (const astro::SkyEvent& e : day->events) {
       if (line > 50) break;
-      page.Put(line++, 3, ClockTime(e.minuteOfDay) + "  " + EventText(e));
+      page.Put(line++, 3,
+               ClockTime(e.minuteOfDay) + (named ? " " + EventClockName(*day, e) : "") + "  " +
+                   EventText(e));
     }
   } else {
     page.Put(line++, 3, "No sign changes, quarters or stations.");

@@ -111,7 +111,8 @@ Page CoverPage(const PlannerContext& context) {
   page.Centre(41, "to be used in");
   page.Centre(43, context.place());
   page.Centre(44, PlaceText(d.useLatitude, d.useLongitude) + "   " +
-                      UtcOffsetText(context.utcOffset()));
+                      (context.followsZone() ? context.zoneName()
+                                             : UtcOffsetText(context.utcOffset())));
   const std::string size = SizeName(d.plannerSize);
   page.Centre(47, (size.empty() ? std::string("planner") : size + " planner") + " for " +
                       context.periodText());
@@ -166,17 +167,20 @@ Page KeyPage(const PlannerContext& context) {
 
   page.Rule(23, "Time and place");
   const astro::NatalDetails& d = context.inputs().details;
-  const std::string offset = UtcOffsetText(context.utcOffset());
   page.Put(24, 2, "Positions");
   page.Put(24, 13, "at local noon" +
                        (context.place().empty() ? std::string() : " in " + context.place()));
   page.Put(25, 13, PlaceText(d.useLatitude, d.useLongitude));
   page.Put(26, 2, "Times");
   line = 26;
-  for (const std::string& l :
-       WrapText("in " + offset + " all through the planner; where the clocks change for "
-                "daylight saving time, add the hour they differ.",
-                kPageWidth - 13))
+  const std::string times =
+      context.followsZone()
+          ? "in the local clock time of " + context.zoneName() +
+                ", daylight saving time included; the days the clocks change are marked *."
+          : "in " + UtcOffsetText(context.utcOffset()) +
+                " all through the planner; where the clocks change for daylight saving time, "
+                "add the hour they differ.";
+  for (const std::string& l : WrapText(times, kPageWidth - 13))
     page.Put(line++, 13, l);
   ++line;
   page.Rule(line++, "Contents");

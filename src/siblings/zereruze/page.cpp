@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "siblings/common/plain_letters.h"
+
 namespace orbidex::zereruze {
 
 bool IsPageCode(unsigned char code) {
@@ -10,12 +12,6 @@ bool IsPageCode(unsigned char code) {
 }
 
 std::string PageSafe(std::string_view cp437) {
-  // Code page 437 letters 128 to 167 without their accents; "ae" and "AE"
-  // for the ligatures.
-  static constexpr std::string_view kPlain[40] = {
-      "C", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i",
-      "A", "A", "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "c",
-      "L", "Y", "P", "f", "a", "i", "o", "u", "n", "N", "a", "o"};
   std::string out;
   out.reserve(cp437.size());
   for (char ch : cp437) {
@@ -24,10 +20,8 @@ std::string PageSafe(std::string_view cp437) {
       out += ch;
     else if (c < 32 || c == 127)
       out += ' ';
-    else if (c >= 128 && c <= 167)
-      out += kPlain[c - 128];
-    else if (c == 225)  // sharp s, whose code is a sign glyph on the pages
-      out += "ss";
+    else if (const std::string_view plain = siblings::PlainLetter(c); !plain.empty())
+      out += plain;  // sharp s among them, whose code is a sign glyph on the pages
     else
       out += '?';
   }

@@ -30,11 +30,21 @@ class PlannerContext {
   const std::string& name() const { return name_; }
   const std::string& place() const { return place_; }
   const std::string& periodText() const { return periodText_; }
-  // The offset the event times are given in.
+  // The fixed offset the event times are given in when they do not follow
+  // a zone.
   double utcOffset() const {
     return inputs_.positions.days.empty() ? inputs_.details.useUtcOffset
                                           : inputs_.positions.useUtcOffset;
   }
+  // Whether the times are a zone's local clock times, and its name.
+  bool followsZone() const { return inputs_.positions.followsZone; }
+  const std::string& zoneName() const { return inputs_.positions.useZone; }
+  // What the times of the whole planner are: "local clock time" or
+  // "UTC-05:00".
+  std::string TimesText() const;
+  // The clock of one day's event times: "AEDT (UTC+11:00)", or "local clock
+  // time" on a day the clocks change (its times then name their clock).
+  std::string DayClockText(const astro::DayPositions* day) const;
 
   // The positions of a day of the period, or null.
   const astro::DayPositions* Day(const CivilDate& date) const;

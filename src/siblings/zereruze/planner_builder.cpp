@@ -162,9 +162,9 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
     return false;
   }
   if (!Near(p.useLatitude, d.useLatitude, 1e-5) || !Near(p.useLongitude, d.useLongitude, 1e-5) ||
-      !Near(p.useUtcOffset, d.useUtcOffset, 1e-3)) {
-    problem = positionsName + " was computed for another place of use: compute the planet "
-                              "locations again.";
+      !Near(p.useUtcOffset, d.useUtcOffset, 1e-3) || p.useZone != astro::PositionsZoneName(d)) {
+    problem = positionsName + " was computed for another place of use or time zone: compute "
+                              "the planet locations again.";
     return false;
   }
   if (static_cast<int>(p.days.size()) != astro::PeriodDayCount(d.plannerMonth, d.plannerYear)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/page_builders.h"
 
 namespace orbidex::zereruze {
@@ -74,6 +75,27 @@ PlannerContext::PlannerContext(const PlannerInputs& inputs)
     if (text.line1.empty()) text.line1.swap(text.line2);
     holidays_[astro::DayNumber(h.date)].push_back(std::move(text));
   }
+  // The zone's clock changes stand on their days like holidays, after the
+  // titles of the holidays file.
+  for (const astro::DayPositions& day : inputs.positions.days) {
+    if (!period_.Contains(day.date)) continue;
+    for (const astro::ClockChange& change : day.clockChanges) {
+      const ClockChangeLines lines = ClockChangeText(change);
+      holidays_[astro::DayNumber(day.date)].push_back({lines.line1, lines.line2});
+    }
+  }
+}
+
+std::string PlannerContext::TimesText() const {
+  return followsZone() ? "local clock time" : UtcOffsetText(utcOffset());
+}
+
+std::string PlannerContext::DayClockText(const astro::DayPositions* day) const {
+  if (!followsZone() || !day) return UtcOffsetText(utcOffset());
+  if (!day->clockChanges.empty()) return "local clock time";
+  const std::string name = ClockName(day->zoneAbbreviation, day->utcOffset);
+  const std::string offset = UtcOffsetText(day->utcOffset);
+  return name == offset ? offset : name + " (" + offset + ")";
 }
 
 const astro::DayPositions* PlannerContext::Day(const CivilDate& date) const {

@@ -89,7 +89,7 @@ Page MonthSkyPage(const PlannerContext& context) {
   const PlannerPeriod& period = context.period();
   page.TitleBox(1, "THE SKY IN " + UpperText(context.periodText()));
   page.Put(5, 2, "Moon phases, sign changes and stations, in");
-  page.Put(6, 2, UtcOffsetText(context.utcOffset()) + ":");
+  page.Put(6, 2, context.TimesText() + ":");
   constexpr int kListEnd = 58;
   std::vector<std::string> events;
   for (int k = 0; k < period.dayCount; ++k) {
@@ -130,7 +130,7 @@ Page YearSkyPage(const PlannerContext& context) {
   const PlannerPeriod& period = context.period();
   page.TitleBox(1, "THE SKY IN " + std::to_string(period.year));
   page.Put(5, 2, "Sign changes and stations of the Sun and the");
-  page.Put(6, 2, "planets, in " + UtcOffsetText(context.utcOffset()) + ":");
+  page.Put(6, 2, "planets, in " + context.TimesText() + ":");
   std::vector<std::string> events;
   for (int k = 0; k < period.dayCount; ++k) {
     const CivilDate date = astro::AddDays(period.first, k);

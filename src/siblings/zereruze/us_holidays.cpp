@@ -54,21 +54,11 @@ std::vector<PlannerHoliday> FederalHolidays(int year) {
   return out;
 }
 
-std::vector<PlannerHoliday> DaylightSavingChanges(int year) {
-  std::vector<PlannerHoliday> out;
-  Add(out, NthWeekday(year, 3, kSunday, 2), "Daylight saving time begins",
-      "Clocks go ahead one hour");
-  Add(out, NthWeekday(year, 11, kSunday, 1), "Daylight saving time ends",
-      "Clocks go back one hour");
-  return out;
-}
-
 std::string PackageHolidaysFile(int firstYear, int yearCount) {
   std::vector<PlannerHoliday> all;
   // The year after the last can lend an observed New Year's Day.
   for (int year = firstYear; year <= firstYear + yearCount; ++year) {
     for (auto& h : FederalHolidays(year)) all.push_back(std::move(h));
-    for (auto& h : DaylightSavingChanges(year)) all.push_back(std::move(h));
   }
   std::erase_if(all, [&](const PlannerHoliday& h) {
     return h.date.year < firstYear || h.date.year >= firstYear + yearCount;

@@ -1,6 +1,7 @@
 // The holidays that come with the package: the US federal holidays with
-// their observed days, and the US daylight saving time changes, computed
-// for a run of years and written as a HOLIDAYS.DAT file.
+// their observed days, computed for a run of years and written as a
+// HOLIDAYS.DAT file. Clock changes are not among them: the planner takes
+// those from the time zone of its place of use.
 #pragma once
 
 #include <string>
@@ -15,9 +16,6 @@ namespace orbidex::zereruze {
 // observed New Year's Day of a Saturday falls in the year before); the
 // observed day has the holiday's name and "observed" as its second line.
 std::vector<PlannerHoliday> FederalHolidays(int year);
-
-// The second Sunday of March and the first Sunday of November.
-std::vector<PlannerHoliday> DaylightSavingChanges(int year);
 
 // The n-th (1..5) weekday (0 Monday .. 6 Sunday) of a month; n = -1 for the
 // last one.

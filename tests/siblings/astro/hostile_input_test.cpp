@@ -97,7 +97,8 @@ std::string NatalSample() {
 std::string PositionsSample() {
   PlannerPositions positions;
   std::string error;
-  EXPECT_TRUE(ComputePlannerPositions(SampleDetails(), positions, error)) << error;
+  EXPECT_TRUE(ComputePlannerPositions(SampleDetails(), LocalClock::Fixed(-5), positions, error))
+      << error;
   return WritePositionsFile(positions);
 }
 

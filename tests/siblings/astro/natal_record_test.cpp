@@ -108,7 +108,10 @@ TEST(NatalFile, RoundTrip) {
          polar.birthUtcOffset = -9.5;
          polar.plannerMonth = 0;
          polar.plannerSize = 'W';
-         return std::vector<NatalDetails>{SampleDetails(), polar};
+         NatalDetails zoned = SampleDetails();
+         zoned.birthZone = "Asia/Kolkata";
+         zoned.useZone = "America/Toronto";
+         return std::vector<NatalDetails>{SampleDetails(), polar, zoned};
        }()) {
     const NatalChart c = Chart(d);
     const NatalFileContents back = ReadNatalFile(WriteNatalFile(d, c));
@@ -133,6 +136,8 @@ TEST(NatalFile, BrokenFilesFailCleanly) {
   badLongitude.replace(badLongitude.find("Sun ") - 12, 10, "xx.yyyyyy,");
   std::string badDate = good;
   badDate.replace(badDate.find("1987-11-23"), 10, "1987-02-30");
+  std::string strayZoneLine = good;
+  strayZoneLine.replace(strayZoneLine.find("\r\n\r\n\r\n"), 2, "\r\nEurope/London");
 
   struct Case {
     const char* what;
@@ -148,6 +153,7 @@ TEST(NatalFile, BrokenFilesFailCleanly) {
       {"bad longitude", badLongitude, "Line 25"},
       {"impossible date", badDate, "not valid"},
       {"bare NUL bytes", std::string(5000, '\0'), "incomplete"},
+      {"a zone without its label", strayZoneLine, "Line 21"},
   };
   for (const Case& c : cases) {
     const NatalFileContents read = ReadNatalFile(c.bytes);
@@ -159,6 +165,24 @@ TEST(NatalFile, BrokenFilesFailCleanly) {
   EXPECT_FALSE(partial.ok());
   EXPECT_EQ(partial.details.name, d.name);
   EXPECT_EQ(partial.details.plannerYear, 2026);
+}
+
+TEST(NatalFile, ZonesStandInTheFreeLines) {
+  NatalDetails d = SampleDetails();
+  const std::string plain = WriteNatalFile(d, Chart(d));
+  // Without zones the file is as before: lines 21 to 23 empty.
+  for (std::size_t i = 20; i < 23; ++i) EXPECT_EQ(Lines(plain)[i], "") << i + 1;
+  d.birthZone = "Asia/Kolkata";
+  d.useZone = "America/Toronto";
+  const std::string zoned = WriteNatalFile(d, Chart(d));
+  const auto lines = Lines(zoned);
+  EXPECT_EQ(lines[20], "Birth time zone:  Asia/Kolkata");
+  EXPECT_EQ(lines[21], "Use time zone:    America/Toronto");
+  EXPECT_EQ(lines[22], "");
+  // Everything the shell reads stays where it was.
+  const auto before = Lines(plain);
+  EXPECT_EQ(lines[0], before[0]);
+  for (std::size_t i = 23; i < 270; ++i) EXPECT_EQ(lines[i], before[i]) << i + 1;
 }
 
 TEST(NatalDetails, Validation) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "siblings/astro/text_fields.h"
+#include "siblings/astro/zone_database.h"
 
 namespace orbidex::astro {
 namespace {
@@ -33,10 +35,31 @@ const PlannerPositions& Computed(int month, int year, double offset) {
   if (found == cache.end()) {
     PlannerPositions p;
     std::string error;
-    EXPECT_TRUE(ComputePlannerPositions(Planner(month, year, offset), p, error)) << error;
+    EXPECT_TRUE(ComputePlannerPositions(Planner(month, year, offset), LocalClock::Fixed(offset), p,
+                                        error))
+        << error;
     found = cache.emplace(key, std::move(p)).first;
   }
   return found->second;
+}
+
+// A whole year in Melbourne on the clock of the tests' own zone data.
+const PlannerPositions& MelbourneYear() {
+  static const PlannerPositions year = [] {
+    NatalDetails d = Planner(0, 2026, 10.0);
+    d.usePlace = "Melbourne";
+    d.useLatitude = -37.814;
+    d.useLongitude = 144.96332;
+    d.useZone = "Australia/Melbourne";
+    const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+    std::string error;
+    const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
+    EXPECT_TRUE(clock.followsZone()) << error;
+    PlannerPositions p;
+    EXPECT_TRUE(ComputePlannerPositions(d, clock, p, error)) << error;
+    return p;
+  }();
+  return year;
 }
 
 struct Found {
@@ -213,8 +236,91 @@ TEST(PlannerPositions, EventsHappenAtTheirMinute) {
   }
 }
 
+TEST(PlannerPositions, OnTheClockOfATimeZone) {
+  const PlannerPositions& p = MelbourneYear();
+  EXPECT_TRUE(p.followsZone);
+  EXPECT_EQ(p.useZone, "Australia/Melbourne");
+  std::vector<CivilDate> changeDays;
+  for (const DayPositions& day : p.days)
+    if (!day.clockChanges.empty()) changeDays.push_back(day.date);
+  ASSERT_EQ(changeDays, (std::vector<CivilDate>{{2026, 4, 5}, {2026, 10, 4}}));
+  const ClockChange& back = p.days[94].clockChanges.at(0);  // 5 April
+  EXPECT_EQ(back, (ClockChange{180, 11, 10, "AEDT", "AEST", true, false}));
+  const ClockChange& ahead = p.days[276].clockChanges.at(0);  // 4 October
+  EXPECT_EQ(ahead, (ClockChange{120, 10, 11, "AEST", "AEDT", false, true}));
+  // The clock at noon: daylight saving time at both ends of the year.
+  for (const auto& [k, offset, abbreviation] :
+       {std::tuple{0, 11.0, "AEDT"}, std::tuple{93, 11.0, "AEDT"}, std::tuple{94, 10.0, "AEST"},
+        std::tuple{275, 10.0, "AEST"}, std::tuple{276, 11.0, "AEDT"}, std::tuple{364, 11.0, "AEDT"}}) {
+    EXPECT_EQ(p.days[k].utcOffset, offset) << k;
+    EXPECT_EQ(p.days[k].zoneAbbreviation, abbreviation) << k;
+  }
+
+  // The same events as a year on UTC's clock, each at its own instant,
+  // where the two years overlap.
+  const PlannerPositions& utc = Computed(0, 2026, 0.0);
+  const long from = DayNumber({2026, 1, 1}) * 1440L;
+  const long to = DayNumber({2026, 12, 31}) * 1440L + 13 * 60;
+  struct Instant {
+    long minute;
+    SkyEvent event;
+  };
+  const auto instants = [&](const PlannerPositions& year) {
+    std::vector<Instant> out;
+    for (const DayPositions& day : year.days)
+      for (const SkyEvent& e : day.events) {
+        const long minute = DayNumber(day.date) * 1440L + e.minuteOfDay -
+                            std::lround(e.utcOffset * 60.0);
+        if (minute >= from && minute < to) out.push_back({minute, e});
+      }
+    return out;
+  };
+  const auto local = instants(p);
+  const auto reference = instants(utc);
+  EXPECT_EQ(local.size(), reference.size());
+  for (std::size_t i = 0; i < local.size() && i < reference.size(); ++i) {
+    SkyEvent a = local[i].event;
+    SkyEvent b = reference[i].event;
+    a.minuteOfDay = b.minuteOfDay = 0;
+    a.utcOffset = b.utcOffset = 0;
+    EXPECT_EQ(a, b) << i;
+    EXPECT_LE(std::abs(local[i].minute - reference[i].minute), 1) << i;
+  }
+}
+
+// A file in the first format (fixed offsets, no clock fields), as the
+// programs before the time zones wrote it.
+std::string FirstFormat(const std::string& bytes) {
+  std::string out;
+  for (std::string_view line : SplitLines(bytes)) {
+    std::vector<std::string_view> f = SplitFields(line);
+    std::size_t drop = 0;
+    if (f[0] == "POSITIONS") f[1] = "1", drop = 2;
+    if (f[0] == "D") drop = 2;
+    if (f[0] == "E" || f[0] == "END") drop = 1;
+    f.resize(f.size() - drop);
+    for (std::size_t i = 0; i < f.size(); ++i) out += (i ? "," : "") + std::string(f[i]);
+    out += "\r\n";
+  }
+  return out;
+}
+
+TEST(PositionsFile, TheFirstFormatStillReads) {
+  const PlannerPositions& p = Computed(1, 2024, -5.0);
+  const std::string old = FirstFormat(WritePositionsFile(p));
+  ASSERT_EQ(old.rfind("POSITIONS,1,TEST,B,01,2024,+51.476900,-0.000500,-05:00,31\r\nD,", 0), 0u);
+  const PositionsFileContents read = ReadPositionsFile(old);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.positions, p);
+  // A clock change is no line of that format.
+  std::string withChange = old;
+  withChange.insert(withChange.find("\nE,") + 1, "C,2024-01-01,02:00,-05:00,EST,S,-04:00,EDT,D\r\n");
+  EXPECT_FALSE(ReadPositionsFile(withChange).ok());
+}
+
 TEST(PositionsFile, RoundTrip) {
-  for (const PlannerPositions* p : {&Computed(1, 2024, -5.0), &Computed(0, 2024, 0.0)}) {
+  for (const PlannerPositions* p :
+       {&Computed(1, 2024, -5.0), &Computed(0, 2024, 0.0), &MelbourneYear()}) {
     const std::string bytes = WritePositionsFile(*p);
     const PositionsFileContents back = ReadPositionsFile(bytes);
     ASSERT_TRUE(back.ok()) << back.error;
@@ -249,6 +355,9 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
       {"a day missing", without(1)},
       {"garbled number", badNumber},
       {"header of another period", "POSITIONS,1,TEST,B,02,2023,+0,+0,+00:00,29\r\nEND,29,0\r\n"},
+      {"ZONE without a zone", "POSITIONS,2,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0\r\n"},
+      {"a zone that names a path",
+       "POSITIONS,2,TEST,B,02,2023,+0,+0,+00:00,28,../x,ZONE\r\nEND,28,0,0\r\n"},
       {"commas only", std::string(500, ',')},
   };
   for (const Case& c : cases) {
@@ -256,12 +365,22 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
     EXPECT_FALSE(read.ok()) << c.what;
     EXPECT_FALSE(read.error.empty()) << c.what;
   }
+  // Each field of a clock change line checked.
+  const std::string zoned = WritePositionsFile(MelbourneYear());
+  const std::size_t change = zoned.find("\nC,2026-04-05,03:00,+11:00,AEDT,D,+10:00,AEST,S\r");
+  ASSERT_NE(change, std::string::npos);
+  for (const auto& [at, bad] : {std::pair{14, "x"}, std::pair{20, "*"}, std::pair{28, ","},
+                                std::pair{32, "X"}, std::pair{35, "9"}, std::pair{46, "Q"}}) {
+    std::string damaged = zoned;
+    damaged.replace(change + static_cast<std::size_t>(at), 1, bad);
+    EXPECT_FALSE(ReadPositionsFile(damaged).ok()) << at;
+  }
 }
 
 TEST(PositionsFile, RejectsInvalidDetails) {
   PlannerPositions p;
   std::string error;
-  EXPECT_FALSE(ComputePlannerPositions(Planner(13, 2024, 0.0), p, error));
+  EXPECT_FALSE(ComputePlannerPositions(Planner(13, 2024, 0.0), LocalClock::Fixed(0), p, error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -44,6 +44,7 @@ class PlanetLocations : public ::testing::Test {
   }
 
   HeadlessShell hs;
+  astro::ZoneDatabase zones;
 };
 
 TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
@@ -51,7 +52,7 @@ TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
   WritePerson("JONES", 2, 3);
   hs.dir.Write("PLANNERS", "ANNA    \r\nGHOST   \r\n \r\njones\r\n");
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.lines, 4);
   EXPECT_EQ(summary.computed, 2);
   EXPECT_EQ(summary.failed, 2);
@@ -81,7 +82,7 @@ TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
 TEST_F(PlanetLocations, AllComputedReturnsWithoutWaiting) {
   WritePerson("SAMPLE", 0, 7);
   hs.dir.Write("PLANNERS", "SAMPLE  \r\n");
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);  // no key scripted
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);  // no key scripted
   EXPECT_EQ(summary.computed, 1);
   EXPECT_EQ(summary.failed, 0);
   EXPECT_EQ(RowOf("SAMPLE    "), FitText("SAMPLE    computing July 2027 ... done", 80));
@@ -89,6 +90,44 @@ TEST_F(PlanetLocations, AllComputedReturnsWithoutWaiting) {
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.positions.days.size(), 31u);
   EXPECT_DOUBLE_EQ(read.positions.useUtcOffset, -5.0);
+  EXPECT_TRUE(read.positions.followsZone);
+  EXPECT_EQ(read.positions.useZone, "America/Chicago");
+}
+
+// A zone of use the database does not know: said on the person's line, the
+// times at the natal file's own offset, and a key waited for so that it is
+// read; the natal file is not touched.
+TEST_F(PlanetLocations, AnUnknownZoneFallsBackOnTheFixedOffset) {
+  astro::NatalDetails d = rezazeva::SamplePersons()[2];
+  d.useZone = "Mars/Olympus_Mons";
+  std::string message;
+  ASSERT_TRUE(rezazeva::SaveNatalFile(hs.platform->files, d, message)) << message;
+  const std::string natal = hs.dir.Read("JONES.NAT");
+  hs.dir.Write("PLANNERS", "JONES\r\n");
+  PressWhenAsked();
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
+  EXPECT_EQ(summary.computed, 1);
+  EXPECT_EQ(summary.fixed, 1);
+  EXPECT_EQ(summary.failed, 0);
+  // The wrapped line, its rows joined again.
+  std::string line;
+  for (int row = 4; row < kRows; ++row)
+    for (const char c : hs.screen().Text(row))
+      if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+  EXPECT_NE(line.find("The time zone database does not know \"Mars/Olympus_Mons\"."),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("fixed offset +05:30"), std::string::npos) << line;
+  EXPECT_NE(hs.screen().Text(25).find(
+                " 1 of 1 line computed (1 at a fixed offset), 0 could not be.   Press any key."),
+            std::string::npos)
+      << hs.screen().Text(25);
+  const astro::PositionsFileContents read = astro::ReadPositionsFile(hs.dir.Read("JONES.POS"));
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_FALSE(read.positions.followsZone);
+  EXPECT_EQ(read.positions.useZone, "Mars/Olympus_Mons");
+  EXPECT_EQ(read.positions.days.front().utcOffset, 5.5);
+  EXPECT_EQ(hs.dir.Read("JONES.NAT"), natal);
 }
 
 TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {
@@ -98,7 +137,7 @@ TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {
   hs.dir.Write("JUNK.NAT", std::string("\x00\x01\xff", 3));
   hs.dir.Write("PLANNERS", "SMITH\r\nJUNK\r\nA*B\r\n");
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.failed, 3);
   EXPECT_FALSE(hs.dir.Exists("SMITH.POS"));
   EXPECT_NE(RowOf("SMITH     ").find("SMITH.NAT cannot be used: the natal file is incomplete"),
@@ -110,7 +149,7 @@ TEST_F(PlanetLocations, UnusableNatalFilesAndListsAreNamed) {
 
 TEST_F(PlanetLocations, NoBatchList) {
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.failed, 1);
   EXPECT_NE(RowOf("PLANNERS  ").find("cannot be read: file not found (53)"), std::string::npos);
 }
@@ -122,7 +161,7 @@ TEST_F(PlanetLocations, AHugeBatchListIsReadOnlyAsFarAsOneGoes) {
   hs.dir.WriteWithHole("PLANNERS", "SMITH\r\n", std::int64_t{1} << 30);
   PressWhenAsked();
   const long before = test::PeakMemoryKilobytes();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_LT(test::PeakMemoryKilobytes() - before, 32 * 1024);
   EXPECT_EQ(summary.lines, 2);  // SMITH, then one line of zero bytes cut short
   EXPECT_EQ(summary.computed, 1);
@@ -132,7 +171,7 @@ TEST_F(PlanetLocations, AHugeBatchListIsReadOnlyAsFarAsOneGoes) {
 TEST_F(PlanetLocations, ABatchListThatIsADeviceIsRefused) {
   ASSERT_EQ(symlink("/dev/zero", (hs.dir.path() / "PLANNERS").c_str()), 0);
   PressWhenAsked();
-  const RunSummary summary = PlanetLocationsProgram(*hs.shell);
+  const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones);
   EXPECT_EQ(summary.failed, 1);
   EXPECT_NE(RowOf("PLANNERS  ").find("cannot be read: path/file access error (75)"),
             std::string::npos);

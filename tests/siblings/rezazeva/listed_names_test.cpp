@@ -51,7 +51,7 @@ TEST(ListedNatalFiles, AreTheOnesTheSiblingsLoad) {
     std::string reason;
     EXPECT_TRUE(dovoziri::LoadPerson(hs.platform->files, base, details, reason)) << reason;
     hs.script().Type(KeyEsc);
-    rezazeva::NatalDetailsForm(*hs.shell, FitText(base, 8));
+    rezazeva::NatalDetailsForm(*hs.shell, FitText(base, 8), astro::ZoneDatabase());
     const std::string editing = " Natal details of a person.  Editing file: " + base + ".NAT ";
     EXPECT_EQ(hs.screen().Text(2, 1, static_cast<int>(editing.size())), editing);
   }

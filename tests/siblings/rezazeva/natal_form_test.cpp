@@ -51,6 +51,10 @@ TEST(NatalFormFields, TakeOrRefuseWithAMessage) {
       {FormField::BirthOffset, "+15:00", "at most 14 hours from UTC"},
       {FormField::BirthOffset, "east", "write +01:00, -05:00 or +5.5"},
       {FormField::BirthOffset, "+5.123", "whole minutes only, e.g. +05:45"},
+      {FormField::BirthZone, "Europe/London", ""},
+      {FormField::BirthZone, "", ""},  // the offset is then typed by hand
+      {FormField::BirthZone, "../etc/passwd", "write it as Area/City"},
+      {FormField::UseZone, "Europe London", "write it as Area/City"},
       {FormField::BirthPlace, "Mumbai", ""},
       {FormField::BirthPlace, "", "enter the name of the place"},
       {FormField::BirthLatitude, "51.5N", ""},

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
 
+
+#include "siblings/astro/coordinates.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/rezazeva/zone_fields.h"
 #include "support/headless.h"
 
 namespace orbidex::rezazeva {
@@ -26,6 +30,8 @@ struct SampleCase {
   const char* birthPlace;
   const char* usePlace;
   double useUtcOffset;
+  const char* birthZone;
+  const char* useZone;
   char size;
   int plannerMonth, plannerYear;
   double sunLongitude;
@@ -35,12 +41,13 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
   const SampleCase cases[] = {
       // SAMPLE.B07 is this person's booklet for July 2027.
       {"SAMPLE.NAT", "Sam Sample", 1985, 3, 14, 8, 20, -6.0, "Chicago, USA", "Chicago, USA", -5.0,
-       'B', 7, 2027, 353.9},
+       "America/Chicago", "America/Chicago", 'B', 7, 2027, 353.9},
       {"ANNA.NAT", "Anna Lindqvist", 1992, 9, 3, 23, 45, 2.0, "Tromso, Norway",
-       "Melbourne, Australia", 10.0, 'P', 0, 2027, 161.5},
-      {"JONES.NAT", "Gareth Jones", 1968, 12, 1, 0, 10, 0.0, "Cardiff, Wales", "Mumbai, India", 5.5,
-       'W', 3, 2027, 248.9},
+       "Melbourne, Australia", 11.0, "Europe/Oslo", "Australia/Melbourne", 'P', 0, 2027, 161.5},
+      {"JONES.NAT", "Gareth Jones", 1968, 12, 1, 0, 10, 1.0, "Cardiff, Wales", "Mumbai, India", 5.5,
+       "Europe/London", "Asia/Kolkata", 'W', 3, 2027, 248.9},
   };
+  const astro::ZoneDatabase database;
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.file);
     const astro::NatalFileContents read = astro::ReadNatalFile(ReadPackageFile(c.file));
@@ -61,6 +68,16 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
     EXPECT_EQ(d.plannerMonth, c.plannerMonth);
     EXPECT_EQ(d.plannerYear, c.plannerYear);
     EXPECT_NEAR(read.chart.longitudes[0], c.sunLongitude, 0.5);
+    EXPECT_EQ(d.birthZone, c.birthZone);
+    EXPECT_EQ(d.useZone, c.useZone);
+    // The offsets are the ones the installed tz database gives the zones.
+    ZoneCache zones(database);
+    const BirthClock birth = BirthClockOf(zones.Find(c.birthZone),
+                                          {c.year, c.month, c.day}, c.hour * 60 + c.minute);
+    EXPECT_EQ(OffsetToFill(birth), astro::FormatUtcOffset(c.birthUtcOffset));
+    const auto use = UseZoneStart(zones.Find(c.useZone), c.plannerMonth, c.plannerYear);
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->utcOffset, std::lround(c.useUtcOffset * 3600));
   }
 }
 
@@ -83,7 +100,7 @@ TEST(SampleNatalFiles, BirthTimeInUtIsTheMinuteOfTheInstant) {
   } cases[] = {
       {"SAMPLE.NAT", "1985-03-14 14:20"},  // 08:20 at -06:00
       {"ANNA.NAT", "1992-09-03 21:45"},    // 23:45 at +02:00
-      {"JONES.NAT", "1968-12-01 00:10"},   // 00:10 at +00:00
+      {"JONES.NAT", "1968-11-30 23:10"},   // 00:10 at +01:00, the day before in UT
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -15,26 +15,24 @@ std::string PackageFile(const std::string& name) {
   return orbidex::test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
 }
 
-TEST(PackageHolidays, ThreeYearsOfHolidaysWithTheEndMarker) {
+TEST(PackageHolidays, ThreeYearsOfHolidaysOnlyWithTheEndMarker) {
   const std::string file = PackageFile("HOLIDAYS.DAT");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file.substr(file.size() - 13), "999999,null\r\n");
   const auto lines = ReadHolidayLines(file);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.size(), 45u);  // 14, 17 and 14 dates; the end marker is not one
+  EXPECT_EQ(lines.size(), 39u);  // 12, 15 and 12 dates; the end marker is not one
   // The first year's lines, and the other two years' ends, as they must read.
   const std::string first2026 =
       "260101,New Year's Day\r\n"
       "260119,Martin Luther King Jr. Day\r\n"
       "260216,Washington's Birthday/Presidents' Day\r\n"
-      "260308,Daylight saving time begins/Clocks go ahead one hour\r\n"
       "260525,Memorial Day\r\n"
       "260619,Juneteenth National Independence Day\r\n"
       "260703,Independence Day/observed\r\n"
       "260704,Independence Day\r\n"
       "260907,Labor Day\r\n"
       "261012,Columbus Day\r\n"
-      "261101,Daylight saving time ends/Clocks go back one hour\r\n"
       "261111,Veterans Day\r\n"
       "261126,Thanksgiving Day\r\n"
       "261225,Christmas Day\r\n";
@@ -42,6 +40,9 @@ TEST(PackageHolidays, ThreeYearsOfHolidaysWithTheEndMarker) {
   EXPECT_NE(file.find("271224,Christmas Day/observed\r\n271225,Christmas Day\r\n"),
             std::string::npos);
   EXPECT_NE(file.find("281225,Christmas Day\r\n999999,null\r\n"), std::string::npos);
+  // The clocks change by the planner's own time zone, not by this file.
+  EXPECT_EQ(file.find("Daylight"), std::string::npos);
+  EXPECT_EQ(file.find("Clocks"), std::string::npos);
 }
 
 TEST(PackageHolidays, DatesOfTheRulesOnTheirWeekdays) {
@@ -56,10 +57,7 @@ TEST(PackageHolidays, DatesOfTheRulesOnTheirWeekdays) {
     EXPECT_LE(l.line1.size(), 42u) << l.line1;
     EXPECT_LE(l.line2.size(), 30u) << l.line2;
     const int weekday = Weekday({date.year, date.month, date.day});
-    // Saving time changes on a Sunday; the titles name no weekday.
-    if (l.line1.find("Daylight") != std::string::npos) {
-      EXPECT_EQ(weekday, 6) << l.date;
-    }
+    // The titles name no weekday.
     for (int w = 0; w < 7; ++w)
       EXPECT_EQ(l.line1.find(WeekdayName(w)), std::string::npos) << l.line1;
     if (l.line2 == "observed") {
@@ -71,20 +69,14 @@ TEST(PackageHolidays, DatesOfTheRulesOnTheirWeekdays) {
     const char* title;
   };
   for (const Case& c : {Case{"260119", "Martin Luther King Jr. Day"},
-                        Case{"260308", "Daylight saving time begins"},
                         Case{"260525", "Memorial Day"},
                         Case{"260703", "Independence Day/observed"},
-                        Case{"261101", "Daylight saving time ends"},
                         Case{"261126", "Thanksgiving Day"},
                         Case{"270215", "Washington's Birthday"},
-                        Case{"270314", "Daylight saving time begins"},
                         Case{"270705", "Independence Day/observed"},
-                        Case{"271107", "Daylight saving time ends"},
                         Case{"271231", "New Year's Day/observed"},
-                        Case{"280312", "Daylight saving time begins"},
                         Case{"280904", "Labor Day"},
                         Case{"281009", "Columbus Day"},
-                        Case{"281105", "Daylight saving time ends"},
                         Case{"281110", "Veterans Day/observed"},
                         Case{"281123", "Thanksgiving Day"}})
     EXPECT_NE(titles[c.date].find(c.title), std::string::npos) << c.date << " " << titles[c.date];
@@ -109,7 +101,10 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
   inputs.details = natal.details;
   inputs.chart = natal.chart;
   std::string error;
-  ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, inputs.positions, error)) << error;
+  const astro::LocalClock clock = astro::ClockOfPlace(
+      inputs.details.useZone, inputs.details.useUtcOffset, astro::ZoneDatabase(), error);
+  ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error))
+      << error;
   const PlannerPeriod period = PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear);
   inputs.holidays = HolidaysInPeriod(ReadHolidayLines(PackageFile("HOLIDAYS.DAT")), period);
   EXPECT_FALSE(inputs.holidays.empty());

@@ -129,6 +129,28 @@ TEST_F(PlannerBuilder, PersonsThatCannotBeBuiltAreNamedAndSkipped) {
   for (const char* none : {"GHOST.B07", "NOPOS.B07", "STALE.B07"}) EXPECT_FALSE(hs.dir.Exists(none));
 }
 
+// Positions computed before the natal file named its zone of use are not
+// those of the zone's clock; positions at the fixed offset for want of
+// that zone are (the planet-locations program said so when it made them).
+TEST_F(PlannerBuilder, ThePositionsMustBeForTheNatalFilesZone) {
+  astro::NatalDetails details = Person("ZONED", 'B', 7, 2027);
+  details.useZone = "America/New_York";
+  const PlannerInputs computed = Computed(details);
+  hs.dir.Write("ZONED.NAT", astro::WriteNatalFile(details, computed.chart));
+  astro::PlannerPositions p = computed.positions;
+  p.baseName = "ZONED";
+  p.useZone = "";
+  hs.dir.Write("ZONED.POS", astro::WritePositionsFile(p));
+  PlannerInputs inputs;
+  std::string problem;
+  EXPECT_FALSE(LoadPerson(hs.platform->files, "ZONED", inputs, problem));
+  EXPECT_NE(problem.find("another place of use"), std::string::npos) << problem;
+  p.useZone = "America/New_York";
+  p.followsZone = false;
+  hs.dir.Write("ZONED.POS", astro::WritePositionsFile(p));
+  EXPECT_TRUE(LoadPerson(hs.platform->files, "ZONED", inputs, problem)) << problem;
+}
+
 TEST_F(PlannerBuilder, AllBuiltReturnsWithoutWaiting) {
   WritePerson("SMITH");
   hs.dir.Write("PLANNERS", "SMITH\r\n");

@@ -41,7 +41,9 @@ inline PlannerInputs Computed(const astro::NatalDetails& details) {
     astro::PlannerPositions positions;
     std::string error;
     EXPECT_TRUE(astro::ComputeNatalChart(details, chart, error)) << error;
-    EXPECT_TRUE(astro::ComputePlannerPositions(details, positions, error)) << error;
+    EXPECT_TRUE(astro::ComputePlannerPositions(
+        details, astro::LocalClock::Fixed(details.useUtcOffset), positions, error))
+        << error;
     found = cache.emplace(key, std::make_pair(chart, positions)).first;
   }
   PlannerInputs inputs;

@@ -10,7 +10,8 @@ int main() {
   orbidex::LinuxHost host;
   orbidex::Shell shell(host.platform());
   orbidex::StartUp(shell);
-  const auto summary = orbidex::dovoziri::PlanetLocationsProgram(shell);
+  const auto summary =
+      orbidex::dovoziri::PlanetLocationsProgram(shell, orbidex::astro::ZoneDatabase());
   orbidex::siblings::LeaveScreen(shell);
   return summary.failed == 0 ? 0 : 1;
 }

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   orbidex::Shell shell(host.platform());
   orbidex::StartUp(shell);
   const std::string rest = orbidex::siblings::TailRest(orbidex::TailFromArguments(argc, argv));
-  const auto outcome = orbidex::rezazeva::NatalDetailsForm(shell, rest);
+  const auto outcome =
+      orbidex::rezazeva::NatalDetailsForm(shell, rest, orbidex::astro::ZoneDatabase());
   orbidex::siblings::LeaveScreen(shell);
   return outcome == orbidex::rezazeva::FormOutcome::Saved ? 0 : 1;
 }

@@ -58,7 +58,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (!orbidex::astro::ComputePlannerPositions(inputs.details, inputs.positions, error)) {
+  const orbidex::astro::LocalClock clock = orbidex::astro::ClockOfPlace(
+      inputs.details.useZone, inputs.details.useUtcOffset, orbidex::astro::ZoneDatabase(), error);
+  // The sample must show what the package does: its zone, not a stand-in.
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
+  if (!orbidex::astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }

@@ -1,0 +1,248 @@
+#include "siblings/rezazeva/atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "siblings/astro/text_fields.h"
+#include "siblings/astro/time_zone.h"
+#include "siblings/common/file_texts.h"
+#include "siblings/common/plain_letters.h"
+
+namespace orbidex::rezazeva {
+
+namespace {
+
+constexpr char kSeparator = '\t';
+constexpr std::size_t kFieldCount = 8;
+// Far more than the database holds; a file beyond it is cut there.
+constexpr std::size_t kMaxTowns = 500000;
+
+// A field as the file can hold it: no separators, no line ends.
+std::string Field(std::string_view text) {
+  std::string out(astro::TrimBlanks(text));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t tab = line.find(kSeparator);
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+bool Population(std::string_view text, std::uint32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  std::uint32_t v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  value = v;
+  return true;
+}
+
+bool TownOfLine(std::string_view line, AtlasTown& town) {
+  const std::vector<std::string_view> f = Split(line);
+  if (f.size() != kFieldCount) return false;
+  town.name = std::string(astro::TrimBlanks(f[0]));
+  town.region = std::string(astro::TrimBlanks(f[1]));
+  town.country = std::string(astro::TrimBlanks(f[2]));
+  town.countryCode = std::string(astro::TrimBlanks(f[3]));
+  if (town.name.empty() || !astro::ParseNumber(f[4], town.latitude) ||
+      !astro::ParseNumber(f[5], town.longitude) || !(std::fabs(town.latitude) <= 90) ||
+      !(std::fabs(town.longitude) <= 180) || !Population(f[6], town.population))
+    return false;
+  // A zone the database could not have is left out; the place still serves.
+  town.zone = std::string(f[7]);
+  if (!astro::IsZoneName(town.zone)) town.zone.clear();
+  return true;
+}
+
+std::vector<std::string_view> Words(std::string_view key) {
+  std::vector<std::string_view> words;
+  while (!key.empty()) {
+    const std::size_t blank = key.find(' ');
+    words.push_back(key.substr(0, blank));
+    if (blank == std::string_view::npos) break;
+    key.remove_prefix(blank + 1);
+  }
+  return words;
+}
+
+// "usa" for "united states of america", "uae", "drc": the small words are
+// left out as people leave them out.
+std::string Initials(std::string_view key) {
+  std::string out;
+  for (const std::string_view word : Words(key))
+    if (!word.empty() && word != "of" && word != "the" && word != "and") out += word.front();
+  return out;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whether each word after the comma names the town's region or country:
+// the start of one of their words, the country code, or the initials.
+bool Narrows(const AtlasTown& town, const std::vector<std::string_view>& qualifier) {
+  const std::string region = SearchKey(town.region);
+  const std::string country = SearchKey(town.country);
+  const std::string code = SearchKey(town.countryCode);
+  for (const std::string_view w : qualifier) {
+    bool named = w == code || (w.size() >= 2 && (w == Initials(country) || w == Initials(region)));
+    for (const std::string& key : {region, country})
+      for (const std::string_view word : Words(key)) named = named || StartsWith(word, w);
+    if (!named) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AtlasLine(const AtlasTown& town) {
+  std::string line;
+  for (const std::string& field :
+       {Field(town.name), Field(town.region), Field(town.country), Field(town.countryCode),
+        astro::FormatFixed(town.latitude, 5), astro::FormatFixed(town.longitude, 5),
+        std::to_string(town.population), Field(town.zone)}) {
+    if (!line.empty()) line += kSeparator;
+    line += field;
+  }
+  return line;
+}
+
+bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error) {
+  const std::vector<std::string_view> lines = astro::SplitLines(bytes);
+  if (lines.empty() || astro::TrimBlanks(lines.front()) != kAtlasMark) {
+    error = "is not an atlas file";
+    return false;
+  }
+  Atlas read;
+  AtlasTown town;
+  for (std::size_t i = 1; i < lines.size() && read.towns.size() < kMaxTowns; ++i) {
+    if (!TownOfLine(lines[i], town)) continue;
+    read.keys.push_back(SearchKey(town.name));
+    read.towns.push_back(std::move(town));
+  }
+  if (read.towns.empty()) {
+    error = "holds no towns";
+    return false;
+  }
+  atlas = std::move(read);
+  return true;
+}
+
+bool LoadAtlas(const DosFiles& files, Atlas& atlas, std::string& message) {
+  std::string bytes;
+  std::string error;
+  if (const int rc = siblings::ReadWholeFile(files, kAtlasFile, bytes, siblings::kAtlasFileLimit))
+    error = ": " + siblings::ErrorText(rc);
+  else if (ReadAtlas(bytes, atlas, error))
+    return true;
+  else
+    error = " " + error;
+  message = std::string(kAtlasFile) + error + ". Type latitude, longitude and zone.";
+  return false;
+}
+
+std::string SearchKey(std::string_view cp437) {
+  std::string key;
+  bool gap = false;
+  for (const char ch : cp437) {
+    const auto c = static_cast<unsigned char>(ch);
+    std::string_view letters;
+    char single = 0;
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+      single = ch;
+    else if (c >= 'A' && c <= 'Z')
+      single = static_cast<char>(c - 'A' + 'a');
+    else if (c == '\'' || c == '`')
+      continue;  // "Xi'an" is found as "xian"
+    else
+      letters = siblings::PlainLetter(c);
+    if (single == 0 && letters.empty()) {
+      gap = !key.empty();
+      continue;
+    }
+    if (gap) key += ' ';
+    gap = false;
+    if (single != 0) {
+      key += single;
+    } else {
+      for (const char l : letters)
+        key += l >= 'A' && l <= 'Z' ? static_cast<char>(l - 'A' + 'a') : l;
+    }
+  }
+  return key;
+}
+
+std::vector<const AtlasTown*> FindTowns(const Atlas& atlas, std::string_view typed,
+                                        std::size_t limit) {
+  const std::size_t comma = typed.find(',');
+  const std::string name = SearchKey(typed.substr(0, comma));
+  const std::string after =
+      comma == std::string_view::npos ? std::string() : SearchKey(typed.substr(comma + 1));
+  if (name.empty()) return {};
+  const std::string wordStart = " " + name;
+
+  struct Match {
+    int tier;
+    std::size_t index;
+  };
+  std::vector<Match> matches;
+  for (std::size_t i = 0; i < atlas.keys.size() && i < atlas.towns.size(); ++i) {
+    const std::string& key = atlas.keys[i];
+    const int tier = key == name                                ? 0
+                     : StartsWith(key, name)                    ? 1
+                     : key.find(wordStart) != std::string::npos ? 2
+                                                                : -1;
+    if (tier >= 0) matches.push_back({tier, i});
+  }
+  const std::vector<std::string_view> qualifier = Words(after);
+  if (!qualifier.empty()) {
+    std::vector<Match> narrowed;
+    for (const Match& m : matches)
+      if (Narrows(atlas.towns[m.index], qualifier)) narrowed.push_back(m);
+    // A country the atlas spells otherwise does not hide the town.
+    if (!narrowed.empty()) matches = std::move(narrowed);
+  }
+  const auto better = [&](const Match& a, const Match& b) {
+    const AtlasTown& x = atlas.towns[a.index];
+    const AtlasTown& y = atlas.towns[b.index];
+    return std::tie(a.tier, y.population, x.name, a.index) <
+           std::tie(b.tier, x.population, y.name, b.index);
+  };
+  const std::size_t shown = std::min(limit, matches.size());
+  std::partial_sort(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(shown),
+                    matches.end(), better);
+  std::vector<const AtlasTown*> towns;
+  for (std::size_t i = 0; i < shown; ++i) towns.push_back(&atlas.towns[matches[i].index]);
+  return towns;
+}
+
+std::string PlaceTextOf(const AtlasTown& town, std::size_t width) {
+  const bool region = !town.region.empty() && town.region != town.name;
+  std::vector<std::string> forms;
+  if (region) forms.push_back(town.name + ", " + town.region + ", " + town.country);
+  if (region && !town.countryCode.empty())
+    forms.push_back(town.name + ", " + town.region + ", " + town.countryCode);
+  forms.push_back(town.name + ", " + town.country);
+  if (!town.countryCode.empty()) forms.push_back(town.name + ", " + town.countryCode);
+  for (const std::string& form : forms)
+    if (form.size() <= width) return form;
+  return town.name.substr(0, width);
+}
+
+std::string PopulationText(std::uint32_t population) {
+  std::string digits = std::to_string(population);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+}  // namespace orbidex::rezazeva
