@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/keys.h"
 #include "print/sample_planner_job.h"
 #include "print/typed_number.h"
+#include "render/streams/print_job_streams.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
 #include "support/print_fixtures.h"
@@ -681,6 +683,29 @@ TEST(PrintSamplePlanner, PrintsSampleB07AfterThePrinterPromptWithItsFontDownload
     EXPECT_EQ(run.hs.dir.Exists("SAMPLE.B07"), tc.inDirectory);
     EXPECT_EQ(run.shell.handler, FailureHandler::Module);
   }
+}
+
+// SAMPLE.PDF is rendered from a stream the build makes without the shell;
+// it must be the very stream the shell sends for one copy of SAMPLE.B07.
+TEST(PrintSamplePlanner, TheBuildsSampleStreamIsWhatTheShellSends) {
+  const std::filesystem::path package(ORBIDEX_PACKAGE_DIR);
+  const std::string planner = test::ReadWholeHostFile(package / "SAMPLE.B07");
+  const std::string font = test::ReadWholeHostFile(package / "ZODIAC.07L");
+  std::string expected, error;
+  ASSERT_TRUE(render::PlannerJobStream('B', planner, font, expected, error)) << error;
+
+  JobRun run;
+  run.hs.dir.Write("SAMPLE.B07", planner);
+  run.hs.dir.Write("ZODIAC.07L", font);
+  test::ScriptedKeys& script = run.hs.script();
+  script.When([&script](const Console& c) {
+    return script.Discards() >= 1 && Shows(c, "Ready to print a sample Orbidex Planner.");
+  });
+  script.Type(KeyEnter);
+  run.Answer(kCopies, "").WholeCopy();
+  PrintSamplePlanner(run.shell);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(run.hs.printer.bytes == expected) << "the streams differ";
 }
 
 TEST(PrintSamplePlanner, EscOnThePrinterPromptPrintsNothing) {
