@@ -222,7 +222,7 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
   ASSERT_TRUE(term.WaitFor(
       AllOf({MenuShows(kPrepareTitle, ItemRow(3)), ShowsAt(ItemRow(2), kDoneColumn, "«")}),
       "the menu at step 3", kComputing));
-  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,1,SAMPLE,B,07,2027,", 0), 0u);
+  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,2,SAMPLE,B,07,2027,", 0), 0u);
 
   // Build the planner file: the builder takes the shell's place and starts
   // it again at the next step.

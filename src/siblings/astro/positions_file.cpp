@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "siblings/astro/coordinates.h"
+#include "siblings/astro/personal_lines.h"
 #include "siblings/astro/text_fields.h"
 
 namespace orbidex::astro {
@@ -12,7 +13,7 @@ namespace orbidex::astro {
 namespace {
 
 constexpr std::string_view kHeaderMark = "POSITIONS";
-constexpr std::string_view kFormatVersion = "1";
+constexpr std::string_view kFormatVersion = "2";
 
 constexpr std::array<std::string_view, 4> kQuarterNames = {"New Moon", "First Quarter", "Full Moon",
                                                            "Last Quarter"};
@@ -24,11 +25,6 @@ constexpr std::array<std::string_view, 4> kPhaseNames = {"Waxing Crescent", "Wax
 constexpr double kTimeResolution = 6.0 / 86400.0;
 
 using Positions = std::array<BodyPosition, kBodyCount>;
-
-std::string DateText(const CivilDate& date) {
-  return FormatPadded(date.year, 4) + "-" + FormatPadded(date.month, 2) + "-" +
-         FormatPadded(date.day, 2);
-}
 
 double Elongation(const Positions& p) {
   return NormalizeDegrees(p[kMoon].longitude - p[kSun].longitude);
@@ -150,20 +146,32 @@ class PositionsReader {
     const int count = PeriodDayCount(p.plannerMonth, p.plannerYear);
     const CivilDate first{p.plannerYear, p.plannerMonth == 0 ? 1 : p.plannerMonth, 1};
     std::size_t eventCount = 0;
-    std::size_t line = 1;
+    if (lines_.size() < 2 || !ReadNatalPointsLine(SplitFields(lines_[1]), p.natalPoints))
+      return (void)Fail(1, "the natal points expected.");
+    std::size_t line = 2;
     for (; line < lines_.size(); ++line) {
       const std::vector<std::string_view> fields = SplitFields(lines_[line]);
-      if (fields[0] == "D") {
+      // The person's spans and passages follow the days.
+      const bool daysDone = !p.voids.empty() || !p.passages.empty();
+      if (fields[0] == "D" && !daysDone) {
         if (static_cast<int>(p.days.size()) == count) return (void)Fail(line, "a day too many.");
         if (!Day(line, fields, AddDays(first, static_cast<int>(p.days.size())))) return;
-      } else if (fields[0] == "E") {
+      } else if (fields[0] == "E" && !daysDone) {
         if (p.days.empty()) return (void)Fail(line, "an event before the first day.");
         if (!Event(line, fields, p.days.back())) return;
         ++eventCount;
+      } else if (fields[0] == "V" && p.passages.empty()) {
+        VoidOfCourse span;
+        if (!ReadVoidLine(fields, span)) return (void)Fail(line, "not a void-of-course span.");
+        p.voids.push_back(span);
+      } else if (fields[0] == "P") {
+        TransitPassage passage;
+        if (!ReadPassageLine(fields, passage)) return (void)Fail(line, "not a passage within orb.");
+        p.passages.push_back(std::move(passage));
       } else if (fields[0] == "END") {
         break;
       } else {
-        return (void)Fail(line, "a day, event or end line expected.");
+        return (void)Fail(line, "a day, event, span, passage or end line expected.");
       }
     }
     if (line >= lines_.size()) {
@@ -176,9 +184,14 @@ class PositionsReader {
     const std::vector<std::string_view> end = SplitFields(lines_[line]);
     int days = 0;
     int events = 0;
-    if (end.size() != 3 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
-        days != count || static_cast<std::size_t>(events) != eventCount)
-      return (void)Fail(line, "the end line does not match the days and events above it.");
+    int voids = 0;
+    int passages = 0;
+    if (end.size() != 5 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
+        !ParseInteger(end[3], voids) || !ParseInteger(end[4], passages) || days != count ||
+        static_cast<std::size_t>(events) != eventCount ||
+        static_cast<std::size_t>(voids) != p.voids.size() ||
+        static_cast<std::size_t>(passages) != p.passages.size())
+      return (void)Fail(line, "the end line does not match the lines above it.");
   }
 
  private:
@@ -243,16 +256,15 @@ class PositionsReader {
   }
 
   bool Event(std::size_t line, const std::vector<std::string_view>& f, DayPositions& day) {
-    if (f.size() != 6) return Fail(line, "an event line has 6 fields.");
+    if (f.size() != 6 && f.size() != 7) return Fail(line, "an event line has 6 or 7 fields.");
     if (!Date(f[1], day.date)) return Fail(line, "an event of another day than the line above.");
     SkyEvent event;
-    int hour = 0;
-    int minute = 0;
-    const std::string_view time = f[2];
-    if (time.size() != 5 || time[2] != ':' || !ParseInteger(time.substr(0, 2), hour) ||
-        !ParseInteger(time.substr(3), minute) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
-      return Fail(line, "not a valid time.");
-    event.minuteOfDay = hour * 60 + minute;
+    if (!ReadClock(f[2], event.minuteOfDay)) return Fail(line, "not a valid time.");
+    if (f[3] == "TRANSIT" || f[3] == "ASPECT") {
+      if (!ReadAspectEvent(f, event)) return Fail(line, "not an aspect of two bodies or points.");
+      day.events.push_back(event);
+      return true;
+    }
     event.body = BodyFromName(f[4]);
     if (event.body < 0) return Fail(line, "not a body.");
     if (f[3] == "INGRESS") {
@@ -381,6 +393,7 @@ std::string WritePositionsFile(const PlannerPositions& p) {
         FormatPadded(p.plannerMonth, 2), FormatPadded(p.plannerYear, 4),
         FormatSigned(p.useLatitude, 6), FormatSigned(p.useLongitude, 6),
         FormatUtcOffset(p.useUtcOffset), std::to_string(p.days.size())});
+  out += NatalPointsLine(p.natalPoints) + "\r\n";
   std::size_t events = 0;
   for (const DayPositions& day : p.days) {
     const std::string date = DateText(day.date);
@@ -390,8 +403,7 @@ std::string WritePositionsFile(const PlannerPositions& p) {
       dayLine += "," + FormatFixed(body.longitude, 6) + "," + FormatSigned(body.speed, 6);
     out += dayLine + "\r\n";
     for (const SkyEvent& e : day.events) {
-      const std::string time =
-          FormatPadded(e.minuteOfDay / 60, 2) + ":" + FormatPadded(e.minuteOfDay % 60, 2);
+      const std::string time = ClockText(e.minuteOfDay);
       switch (e.kind) {
         case EventKind::kIngress:
           line({"E", date, time, "INGRESS", BodyName(e.body), SignName(e.sign)});
@@ -403,11 +415,18 @@ std::string WritePositionsFile(const PlannerPositions& p) {
           line({"E", date, time, "STATION", BodyName(e.body),
                 e.retrograde ? "Retrograde" : "Direct"});
           break;
+        case EventKind::kTransit:
+        case EventKind::kAspect:
+          line({"E", date, time, AspectEventFields(e)});
+          break;
       }
       ++events;
     }
   }
-  line({"END", std::to_string(p.days.size()), std::to_string(events)});
+  for (const VoidOfCourse& span : p.voids) out += VoidLine(span) + "\r\n";
+  for (const TransitPassage& passage : p.passages) out += PassageLine(passage) + "\r\n";
+  line({"END", std::to_string(p.days.size()), std::to_string(events),
+        std::to_string(p.voids.size()), std::to_string(p.passages.size())});
   return out;
 }
 

@@ -1,7 +1,8 @@
 // The planet positions of a planner's period (BASE.POS): for every day the
 // ten bodies at local noon at the place of use, the Moon's phase, and the
-// day's events to the minute of local time. The text format is described in
-// docs/positions-file.md.
+// day's events to the minute of local time; for the person, the transits to
+// the birth chart, the Moon's void of course and the passages within orb.
+// The text format is described in docs/positions-file.md.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "siblings/astro/ephemeris.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/personal_records.h"
 
 namespace orbidex::astro {
 
@@ -26,6 +28,8 @@ enum class EventKind {
   kIngress,  // a body enters a sign (the Moon's sign changes among them)
   kPhase,    // new Moon, first quarter, full Moon, last quarter
   kStation,  // a body turns retrograde or direct
+  kTransit,  // a body makes an exact aspect to a natal point
+  kAspect,   // two bodies make an exact aspect
 };
 
 enum MoonQuarter : int { kNewMoon = 0, kFirstQuarter, kFullMoon, kLastQuarter };
@@ -44,6 +48,8 @@ struct SkyEvent {
   int sign = 0;             // ingress: the sign entered, 1..12
   int quarter = 0;          // phase: MoonQuarter
   bool retrograde = false;  // station: true when the body turns retrograde
+  AspectKind aspect = AspectKind::kConjunction;  // transit, aspect
+  int target = 0;  // transit: the natal point; aspect: the second body
   friend bool operator==(const SkyEvent&, const SkyEvent&) = default;
 };
 
@@ -67,7 +73,10 @@ struct PlannerPositions {
   double useLatitude = 0;
   double useLongitude = 0;
   double useUtcOffset = 0;
+  NatalPoints natalPoints{};  // the birth chart the transits were found to
   std::vector<DayPositions> days;
+  std::vector<VoidOfCourse> voids;         // those that touch the period, in order
+  std::vector<TransitPassage> passages;    // those that touch the period
   friend bool operator==(const PlannerPositions&, const PlannerPositions&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "siblings/astro/personal_events.h"
 #include "siblings/astro/positions_file.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
@@ -34,7 +35,7 @@ std::string PeriodText(int plannerMonth, int plannerYear) {
 }
 
 bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDetails& details,
-                std::string& reason) {
+                astro::NatalChart& chart, std::string& reason) {
   const std::string base = siblings::CanonicalBaseName(baseName);
   const std::string problem = siblings::BaseNameProblem(base);
   if (!problem.empty()) {
@@ -59,16 +60,18 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDe
     return false;
   }
   details = contents.details;
+  chart = contents.chart;
   // The file's own name counts: a copied natal file makes its own planner.
   details.baseName = base;
   return true;
 }
 
 bool ComputeAndWritePositions(const DosFiles& files, const astro::NatalDetails& details,
-                              std::string& reason) {
+                              const astro::NatalChart& chart, std::string& reason) {
   astro::PlannerPositions positions;
   std::string error;
-  if (!astro::ComputePlannerPositions(details, positions, error)) {
+  if (!astro::ComputePlannerPositions(details, positions, error) ||
+      !astro::AddPersonalEvents(chart, positions, error)) {
     reason = "the positions cannot be computed: " + siblings::LowerFirst(error);
     return false;
   }
@@ -118,8 +121,9 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
       continue;
     }
     astro::NatalDetails details;
+    astro::NatalChart chart;
     std::string reason;
-    if (!LoadPerson(files, base, details, reason)) {
+    if (!LoadPerson(files, base, details, chart, reason)) {
       progress.Begin(base, "");
       progress.Problem(reason);
       ++summary.failed;
@@ -127,7 +131,7 @@ RunSummary PlanetLocationsProgram(Shell& shell) {
     }
     progress.Begin(base,
                    "computing " + PeriodText(details.plannerMonth, details.plannerYear) + " ...");
-    if (ComputeAndWritePositions(files, details, reason)) {
+    if (ComputeAndWritePositions(files, details, chart, reason)) {
       progress.Say(" done");
       ++summary.computed;
     } else {

@@ -207,6 +207,10 @@ TEST(PlannerPositions, EventsHappenAtTheirMinute) {
             EXPECT_EQ(at(jd - minute, e.body).speed < 0, !e.retrograde) << what;
             EXPECT_EQ(at(jd + minute, e.body).speed < 0, e.retrograde) << what;
             break;
+          case EventKind::kTransit:
+          case EventKind::kAspect:
+            ADD_FAILURE() << "the sky of the period alone holds no aspects: " << what;
+            break;
         }
       }
     }

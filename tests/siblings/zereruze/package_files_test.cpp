@@ -110,6 +110,7 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
   inputs.chart = natal.chart;
   std::string error;
   ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, inputs.positions, error)) << error;
+  ASSERT_TRUE(astro::AddPersonalEvents(inputs.chart, inputs.positions, error)) << error;
   const PlannerPeriod period = PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear);
   inputs.holidays = HolidaysInPeriod(ReadHolidayLines(PackageFile("HOLIDAYS.DAT")), period);
   EXPECT_FALSE(inputs.holidays.empty());

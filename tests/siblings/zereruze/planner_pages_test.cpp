@@ -188,7 +188,7 @@ TEST_F(JulyPlanner, HolidaysStandOnTheirDays) {
   EXPECT_TRUE(inSunday) << PageText(week);
   for (int line = 4; line < 64; ++line) EXPECT_EQ(week.Line(line).find("Independence"), std::string::npos);
 
-  const Page& month = pages[3];
+  const Page& month = PageOf(PageKind::kMonthAtAGlance, {});
   EXPECT_TRUE(Shows(month, " Sun  4  Independence Day - Fireworks")) << PageText(month);
   EXPECT_TRUE(Shows(month, " Mon  5  Independence Day (observed)"));
   for (const Page& page : pages) EXPECT_FALSE(Shows(page, "this century"));

@@ -1,0 +1,28 @@
+// The planner's time: the day and minute an instant is shown at on the
+// pages. Every personal event goes through PlannerTimeOf, so that the rules
+// of the place of use live in one place.
+#pragma once
+
+#include <cstdint>
+
+#include "siblings/astro/ephemeris.h"
+
+namespace orbidex::astro {
+
+struct PlannerPositions;
+
+struct PlannerMoment {
+  CivilDate date;
+  int minuteOfDay = 0;  // 0..1439
+  friend bool operator==(const PlannerMoment&, const PlannerMoment&) = default;
+};
+
+// Minutes since 1970-01-01 00:00 of the planner's time, for ordering.
+std::int64_t MinuteCount(const PlannerMoment& moment);
+
+// The planner's day and minute of an instant (UT), rounded to the minute as
+// the positions file gives its events: an instant in the last half minute
+// of a day stays at 23:59 of that day.
+PlannerMoment PlannerTimeOf(const PlannerPositions& planner, double julianDayUt);
+
+}  // namespace orbidex::astro
