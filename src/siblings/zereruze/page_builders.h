@@ -93,8 +93,8 @@ inline constexpr int kDayRoomForHours = 22;
 // never past the page's last line. Returns the line after them.
 int DayEventSections(Page& page, const PlannerContext& context, const CivilDate& date, int line);
 // A week block's events with the void of course, its transits and its
-// holiday rows, from a line up to (not including) end; the holidays keep
-// their lines, the transits give way first.
+// holiday rows, from a line up to (not including) end; when they do not
+// all fit, the transits give way first, then the holidays.
 void WeekDayMarks(Page& page, const PlannerContext& context, const CivilDate& date,
                   const std::vector<std::string>& holidayRows, int line, int end);
 // The month page's slow transits (Jupiter to Pluto) and the slow planets'

@@ -239,8 +239,9 @@ void WeekDayMarks(Page& page, const PlannerContext& context, const CivilDate& da
   std::erase_if(events, [](const EventRow& r) { return r.aspect; });
   const int width = kPageWidth - 2;
   const int room = end - line;
-  const int holidays = std::min<int>(static_cast<int>(holidayRows.size()), room);
-  const std::vector<std::string> eventCodes = PackedRows(Codes(events), width, room - holidays);
+  const std::vector<std::string> eventCodes = PackedRows(Codes(events), width, room);
+  const int holidays = std::min<int>(static_cast<int>(holidayRows.size()),
+                                     room - static_cast<int>(eventCodes.size()));
   const int left = room - holidays - static_cast<int>(eventCodes.size());
   const std::vector<std::string> transitCodes = PackedRows(Codes(transits), width, left);
   for (const std::string& row : eventCodes) page.Put(line++, 2, row);
