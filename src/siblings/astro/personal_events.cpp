@@ -1,6 +1,7 @@
 #include "siblings/astro/personal_events.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "siblings/astro/transit_search.h"
 #include "siblings/astro/void_of_course.h"
@@ -96,8 +97,10 @@ bool AddPersonalEvents(const NatalChart& chart, PlannerPositions& positions, std
     if (p.fromKnown) passage.from = PlannerTimeOf(positions, p.from).date;
     if (p.untilKnown) passage.until = PlannerTimeOf(positions, p.until).date;
     for (double t : p.exact) passage.exact.push_back(PlannerTimeOf(positions, t));
-    const std::int64_t from = p.fromKnown ? MinuteCount({passage.from, 0}) : INT64_MIN;
-    const std::int64_t until = p.untilKnown ? MinuteCount({passage.until, 1439}) : INT64_MAX;
+    const std::int64_t from =
+        p.fromKnown ? MinuteCount({passage.from, 0}) : std::numeric_limits<std::int64_t>::min();
+    const std::int64_t until = p.untilKnown ? MinuteCount({passage.until, 1439})
+                                            : std::numeric_limits<std::int64_t>::max();
     if (days.Touches(from, until)) positions.passages.push_back(std::move(passage));
   }
   std::stable_sort(positions.passages.begin(), positions.passages.end(),

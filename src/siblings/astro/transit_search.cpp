@@ -52,8 +52,8 @@ constexpr double kEventMargin = 1.0;
 constexpr double kMoonMargin = 3.0;
 
 // The span the ephemeris files cover; passages are not followed beyond it.
-const double kEphemerisFirst = JulianDayUt({kFirstYear, 1, 2, 0, 0, 0}, 0);
-const double kEphemerisLast = JulianDayUt({kLastYear, 12, 31, 0, 0, 0}, 0);
+double EphemerisFirst() { return JulianDayUt({kFirstYear, 1, 2, 0, 0, 0}, 0); }
+double EphemerisLast() { return JulianDayUt({kLastYear, 12, 31, 0, 0, 0}, 0); }
 
 struct Window {
   long from = 0;
@@ -64,8 +64,8 @@ struct Window {
 Window WindowOf(const EphemerisSamples& samples, double start, double end, double margin,
                 long stride) {
   // Wide margins stop where the ephemeris does, the period's own days never.
-  const double lo = std::max(start - margin, std::min(kEphemerisFirst, start - kMoonMargin));
-  const double hi = std::min(end + margin, std::max(kEphemerisLast, end + kMoonMargin));
+  const double lo = std::max(start - margin, std::min(EphemerisFirst(), start - kMoonMargin));
+  const double hi = std::min(end + margin, std::max(EphemerisLast(), end + kMoonMargin));
   return {samples.PointBefore(lo, stride), samples.PointAfter(hi, stride), stride};
 }
 

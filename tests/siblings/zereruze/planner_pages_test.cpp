@@ -71,8 +71,9 @@ TEST(PageSafe, KeepsAsciiAndDropsAccents) {
 }
 
 TEST(PlanPages, EveryKindOfYearFitsEightyPages) {
-  // 2021 to 2034 start on every weekday, in common and leap years.
-  for (int year = 2021; year <= 2034; ++year) {
+  // 2021 to 2034 start on every weekday, in common and leap years; 2040 is
+  // a leap year that starts on a Sunday, the one with 54 weeks.
+  for (int year = 2021; year <= 2040; year += year == 2034 ? 6 : 1) {
     const PlannerPeriod period = PeriodOf(0, year);
     const auto plan = PlanPages(period);
     ASSERT_EQ(plan.size(), 80u) << year;
