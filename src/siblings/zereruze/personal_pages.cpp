@@ -212,16 +212,19 @@ int DayEventSections(Page& page, const PlannerContext& context, const CivilDate&
   } else {
     // Codes with their times, several to a line; as many lines as the page
     // has when even they do not leave the hours their room.
-    const int room = kPageLines - 1 - line - frame;
+    // The lists' lines: after this line's rule, up to the last line above
+    // the foot, less the free line and the second rule.
+    const int room = kPageLines - 1 - line - 2;
     const int width = kPageWidth - 3;
     const auto lines = [&](const std::vector<EventRow>& rows, int most) {
       return static_cast<int>(PackedRows(Codes(rows), width, most).size());
     };
-    const int wantEvents = lines(events, room);
-    const int wantTransits = lines(transits, room);
+    // An empty list still takes a line to say so.
+    const int wantEvents = std::max(1, lines(events, room));
+    const int wantTransits = std::max(1, lines(transits, room));
     int forTransits = std::min(wantTransits, std::max(1, room / 2));
-    const int forEvents = std::min(wantEvents, std::max(1, room - forTransits));
-    forTransits = std::max(1, std::min(wantTransits, room - forEvents));
+    const int forEvents = std::min(wantEvents, room - forTransits);
+    forTransits = std::min(wantTransits, room - forEvents);
     eventRows = PackedRows(Codes(events), width, forEvents);
     transitRows = PackedRows(Codes(transits), width, forTransits);
   }

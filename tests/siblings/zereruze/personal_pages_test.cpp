@@ -3,7 +3,7 @@
 // period's transits and the month page's slow transits and stations.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "planner_fixtures.h"
 #include "siblings/zereruze/personal_text.h"
@@ -54,6 +54,19 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The sum of the "+n" that end packed lines: a plus, digits, then a blank
+// or the line's end (not a daily motion's "+0.95").
+int LeftOut(const std::string& text) {
+  int sum = 0;
+  for (std::size_t at = text.find('+'); at != std::string::npos; at = text.find('+', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end > at + 1 && (end == text.size() || text[end] == ' ' || text[end] == '\n'))
+      sum += std::stoi(text.substr(at + 1, end - at - 1));
+  }
+  return sum;
+}
+
 TEST_F(PersonalPages, AVoidOfCourseAcrossMidnightShowsOnBothDays) {
   const astro::VoidOfCourse* across = nullptr;
   for (const astro::VoidOfCourse& v : inputs.positions.voids)
@@ -100,12 +113,20 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
     int aspects;
     int holidays;
     bool allHours;  // the fifteen hours keep a line each
-  } cases[] = {{6, 6, 0, true}, {25, 20, 2, true}, {90, 90, 9, false}};
+    bool onlyThese;  // the day's own events taken away first
+  } cases[] = {{6, 6, 0, true, false},
+               {25, 20, 2, true, false},
+               {90, 90, 9, false, false},
+               {200, 0, 9, false, true}};
   const PlannerInputs plain = inputs;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.transits) + " transits, " + std::to_string(c.holidays) + " holidays");
     PlannerInputs crowded = plain;
     astro::DayPositions& day = crowded.positions.days[13];  // 14 July
+    if (c.onlyThese) {
+      day.events.clear();
+      crowded.positions.voids.clear();
+    }
     for (int k = 0; k < c.transits + c.aspects; ++k) {
       astro::SkyEvent e;
       e.minuteOfDay = (17 * k) % 1440;
@@ -129,12 +150,7 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
       if (!Has(text, ClockTime(e.minuteOfDay) + "  " + EventText(e)) &&
           !Has(text, EventCode(e) + " " + ClockTime(e.minuteOfDay)))
         ++missing;
-    int counted = 0;
-    const std::string events = text.substr(text.find("Events,"));
-    const std::regex more("\\+([0-9]+)(\\s|$)");
-    for (auto m = std::sregex_iterator(events.begin(), events.end(), more); m != std::sregex_iterator(); ++m)
-      counted += std::stoi((*m)[1]);
-    EXPECT_EQ(missing, counted) << text;
+    EXPECT_EQ(missing, LeftOut(text.substr(text.find("Events,")))) << text;
     for (int h = 0; h < c.holidays; ++h) EXPECT_TRUE(Has(text, "* Reminder " + std::to_string(h + 1)));
     int hours = 0;
     for (int line = 1; line < kPageLines; ++line) hours += page.Line(line).find(":00  . .") == 3;
