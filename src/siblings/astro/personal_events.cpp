@@ -57,9 +57,14 @@ void AddEvents(const std::vector<ExactAspect>& found, EventKind kind, PlannerPos
 }  // namespace
 
 bool AddPersonalEvents(const NatalChart& chart, PlannerPositions& positions, std::string& error) {
+  // What an earlier call added gives way to this chart's.
   positions.natalPoints = NatalPointsOf(chart);
   positions.voids.clear();
   positions.passages.clear();
+  for (DayPositions& day : positions.days)
+    std::erase_if(day.events, [](const SkyEvent& e) {
+      return e.kind == EventKind::kTransit || e.kind == EventKind::kAspect;
+    });
   if (positions.days.empty()) return true;
 
   const CivilDate& first = positions.days.front().date;

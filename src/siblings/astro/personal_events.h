@@ -14,7 +14,8 @@ namespace orbidex::astro {
 // ComputePlannerPositions) the person's events: exact transits and aspects
 // among the day's events, in the planner's time; the void-of-course spans
 // and the passages that touch the period; and the chart's points they were
-// found to. False with a message when the ephemeris fails.
+// found to, in place of what an earlier call added. False with a message
+// when the ephemeris fails.
 bool AddPersonalEvents(const NatalChart& chart, PlannerPositions& positions, std::string& error);
 
 }  // namespace orbidex::astro

@@ -74,10 +74,6 @@ TEST(RetrogradeLoop, CrossesANatalPointThreeTimes) {
       NatalChart chart = year.chart;
       chart.longitudes[kSun] = natalSun;
       PlannerPositions positions = year.positions;
-      for (DayPositions& day : positions.days)
-        std::erase_if(day.events, [](const SkyEvent& e) {
-          return e.kind == EventKind::kTransit || e.kind == EventKind::kAspect;
-        });
       std::string error;
       ASSERT_TRUE(AddPersonalEvents(chart, positions, error)) << error;
 
