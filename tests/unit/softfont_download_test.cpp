@@ -201,7 +201,7 @@ struct FontUse {
   std::vector<Range> codes;  // what is printed with it
 };
 
-const std::vector<Range> kPageCodes = {{32, 126}, {168, 177}, {179, 218}, {224, 235}, {247, 247}};
+const std::vector<Range> kPageCodes = {{32, 126}, {168, 177}, {179, 218}, {224, 240}, {247, 247}};
 
 std::vector<Range> With(std::vector<Range> ranges, Range more) {
   ranges.push_back(more);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "siblings/astro/coordinates.h"
+#include "siblings/astro/personal_lines.h"
 #include "siblings/astro/text_fields.h"
 
 namespace orbidex::astro {
@@ -12,9 +13,7 @@ namespace orbidex::astro {
 namespace {
 
 constexpr std::string_view kHeaderMark = "POSITIONS";
-constexpr std::string_view kFormatVersion = "2";
-// The first format: fixed offsets only, without the fields of the clock.
-constexpr std::string_view kFirstFormat = "1";
+constexpr std::string_view kFormatVersion = "3";
 constexpr std::string_view kFollowsZone = "ZONE";
 constexpr std::string_view kFixedOffset = "FIXED";
 
@@ -28,15 +27,6 @@ constexpr std::array<std::string_view, 4> kPhaseNames = {"Waxing Crescent", "Wax
 constexpr double kTimeResolution = 6.0 / 86400.0;
 
 using Positions = std::array<BodyPosition, kBodyCount>;
-
-std::string DateText(const CivilDate& date) {
-  return FormatPadded(date.year, 4) + "-" + FormatPadded(date.month, 2) + "-" +
-         FormatPadded(date.day, 2);
-}
-
-std::string MinuteText(int minuteOfDay) {
-  return FormatPadded(minuteOfDay / 60, 2) + ":" + FormatPadded(minuteOfDay % 60, 2);
-}
 
 // "+11:00", "-04:30": a clock's offset. Zones have been further than 14
 // hours from UTC in the past, so this reads up to a day.
@@ -194,24 +184,36 @@ class PositionsReader {
     const CivilDate first{p.plannerYear, p.plannerMonth == 0 ? 1 : p.plannerMonth, 1};
     std::size_t eventCount = 0;
     std::size_t changeCount = 0;
-    std::size_t line = 1;
+    if (lines_.size() < 2 || !ReadNatalPointsLine(SplitFields(lines_[1]), p.natalPoints))
+      return (void)Fail(1, "the natal points expected.");
+    std::size_t line = 2;
     for (; line < lines_.size(); ++line) {
       const std::vector<std::string_view> fields = SplitFields(lines_[line]);
-      if (fields[0] == "D") {
+      // The person's spans and passages follow the days.
+      const bool daysDone = !p.voids.empty() || !p.passages.empty();
+      if (fields[0] == "D" && !daysDone) {
         if (static_cast<int>(p.days.size()) == count) return (void)Fail(line, "a day too many.");
         if (!Day(line, fields, AddDays(first, static_cast<int>(p.days.size())))) return;
-      } else if (fields[0] == "E") {
+      } else if (fields[0] == "E" && !daysDone) {
         if (p.days.empty()) return (void)Fail(line, "an event before the first day.");
         if (!Event(line, fields, p.days.back())) return;
         ++eventCount;
-      } else if (fields[0] == "C" && !firstFormat_) {
+      } else if (fields[0] == "C" && !daysDone) {
         if (p.days.empty()) return (void)Fail(line, "a clock change before the first day.");
         if (!Change(line, fields, p.days.back())) return;
         ++changeCount;
+      } else if (fields[0] == "V" && p.passages.empty()) {
+        VoidOfCourse span;
+        if (!ReadVoidLine(fields, span)) return (void)Fail(line, "not a void-of-course span.");
+        p.voids.push_back(span);
+      } else if (fields[0] == "P") {
+        TransitPassage passage;
+        if (!ReadPassageLine(fields, passage)) return (void)Fail(line, "not a passage within orb.");
+        p.passages.push_back(std::move(passage));
       } else if (fields[0] == "END") {
         break;
       } else {
-        return (void)Fail(line, "a day, event, clock change or end line expected.");
+        return (void)Fail(line, "a day, event, clock change, span, passage or end line expected.");
       }
     }
     if (line >= lines_.size()) {
@@ -225,13 +227,16 @@ class PositionsReader {
     int days = 0;
     int events = 0;
     int changes = 0;
-    const bool changesRight =
-        firstFormat_ ? end.size() == 3
-                     : end.size() == 4 && ParseInteger(end[3], changes) &&
-                           static_cast<std::size_t>(changes) == changeCount;
-    if (!changesRight || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
-        days != count || static_cast<std::size_t>(events) != eventCount)
-      return (void)Fail(line, "the end line does not match the days and events above it.");
+    int voids = 0;
+    int passages = 0;
+    if (end.size() != 6 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
+        !ParseInteger(end[3], changes) || !ParseInteger(end[4], voids) ||
+        !ParseInteger(end[5], passages) || days != count ||
+        static_cast<std::size_t>(events) != eventCount ||
+        static_cast<std::size_t>(changes) != changeCount ||
+        static_cast<std::size_t>(voids) != p.voids.size() ||
+        static_cast<std::size_t>(passages) != p.passages.size())
+      return (void)Fail(line, "the end line does not match the lines above it.");
   }
 
  private:
@@ -247,10 +252,10 @@ class PositionsReader {
       out_.error = "This is not a positions file.";
       return false;
     }
-    if (f[1] != kFormatVersion && f[1] != kFirstFormat)
-      return Fail(0, "a format this program does not know.");
-    firstFormat_ = f[1] == kFirstFormat;
-    if (f.size() != (firstFormat_ ? 10u : 12u)) {
+    // Files of earlier formats lack the clock's and the person's lines; the
+    // planet locations are computed again for them.
+    if (f[1] != kFormatVersion) return Fail(0, "a format this program does not know.");
+    if (f.size() != 12u) {
       out_.error = "This is not a positions file.";
       return false;
     }
@@ -270,14 +275,12 @@ class PositionsReader {
     int days = 0;
     if (!ParseInteger(f[9], days) || days != PeriodDayCount(p.plannerMonth, p.plannerYear))
       return Fail(0, "the day count does not fit the planner's period.");
-    if (!firstFormat_) {
-      p.useZone = std::string(f[10]);
-      if (!p.useZone.empty() && !IsZoneName(p.useZone)) return Fail(0, "not a time zone name.");
-      if (f[11] != kFollowsZone && f[11] != kFixedOffset)
-        return Fail(0, "ZONE or FIXED expected at the end.");
-      p.followsZone = f[11] == kFollowsZone;
-      if (p.followsZone && p.useZone.empty()) return Fail(0, "ZONE without a time zone.");
-    }
+    p.useZone = std::string(f[10]);
+    if (!p.useZone.empty() && !IsZoneName(p.useZone)) return Fail(0, "not a time zone name.");
+    if (f[11] != kFollowsZone && f[11] != kFixedOffset)
+      return Fail(0, "ZONE or FIXED expected at the end.");
+    p.followsZone = f[11] == kFollowsZone;
+    if (p.followsZone && p.useZone.empty()) return Fail(0, "ZONE without a time zone.");
     return true;
   }
 
@@ -294,7 +297,7 @@ class PositionsReader {
   bool Date(std::string_view text, const CivilDate& expected) { return text == DateText(expected); }
 
   bool Day(std::size_t line, const std::vector<std::string_view>& f, const CivilDate& date) {
-    const std::size_t fields = 4 + 2 * kBodyCount + (firstFormat_ ? 0 : 2);
+    const std::size_t fields = 4 + 2 * kBodyCount + 2;
     if (f.size() != fields)
       return Fail(line, "a day line has " + std::to_string(fields) + " fields.");
     if (!Date(f[1], date)) return Fail(line, "the day " + DateText(date) + " expected.");
@@ -318,9 +321,9 @@ class PositionsReader {
       body.retrograde = body.speed < 0;
     }
     day.utcOffset = out_.positions.useUtcOffset;
-    if (!firstFormat_ && (!ClockOffset(f[24], day.utcOffset) || !Abbreviation(f[25])))
+    if (!ClockOffset(f[24], day.utcOffset) || !Abbreviation(f[25]))
       return Fail(line, "not a valid clock at noon.");
-    if (!firstFormat_) day.zoneAbbreviation = std::string(f[25]);
+    day.zoneAbbreviation = std::string(f[25]);
     out_.positions.days.push_back(std::move(day));
     return true;
   }
@@ -344,15 +347,19 @@ class PositionsReader {
   }
 
   bool Event(std::size_t line, const std::vector<std::string_view>& f, DayPositions& day) {
-    const std::size_t fields = firstFormat_ ? 6 : 7;
-    if (f.size() != fields)
-      return Fail(line, "an event line has " + std::to_string(fields) + " fields.");
     if (!Date(f[1], day.date)) return Fail(line, "an event of another day than the line above.");
     SkyEvent event;
     if (!MinuteOfDay(f[2], 1439, event.minuteOfDay)) return Fail(line, "not a valid time.");
-    event.utcOffset = out_.positions.useUtcOffset;
-    if (!firstFormat_ && !ClockOffset(f[6], event.utcOffset))
+    // The clock's offset comes last on every event line.
+    if (f.size() < 4 || !ClockOffset(f.back(), event.utcOffset))
       return Fail(line, "not a valid UTC offset.");
+    if (f[3] == "TRANSIT" || f[3] == "ASPECT") {
+      if (!ReadAspectEvent(Fields(f.begin(), f.end() - 1), event))
+        return Fail(line, "not an aspect of two bodies or points.");
+      day.events.push_back(event);
+      return true;
+    }
+    if (f.size() != 7) return Fail(line, "an event line has 7 fields.");
     event.body = BodyFromName(f[4]);
     if (event.body < 0) return Fail(line, "not a body.");
     if (f[3] == "INGRESS") {
@@ -379,7 +386,6 @@ class PositionsReader {
 
   std::vector<std::string_view> lines_;
   PositionsFileContents& out_;
-  bool firstFormat_ = false;
 };
 
 }  // namespace
@@ -500,6 +506,7 @@ std::string WritePositionsFile(const PlannerPositions& p) {
         FormatSigned(p.useLatitude, 6), FormatSigned(p.useLongitude, 6),
         FormatUtcOffset(p.useUtcOffset), std::to_string(p.days.size()), p.useZone,
         p.followsZone ? kFollowsZone : kFixedOffset});
+  out += NatalPointsLine(p.natalPoints) + "\r\n";
   std::size_t events = 0;
   std::size_t changes = 0;
   for (const DayPositions& day : p.days) {
@@ -510,13 +517,13 @@ std::string WritePositionsFile(const PlannerPositions& p) {
       dayLine += "," + FormatFixed(body.longitude, 6) + "," + FormatSigned(body.speed, 6);
     out += dayLine + "," + FormatUtcOffset(day.utcOffset) + "," + day.zoneAbbreviation + "\r\n";
     for (const ClockChange& c : day.clockChanges) {
-      line({"C", date, MinuteText(c.minuteOfDay), FormatUtcOffset(c.offsetBefore),
+      line({"C", date, ClockText(c.minuteOfDay), FormatUtcOffset(c.offsetBefore),
             c.abbreviationBefore, c.dstBefore ? "D" : "S", FormatUtcOffset(c.offsetAfter),
             c.abbreviationAfter, c.dstAfter ? "D" : "S"});
       ++changes;
     }
     for (const SkyEvent& e : day.events) {
-      const std::string time = MinuteText(e.minuteOfDay);
+      const std::string time = ClockText(e.minuteOfDay);
       const std::string offset = FormatUtcOffset(e.utcOffset);
       switch (e.kind) {
         case EventKind::kIngress:
@@ -529,11 +536,18 @@ std::string WritePositionsFile(const PlannerPositions& p) {
           line({"E", date, time, "STATION", BodyName(e.body),
                 e.retrograde ? "Retrograde" : "Direct", offset});
           break;
+        case EventKind::kTransit:
+        case EventKind::kAspect:
+          line({"E", date, time, AspectEventFields(e), offset});
+          break;
       }
       ++events;
     }
   }
-  line({"END", std::to_string(p.days.size()), std::to_string(events), std::to_string(changes)});
+  for (const VoidOfCourse& span : p.voids) out += VoidLine(span) + "\r\n";
+  for (const TransitPassage& passage : p.passages) out += PassageLine(passage) + "\r\n";
+  line({"END", std::to_string(p.days.size()), std::to_string(events), std::to_string(changes),
+        std::to_string(p.voids.size()), std::to_string(p.passages.size())});
   return out;
 }
 

@@ -1,7 +1,9 @@
 // The planet positions of a planner's period (BASE.POS): for every day the
 // ten bodies at local noon at the place of use, the Moon's phase, the day's
-// events to the minute of the local clock, and the clock's changes. The
-// text format is described in docs/positions-file.md.
+// events to the minute of the local clock, and the clock's changes; for the
+// person, the transits to the birth chart, the Moon's void of course and the
+// passages within orb. The text format is described in
+// docs/positions-file.md.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 #include "siblings/astro/ephemeris.h"
 #include "siblings/astro/local_clock.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/personal_records.h"
 
 namespace orbidex::astro {
 
@@ -27,6 +30,8 @@ enum class EventKind {
   kIngress,  // a body enters a sign (the Moon's sign changes among them)
   kPhase,    // new Moon, first quarter, full Moon, last quarter
   kStation,  // a body turns retrograde or direct
+  kTransit,  // a body makes an exact aspect to a natal point
+  kAspect,   // two bodies make an exact aspect
 };
 
 enum MoonQuarter : int { kNewMoon = 0, kFirstQuarter, kFullMoon, kLastQuarter };
@@ -46,6 +51,8 @@ struct SkyEvent {
   int quarter = 0;          // phase: MoonQuarter
   bool retrograde = false;  // station: true when the body turns retrograde
   double utcOffset = 0;     // hours east of UTC of the clock time
+  AspectKind aspect = AspectKind::kConjunction;  // transit, aspect
+  int target = 0;  // transit: the natal point; aspect: the second body
   friend bool operator==(const SkyEvent&, const SkyEvent&) = default;
 };
 
@@ -77,7 +84,10 @@ struct PlannerPositions {
   // times follow it; they are at the fixed offset when it was not to be had.
   std::string useZone;
   bool followsZone = false;
+  NatalPoints natalPoints{};  // the birth chart the transits were found to
   std::vector<DayPositions> days;
+  std::vector<VoidOfCourse> voids;         // those that touch the period, in order
+  std::vector<TransitPassage> passages;    // those that touch the period
   friend bool operator==(const PlannerPositions&, const PlannerPositions&) = default;
 };
 

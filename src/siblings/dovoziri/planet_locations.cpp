@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "siblings/astro/coordinates.h"
+#include "siblings/astro/personal_events.h"
 #include "siblings/astro/positions_file.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
@@ -40,7 +41,7 @@ std::string PeriodText(int plannerMonth, int plannerYear) {
 }
 
 bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDetails& details,
-                std::string& reason) {
+                astro::NatalChart& chart, std::string& reason) {
   const std::string base = siblings::CanonicalBaseName(baseName);
   const std::string problem = siblings::BaseNameProblem(base);
   if (!problem.empty()) {
@@ -65,14 +66,15 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDe
     return false;
   }
   details = contents.details;
+  chart = contents.chart;
   // The file's own name counts: a copied natal file makes its own planner.
   details.baseName = base;
   return true;
 }
 
 bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& zones,
-                              const astro::NatalDetails& details, std::string& reason,
-                              std::string& fallback) {
+                              const astro::NatalDetails& details, const astro::NatalChart& chart,
+                              std::string& reason, std::string& fallback) {
   std::string problem;
   const astro::LocalClock clock =
       astro::ClockOfPlace(details.useZone, details.useUtcOffset, zones, problem);
@@ -82,7 +84,8 @@ bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& 
                astro::FormatUtcOffset(details.useUtcOffset) + " all through the period.";
   astro::PlannerPositions positions;
   std::string error;
-  if (!astro::ComputePlannerPositions(details, clock, positions, error)) {
+  if (!astro::ComputePlannerPositions(details, clock, positions, error) ||
+      !astro::AddPersonalEvents(chart, clock, positions, error)) {
     reason = "the positions cannot be computed: " + siblings::LowerFirst(error);
     return false;
   }
@@ -132,8 +135,9 @@ RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones
       continue;
     }
     astro::NatalDetails details;
+    astro::NatalChart chart;
     std::string reason;
-    if (!LoadPerson(files, base, details, reason)) {
+    if (!LoadPerson(files, base, details, chart, reason)) {
       progress.Begin(base, "");
       progress.Problem(reason);
       ++summary.failed;
@@ -142,7 +146,7 @@ RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones
     progress.Begin(base,
                    "computing " + PeriodText(details.plannerMonth, details.plannerYear) + " ...");
     std::string fallback;
-    if (ComputeAndWritePositions(files, zones, details, reason, fallback)) {
+    if (ComputeAndWritePositions(files, zones, details, chart, reason, fallback)) {
       progress.Say(" done");
       ++summary.computed;
       if (!fallback.empty()) {

@@ -17,19 +17,19 @@ inline constexpr std::string_view kBatchListName = "PLANNERS";
 std::string PeriodText(int plannerMonth, int plannerYear);
 
 // Reads the person's natal file (base name as it stands in PLANNERS, any
-// case). False with the reason, as a phrase for the progress line, when the
-// file is missing, unreadable or incomplete.
+// case): the details and the birth chart. False with the reason, as a phrase
+// for the progress line, when the file is missing, unreadable or incomplete.
 bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDetails& details,
-                std::string& reason);
+                astro::NatalChart& chart, std::string& reason);
 
-// Computes the planner period's positions on the clock of the zone of use
-// and replaces BASE.POS through a temporary file and a rename; false with
-// the reason. When the natal file names a zone the database cannot give,
-// the positions are computed at the file's fixed UTC offset and fallback
-// says why.
+// Computes the planner period's positions on the clock of the zone of use,
+// and the person's transits to the chart, and replaces BASE.POS through a
+// temporary file and a rename; false with the reason. When the natal file
+// names a zone the database cannot give, the positions are computed at the
+// file's fixed UTC offset and fallback says why.
 bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& zones,
-                              const astro::NatalDetails& details, std::string& reason,
-                              std::string& fallback);
+                              const astro::NatalDetails& details, const astro::NatalChart& chart,
+                              std::string& reason, std::string& fallback);
 
 struct RunSummary {
   int lines = 0;      // lines of PLANNERS, blank ones included

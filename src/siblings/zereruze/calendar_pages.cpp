@@ -143,7 +143,11 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
   }
   line = Section(page, line, end, "Holidays and reminders", holidays, "in the days");
   line = Section(page, line, end, "Moon phases", phases, "in the days");
-  Section(page, line, end, "Planets", planets, "on the sky pages");
+  line = Section(page, line, end, "Planets", planets, "on the sky pages");
+  line = Section(page, line, end, "Your slow transits", SlowTransitRows(context, year, month),
+                 "in the days");
+  Section(page, line, end, "Stations on your chart", NatalStationRows(context, year, month),
+          "in the days");
   return page;
 }
 

@@ -83,22 +83,7 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
     page.Put(line++, 2, "No positions for this day.");
   }
 
-  ++line;
-  page.Rule(line++, "Events, " + context.DayClockText(day));
-  if (day && !day->events.empty()) {
-    // On the day the clocks change, each time says which clock it is on.
-    const bool named = context.followsZone() && !day->clockChanges.empty();
-    for (const astro::SkyEvent& e : day->events) {
-      if (line > 50) break;
-      page.Put(line++, 3,
-               ClockTime(e.minuteOfDay) + (named ? " " + EventClockName(*day, e) : "") + "  " +
-                   EventText(e));
-    }
-  } else {
-    page.Put(line++, 3, "No sign changes, quarters or stations.");
-  }
-
-  ++line;
+  line = DayEventSections(page, context, date, line + 1) + 1;
   const int room = kPageLines - line;  // lines up to the footer
   const int spacing = room >= 2 * (kLastHour - kFirstHour + 1) + 7 ? 2 : 1;
   const int hours = std::min(kLastHour - kFirstHour + 1, std::max(0, (room - 7) / spacing));
@@ -155,21 +140,7 @@ Page WeekPage(const PlannerContext& context, const CivilDate& monday) {
         page.Put(line, 2 + 10 * i, BodyGlyphText(b) + CompactPosition(body.longitude, body.retrograde));
       }
 
-    std::string events;
-    for (const astro::SkyEvent& e : day->events) {
-      const std::string item = EventCode(e) + " " + ClockTime(e.minuteOfDay);
-      if (!events.empty() && events.size() + 2 + item.size() > kPageWidth - 2) {
-        if (line < end) page.Put(line++, 2, events);
-        events.clear();
-      }
-      events += (events.empty() ? "" : "  ") + item;
-    }
-    if (!events.empty() && line < end) page.Put(line++, 2, events);
-
-    for (const std::string& row : HolidayRows(holidays, true)) {
-      if (line >= end) break;
-      page.Put(line++, 2, row);
-    }
+    WeekDayMarks(page, context, date, HolidayRows(holidays, true), line, end);
   }
   return page;
 }

@@ -4,6 +4,7 @@
 
 #include "siblings/astro/planet_angles.h"
 #include "siblings/zereruze/page_builders.h"
+#include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/sky_text.h"
 
 namespace orbidex::zereruze {
@@ -93,6 +94,12 @@ std::string Leader(std::string_view title, int pageNumber) {
   return text + number;
 }
 
+std::string AspectGlyphs() {
+  std::string glyphs;
+  for (const astro::AspectRule& rule : astro::AspectRules()) glyphs += AspectGlyphText(rule.kind);
+  return glyphs;
+}
+
 int Element(int sign) { return (sign - 1) % 4; }   // fire, earth, air, water
 int Quality(int sign) { return (sign - 1) % 3; }   // cardinal, fixed, mutable
 
@@ -157,6 +164,12 @@ Page KeyPage(const PlannerContext& context) {
       {"NM  1Q", "new Moon, first quarter"},
       {"FM  3Q", "full Moon, last quarter"},
       {"*", "a holiday or reminder"},
+      {AspectGlyphs(), "conjunct sextile square trine opposite"},
+      {"n" + BodyGlyphText(astro::kSun) + " nAC", "natal: a point of your birth chart"},
+      {BodyGlyphText(astro::kSaturn) + AspectGlyphText(astro::AspectKind::kSquare) + "n" +
+           BodyGlyphText(astro::kSun),
+       "Saturn square natal Sun, exact"},
+      {"v/c", "the Moon void of course"},
   };
   int line = 14;
   for (const auto& row : rows) {
@@ -165,14 +178,13 @@ Page KeyPage(const PlannerContext& context) {
     ++line;
   }
 
-  page.Rule(23, "Time and place");
+  page.Rule(++line, "Time and place");
   const astro::NatalDetails& d = context.inputs().details;
-  page.Put(24, 2, "Positions");
-  page.Put(24, 13, "at local noon" +
-                       (context.place().empty() ? std::string() : " in " + context.place()));
-  page.Put(25, 13, PlaceText(d.useLatitude, d.useLongitude));
-  page.Put(26, 2, "Times");
-  line = 26;
+  page.Put(++line, 2, "Positions");
+  page.Put(line, 13, "at local noon" +
+                         (context.place().empty() ? std::string() : " in " + context.place()));
+  page.Put(++line, 13, PlaceText(d.useLatitude, d.useLongitude));
+  page.Put(++line, 2, "Times");
   const std::string times =
       context.followsZone()
           ? "in the local clock time of " + context.zoneName() +
@@ -190,7 +202,8 @@ Page KeyPage(const PlannerContext& context) {
     int month;
   };
   std::vector<Entry> entries = {{"Key to this planner", PageKind::kKey, -1},
-                                {"Your birth chart", PageKind::kBirthChart, -1}};
+                                {"Your birth chart", PageKind::kBirthChart, -1},
+                                {"Your transits", PageKind::kTransitSummary, -1}};
   if (context.period().wholeYear()) {
     entries.push_back({"Year at a glance", PageKind::kYearAtAGlance, -1});
     entries.push_back({"Holidays and reminders", PageKind::kYearHolidays, -1});
@@ -218,16 +231,20 @@ Page KeyPage(const PlannerContext& context) {
   page.Rule(line++, "The pages");
   const std::string about =
       context.period().wholeYear()
-          ? "Each month opens with its calendar, the Moon's sign of every day, its holidays, "
-            "Moon phases and the planets' sign changes and stations. A page for each week "
-            "follows, a block for every day: the ten positions at noon, the day's events "
-            "with their times, holidays and reminders, and room for notes. The ephemeris "
-            "at the end gives every noon position of the year."
-          : "The month's calendar shows the Moon's sign of every day, holidays and Moon "
-            "phases; the sky page lists every event of the month with its time. The week "
-            "pages give an overview, and each day has a page of its own: holidays and "
-            "reminders, the ten positions at noon with their daily motion, the day's "
-            "events, hours for appointments and lines for notes.";
+          ? "Your transits come first: the year's aspects of the planets to your birth "
+            "chart. Each month opens with its calendar, the Moon's sign of every day, its "
+            "holidays, Moon phases, the planets' sign changes and stations and the slow "
+            "planets' transits. A page for each week follows, a block for every day: the "
+            "ten positions at noon, the day's events and transits with their times, "
+            "holidays and reminders, and room for notes. The ephemeris at the end gives "
+            "every noon position of the year."
+          : "Your transits come first: the month's aspects of the planets to your birth "
+            "chart. The month's calendar shows the Moon's sign of every day, holidays, Moon "
+            "phases and the slow planets' transits; the sky page lists every event of the "
+            "month with its time. The week pages give an overview, and each day has a page "
+            "of its own: holidays and reminders, the ten positions at noon with their daily "
+            "motion, the day's events, aspects and transits, hours for appointments and "
+            "lines for notes.";
   for (const std::string& l : WrapText(about, kPageWidth - 2)) {
     if (line >= kPageLines - 1) break;
     page.Put(line++, 2, l);

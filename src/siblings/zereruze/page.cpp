@@ -8,7 +8,7 @@ namespace orbidex::zereruze {
 
 bool IsPageCode(unsigned char code) {
   return (code >= 32 && code <= 126) || (code >= 168 && code <= 177) ||
-         (code >= 179 && code <= 218) || (code >= 224 && code <= 235) || code == 247;
+         (code >= 179 && code <= 218) || (code >= 224 && code <= 240) || code == 247;
 }
 
 std::string PageSafe(std::string_view cp437) {

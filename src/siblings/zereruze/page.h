@@ -16,7 +16,8 @@ inline constexpr int kPageCount = 80;
 
 // The codes every planner softfont carries: printable ASCII 32-126, the body
 // glyphs 168-177, the single and double box characters 179-218, the sign
-// glyphs 224-235 and 247. Nothing else may appear on a page.
+// glyphs 224-235, the aspect glyphs 236-240 and 247. Nothing else may appear
+// on a page.
 bool IsPageCode(unsigned char code);
 
 // A person's or a title's text (code page 437, as typed) in page codes:

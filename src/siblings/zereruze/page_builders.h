@@ -92,4 +92,29 @@ Page EphemerisPairPage(const PlannerContext& context, int firstMonth);
 Page DayPage(const PlannerContext& context, const CivilDate& date);
 Page WeekPage(const PlannerContext& context, const CivilDate& monday);
 
+// personal_pages.cpp
+Page TransitSummaryPage(const PlannerContext& context);
+// The lines a day page keeps below its events for the appointments of
+// every hour, one line each, and the notes' rule.
+inline constexpr int kDayRoomForHours = 22;
+// A day page's events (sky events, aspects, the void of course) and its
+// transits to the chart, captioned, from a line on; one to a line in words
+// while that leaves the hours their room, else as codes several to a line,
+// never past the page's last line. Returns the line after them.
+int DayEventSections(Page& page, const PlannerContext& context, const CivilDate& date, int line);
+// A week block's events with the void of course, its transits and its
+// holiday rows, from a line up to (not including) end; when they do not
+// all fit, the transits give way first, then the holidays.
+void WeekDayMarks(Page& page, const PlannerContext& context, const CivilDate& date,
+                  const std::vector<std::string>& holidayRows, int line, int end);
+// The month page's slow transits (Jupiter to Pluto) and the slow planets'
+// stations within orb of an aspect to a natal point.
+std::vector<std::string> SlowTransitRows(const PlannerContext& context, int year, int month);
+std::vector<std::string> NatalStationRows(const PlannerContext& context, int year, int month);
+// Items in lines of at most width characters, two blanks between them;
+// when they need more than maxLines, the last line ends with "+n" for the
+// n left out.
+std::vector<std::string> PackedRows(const std::vector<std::string>& items, int width,
+                                    int maxLines);
+
 }  // namespace orbidex::zereruze

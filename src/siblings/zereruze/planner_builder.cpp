@@ -172,6 +172,14 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
                               "locations again.";
     return false;
   }
+  // The transits were found to the chart the natal file held then.
+  const astro::NatalPoints chart = astro::NatalPointsOf(natal.chart);
+  for (std::size_t i = 0; i < chart.size(); ++i)
+    if (!Near(p.natalPoints[i], chart[i], 1e-5)) {
+      problem = positionsName + " was computed for another birth chart: compute the planet "
+                                "locations again.";
+      return false;
+    }
   inputs.details = std::move(natal.details);
   inputs.details.baseName = base;
   inputs.chart = natal.chart;

@@ -85,11 +85,12 @@ std::vector<PageSpec> PlanPages(const PlannerPeriod& period) {
   plan.push_back(Simple(PageKind::kCover));
   plan.push_back(Simple(PageKind::kKey));
   plan.push_back(Simple(PageKind::kBirthChart));
+  plan.push_back(Simple(PageKind::kTransitSummary));
   if (period.wholeYear())
     YearPlan(period, plan);
   else
     MonthPlan(period, plan);
-  // A year of 54 weeks needs 78 pages, a month of 31 days in six weeks 49;
+  // A year of 54 weeks needs 79 pages, a month of 31 days in six weeks 50;
   // the rest are notes, and the back cover closes the booklet.
   if (plan.size() > static_cast<std::size_t>(kPageCount - 1)) plan.resize(kPageCount - 1);
   while (plan.size() < static_cast<std::size_t>(kPageCount - 1))

@@ -11,6 +11,7 @@ enum class PageKind {
   kCover,
   kKey,             // key to the symbols and contents
   kBirthChart,
+  kTransitSummary,  // the period's transits to the birth chart, slow planets first
   kYearAtAGlance,   // whole-year planners: the twelve months of the year
   kYearHolidays,    // whole-year planners: every holiday and reminder
   kYearSky,         // whole-year planners: ingresses and stations of the year
@@ -36,12 +37,13 @@ struct PageSpec {
 };
 
 // Exactly 80 pages:
-// month: cover, key, birth chart, month at a glance, sky of the month, the
-//   weeks of the month, a page per day, ephemeris (2), next month, year
-//   calendars (2), addresses (2), notes, back cover;
-// whole year: cover, key, birth chart, year at a glance, holidays, sky of
-//   the year, for each month its page before the week that holds its first
-//   day, the weeks, ephemeris (6 pages of two months), notes, back cover.
+// month: cover, key, birth chart, transits, month at a glance, sky of the
+//   month, the weeks of the month, a page per day, ephemeris (2), next
+//   month, year calendars (2), addresses (2), notes, back cover;
+// whole year: cover, key, birth chart, transits, year at a glance,
+//   holidays, sky of the year, for each month its page before the week
+//   that holds its first day, the weeks, ephemeris (6 pages of two months),
+//   notes, back cover.
 std::vector<PageSpec> PlanPages(const PlannerPeriod& period);
 
 // The Mondays of the weeks that hold a day of the period.

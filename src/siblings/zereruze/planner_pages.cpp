@@ -20,6 +20,7 @@ Page BuildPage(const PlannerContext& context, const PageSpec& slot) {
     case PageKind::kCover: return CoverPage(context);
     case PageKind::kKey: return KeyPage(context);
     case PageKind::kBirthChart: return BirthChartPage(context);
+    case PageKind::kTransitSummary: return TransitSummaryPage(context);
     case PageKind::kYearAtAGlance: return YearCalendarPage(context, slot.year, true);
     case PageKind::kYearHolidays: return YearHolidaysPage(context);
     case PageKind::kYearSky: return YearSkyPage(context);

@@ -96,9 +96,10 @@ Page MonthSkyPage(const PlannerContext& context) {
     const CivilDate date = astro::AddDays(period.first, k);
     if (const astro::DayPositions* day = context.Day(date))
       for (const astro::SkyEvent& e : day->events)
-        events.push_back(" " + std::string(WeekdayShort(Weekday(date))) + " " +
-                         Number(date.day, 2) + "  " + ClockTime(e.minuteOfDay) + "  " +
-                         EventText(e));
+        if (IsSkyEvent(e))
+          events.push_back(" " + std::string(WeekdayShort(Weekday(date))) + " " +
+                           Number(date.day, 2) + "  " + ClockTime(e.minuteOfDay) + "  " +
+                           EventText(e));
   }
   int line = 8;
   for (std::size_t i = 0; i < events.size(); ++i) {

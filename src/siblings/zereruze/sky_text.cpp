@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "siblings/zereruze/page.h"
+#include "siblings/zereruze/personal_text.h"
 
 namespace orbidex::zereruze {
 
@@ -61,6 +62,8 @@ std::string EventText(const astro::SkyEvent& event) {
     case astro::EventKind::kStation:
       return BodyGlyphText(event.body) + " " + std::string(astro::BodyName(event.body)) + " turns " +
              (event.retrograde ? "retrograde" : "direct");
+    case astro::EventKind::kTransit:
+    case astro::EventKind::kAspect: return AspectEventText(event);
   }
   return {};
 }
@@ -71,12 +74,20 @@ std::string EventCode(const astro::SkyEvent& event) {
     case astro::EventKind::kPhase: return QuarterCode(event.quarter);
     case astro::EventKind::kStation:
       return BodyGlyphText(event.body) + (event.retrograde ? " SR" : " SD");
+    case astro::EventKind::kTransit:
+    case astro::EventKind::kAspect: return AspectEventCode(event);
   }
   return {};
 }
 
+bool IsSkyEvent(const astro::SkyEvent& event) {
+  return event.kind == astro::EventKind::kIngress || event.kind == astro::EventKind::kPhase ||
+         event.kind == astro::EventKind::kStation;
+}
+
 bool IsMajorEvent(const astro::SkyEvent& event) {
-  return !(event.kind == astro::EventKind::kIngress && event.body == astro::kMoon);
+  return IsSkyEvent(event) &&
+         !(event.kind == astro::EventKind::kIngress && event.body == astro::kMoon);
 }
 
 }  // namespace orbidex::zereruze

@@ -24,12 +24,16 @@ std::string QuarterCode(int quarter);
 // How much of the Moon's disc is lit, 0 to 100, for its elongation.
 int LitPercent(double elongation);
 
-// "☽ enters ♌ Leo", "☽ New Moon", "♆ Neptune turns retrograde".
+// "☽ enters ♌ Leo", "☽ New Moon", "♆ Neptune turns retrograde",
+// "♄ □ n☉  Saturn square natal Sun", "☽ △ ♃  Moon trine Jupiter".
 std::string EventText(const astro::SkyEvent& event);
-// "☽>♌", "NM", "♆ SR", "☿ SD".
+// "☽>♌", "NM", "♆ SR", "☿ SD", "♄□n☉", "☽△♃".
 std::string EventCode(const astro::SkyEvent& event);
-// True for the events that matter beyond their day: every event but the
-// Moon's sign changes.
+// True for the sky's own events: sign changes, quarters and stations (not
+// the transits to the birth chart or the aspects among the bodies).
+bool IsSkyEvent(const astro::SkyEvent& event);
+// True for the sky events that matter beyond their day: all but the Moon's
+// sign changes.
 bool IsMajorEvent(const astro::SkyEvent& event);
 
 }  // namespace orbidex::zereruze

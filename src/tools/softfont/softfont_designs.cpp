@@ -7,12 +7,12 @@ namespace orbidex::softfont {
 namespace {
 
 // What the planner pages print: ASCII, the body glyphs, the box characters,
-// the sign glyphs and the tilde-like 247.
+// the sign glyphs followed by the aspect glyphs, and the tilde-like 247.
 constexpr std::array<CodeRange, 5> kPlannerCodes = {
-    {{32, 126}, {168, 177}, {179, 218}, {224, 235}, {247, 247}}};
+    {{32, 126}, {168, 177}, {179, 218}, {224, 240}, {247, 247}}};
 // The booklet font also sets the natal chart pages, which write degrees.
 constexpr std::array<CodeRange, 5> kBookletCodes = {
-    {{32, 126}, {168, 177}, {179, 218}, {224, 235}, {247, 248}}};
+    {{32, 126}, {168, 177}, {179, 218}, {224, 240}, {247, 248}}};
 // The documentation font carries all of code page 437 above the controls, so
 // any help text written in it prints.
 constexpr std::array<CodeRange, 1> kDocumentCodes = {{{32, 255}}};

@@ -15,6 +15,7 @@
 #include "sample_details.h"
 #include "support/hostile_bytes.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/personal_events.h"
 #include "siblings/astro/positions_file.h"
 
 namespace orbidex::astro {
@@ -30,9 +31,11 @@ constexpr std::string_view kTelling = "\0\r\n\t\x1a\xff\x80,:;-+.()' 0123456789D
 std::vector<std::string> NastyInputs() {
   std::vector<std::string> inputs = {
       "", "\r", "\n", "\r\n", "\n\r", "\x1a", "\xff", ",", ",,,,,,,,,", "END", "END,0,0",
-      "POSITIONS", "POSITIONS,1,X,B,02,2024,0,0,+00:00,29\r\nEND,29,0\r\n",
-      "POSITIONS,1,X,B,00,2399,90,-180,+14:00,365\r\nD,2399-01-01\r\nE\r\n",
-      "POSITIONS,1,X,B,13,2024,0,0,+00:00,31\r\n", "POSITIONS,1,X,B,0,99999,0,0,+99:99,0\r\n",
+      "POSITIONS", "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nEND,29,0\r\n",
+      "POSITIONS,3,X,B,00,2399,90,-180,+14:00,365\r\nD,2399-01-01\r\nE\r\n",
+      "POSITIONS,3,X,B,13,2024,0,0,+00:00,31\r\n", "POSITIONS,3,X,B,0,99999,0,0,+99:99,0\r\n",
+      "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nN,0,0,0,0,0,0,0,0,0,0,0,0\r\nV\r\nP,,,,,,9\r\n"
+      "END,29,0,1,1\r\n",
       "Ann\r\nBase name:", "Ann\r\nBase name:        X\r\nBirth date:       -\r\n"};
   for (char c : "\0\r\n\x1a\xff,-: "sv) inputs.push_back(std::string(4096, c));
   inputs.push_back(std::string(1, '\0'));
@@ -96,9 +99,12 @@ std::string NatalSample() {
 
 std::string PositionsSample() {
   PlannerPositions positions;
+  NatalChart chart;
   std::string error;
   EXPECT_TRUE(ComputePlannerPositions(SampleDetails(), LocalClock::Fixed(-5), positions, error))
       << error;
+  EXPECT_TRUE(ComputeNatalChart(SampleDetails(), chart, error)) << error;
+  EXPECT_TRUE(AddPersonalEvents(chart, LocalClock::Fixed(-5), positions, error)) << error;
   return WritePositionsFile(positions);
 }
 

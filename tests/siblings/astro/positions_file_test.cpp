@@ -230,6 +230,10 @@ TEST(PlannerPositions, EventsHappenAtTheirMinute) {
             EXPECT_EQ(at(jd - minute, e.body).speed < 0, !e.retrograde) << what;
             EXPECT_EQ(at(jd + minute, e.body).speed < 0, e.retrograde) << what;
             break;
+          case EventKind::kTransit:
+          case EventKind::kAspect:
+            ADD_FAILURE() << "the sky of the period alone holds no aspects: " << what;
+            break;
         }
       }
     }
@@ -290,32 +294,20 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
 
 // A file in the first format (fixed offsets, no clock fields), as the
 // programs before the time zones wrote it.
-std::string FirstFormat(const std::string& bytes) {
-  std::string out;
-  for (std::string_view line : SplitLines(bytes)) {
-    std::vector<std::string_view> f = SplitFields(line);
-    std::size_t drop = 0;
-    if (f[0] == "POSITIONS") f[1] = "1", drop = 2;
-    if (f[0] == "D") drop = 2;
-    if (f[0] == "E" || f[0] == "END") drop = 1;
-    f.resize(f.size() - drop);
-    for (std::size_t i = 0; i < f.size(); ++i) out += (i ? "," : "") + std::string(f[i]);
-    out += "\r\n";
+// Files of the earlier formats (1 before the clock's lines, 2 before the
+// person's) are refused, so the planet locations are computed again.
+TEST(PositionsFile, EarlierFormatsAreRefused) {
+  const std::string current = WritePositionsFile(Computed(1, 2024, -5.0));
+  ASSERT_EQ(current.rfind("POSITIONS,3,", 0), 0u);
+  for (const char* version : {"1", "2"}) {
+    SCOPED_TRACE(version);
+    std::string old = current;
+    old[10] = version[0];
+    const PositionsFileContents read = ReadPositionsFile(old);
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error.find("a format this program does not know"), std::string::npos)
+        << read.error;
   }
-  return out;
-}
-
-TEST(PositionsFile, TheFirstFormatStillReads) {
-  const PlannerPositions& p = Computed(1, 2024, -5.0);
-  const std::string old = FirstFormat(WritePositionsFile(p));
-  ASSERT_EQ(old.rfind("POSITIONS,1,TEST,B,01,2024,+51.476900,-0.000500,-05:00,31\r\nD,", 0), 0u);
-  const PositionsFileContents read = ReadPositionsFile(old);
-  ASSERT_TRUE(read.ok()) << read.error;
-  EXPECT_EQ(read.positions, p);
-  // A clock change is no line of that format.
-  std::string withChange = old;
-  withChange.insert(withChange.find("\nE,") + 1, "C,2024-01-01,02:00,-05:00,EST,S,-04:00,EDT,D\r\n");
-  EXPECT_FALSE(ReadPositionsFile(withChange).ok());
 }
 
 TEST(PositionsFile, RoundTrip) {
@@ -354,10 +346,10 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
       {"no end line", without(lines.size() - 1)},
       {"a day missing", without(1)},
       {"garbled number", badNumber},
-      {"header of another period", "POSITIONS,1,TEST,B,02,2023,+0,+0,+00:00,29\r\nEND,29,0\r\n"},
-      {"ZONE without a zone", "POSITIONS,2,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0\r\n"},
+      {"header of another period", "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,29,,FIXED\r\nEND,29,0,0,0,0\r\n"},
+      {"ZONE without a zone", "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0,0,0\r\n"},
       {"a zone that names a path",
-       "POSITIONS,2,TEST,B,02,2023,+0,+0,+00:00,28,../x,ZONE\r\nEND,28,0,0\r\n"},
+       "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,../x,ZONE\r\nEND,28,0,0,0,0\r\n"},
       {"commas only", std::string(500, ',')},
   };
   for (const Case& c : cases) {

@@ -48,8 +48,9 @@ TEST(ListedNatalFiles, AreTheOnesTheSiblingsLoad) {
   for (const std::string& base : listed) {
     SCOPED_TRACE(base);
     astro::NatalDetails details;
+    astro::NatalChart loaded;
     std::string reason;
-    EXPECT_TRUE(dovoziri::LoadPerson(hs.platform->files, base, details, reason)) << reason;
+    EXPECT_TRUE(dovoziri::LoadPerson(hs.platform->files, base, details, loaded, reason)) << reason;
     hs.script().Type(KeyEsc);
     rezazeva::NatalDetailsForm(*hs.shell, FitText(base, 8), astro::ZoneDatabase());
     const std::string editing = " Natal details of a person.  Editing file: " + base + ".NAT ";

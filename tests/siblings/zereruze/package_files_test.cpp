@@ -105,6 +105,7 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
       inputs.details.useZone, inputs.details.useUtcOffset, astro::ZoneDatabase(), error);
   ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error))
       << error;
+  ASSERT_TRUE(astro::AddPersonalEvents(inputs.chart, clock, inputs.positions, error)) << error;
   const PlannerPeriod period = PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear);
   inputs.holidays = HolidaysInPeriod(ReadHolidayLines(PackageFile("HOLIDAYS.DAT")), period);
   EXPECT_FALSE(inputs.holidays.empty());

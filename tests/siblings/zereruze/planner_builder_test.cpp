@@ -151,6 +151,26 @@ TEST_F(PlannerBuilder, ThePositionsMustBeForTheNatalFilesZone) {
   EXPECT_TRUE(LoadPerson(hs.platform->files, "ZONED", inputs, problem)) << problem;
 }
 
+TEST_F(PlannerBuilder, PositionsOfAnEarlierBirthChartAreRefused) {
+  WritePerson("SMITH");
+  // The birth time corrected after the planet locations were computed.
+  astro::NatalDetails details = Person("SMITH", 'B', 7, 2027);
+  details.birthHour += 1;
+  astro::NatalChart chart;
+  std::string error;
+  ASSERT_TRUE(astro::ComputeNatalChart(details, chart, error)) << error;
+  hs.dir.Write("SMITH.NAT", astro::WriteNatalFile(details, chart));
+  hs.dir.Write("PLANNERS", "SMITH\r\n");
+  ArchiverThatWorks();
+  PressWhenAsked();
+  const BuildReport report = BuildPlanners(*hs.shell, fake);
+  ASSERT_EQ(report.persons.size(), 1u);
+  EXPECT_FALSE(report.persons[0].built);
+  EXPECT_NE(RowOf("SMITH").find("SMITH.POS was computed for another birth chart"), std::string::npos)
+      << RowOf("SMITH");
+  EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
+}
+
 TEST_F(PlannerBuilder, AllBuiltReturnsWithoutWaiting) {
   WritePerson("SMITH");
   hs.dir.Write("PLANNERS", "SMITH\r\n");

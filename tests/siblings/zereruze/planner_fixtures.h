@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/personal_events.h"
 #include "siblings/astro/positions_file.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/planner_pages.h"
@@ -41,9 +42,9 @@ inline PlannerInputs Computed(const astro::NatalDetails& details) {
     astro::PlannerPositions positions;
     std::string error;
     EXPECT_TRUE(astro::ComputeNatalChart(details, chart, error)) << error;
-    EXPECT_TRUE(astro::ComputePlannerPositions(
-        details, astro::LocalClock::Fixed(details.useUtcOffset), positions, error))
-        << error;
+    const astro::LocalClock clock = astro::LocalClock::Fixed(details.useUtcOffset);
+    EXPECT_TRUE(astro::ComputePlannerPositions(details, clock, positions, error)) << error;
+    EXPECT_TRUE(astro::AddPersonalEvents(chart, clock, positions, error)) << error;
     found = cache.emplace(key, std::make_pair(chart, positions)).first;
   }
   PlannerInputs inputs;

@@ -71,8 +71,9 @@ TEST(PageSafe, KeepsAsciiAndDropsAccents) {
 }
 
 TEST(PlanPages, EveryKindOfYearFitsEightyPages) {
-  // 2021 to 2034 start on every weekday, in common and leap years.
-  for (int year = 2021; year <= 2034; ++year) {
+  // 2021 to 2034 start on every weekday, in common and leap years; 2040 is
+  // a leap year that starts on a Sunday, the one with 54 weeks.
+  for (int year = 2021; year <= 2040; year += year == 2034 ? 6 : 1) {
     const PlannerPeriod period = PeriodOf(0, year);
     const auto plan = PlanPages(period);
     ASSERT_EQ(plan.size(), 80u) << year;
@@ -188,7 +189,7 @@ TEST_F(JulyPlanner, HolidaysStandOnTheirDays) {
   EXPECT_TRUE(inSunday) << PageText(week);
   for (int line = 4; line < 64; ++line) EXPECT_EQ(week.Line(line).find("Independence"), std::string::npos);
 
-  const Page& month = pages[3];
+  const Page& month = PageOf(PageKind::kMonthAtAGlance, {});
   EXPECT_TRUE(Shows(month, " Sun  4  Independence Day - Fireworks")) << PageText(month);
   EXPECT_TRUE(Shows(month, " Mon  5  Independence Day (observed)"));
   for (const Page& page : pages) EXPECT_FALSE(Shows(page, "this century"));

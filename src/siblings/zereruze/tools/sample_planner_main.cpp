@@ -1,13 +1,14 @@
 // Build tool: the sample planner of the package. It reads the sample
 // person's natal file and the package's HOLIDAYS.DAT, computes the
-// positions of the planner's period and writes the planner file with the
-// program's own page builder.
+// positions and the person's transits of the planner's period and writes
+// the planner file with the program's own page builder.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/personal_events.h"
 #include "siblings/astro/positions_file.h"
 #include "siblings/zereruze/planner_pages.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }
-  if (!orbidex::astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error)) {
+  if (!orbidex::astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error) ||
+      !orbidex::astro::AddPersonalEvents(inputs.chart, clock, inputs.positions, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }
