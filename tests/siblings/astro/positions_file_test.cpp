@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <map>
 
+#include "siblings/astro/natal_record.h"
+#include "siblings/astro/personal_events.h"
+#include "siblings/astro/personal_lines.h"
 #include "siblings/astro/text_fields.h"
 #include "siblings/astro/zone_database.h"
 
@@ -367,6 +370,38 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
     damaged.replace(change + static_cast<std::size_t>(at), 1, bad);
     EXPECT_FALSE(ReadPositionsFile(damaged).ok()) << at;
   }
+}
+
+// The person's transits and aspects keep the clock of the place of use: in
+// Melbourne's April 2026 the offset is +11:00 before the clocks go back on
+// the 5th and +10:00 after, and the file says so on every line.
+TEST(PositionsFile, ThePersonsEventsAreOnTheZonesClock) {
+  NatalDetails d = Planner(4, 2026, 10.0);
+  d.birthMonth = 6, d.birthDay = 15, d.birthHour = 12;
+  d.birthLatitude = 51.5, d.birthLongitude = 0;
+  d.useZone = "Australia/Melbourne";
+  const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+  std::string error;
+  const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
+  ASSERT_TRUE(clock.followsZone()) << error;
+  NatalChart chart;
+  ASSERT_TRUE(ComputeNatalChart(d, chart, error)) << error;
+  PlannerPositions p;
+  ASSERT_TRUE(ComputePlannerPositions(d, clock, p, error)) << error;
+  ASSERT_TRUE(AddPersonalEvents(chart, clock, p, error)) << error;
+  int personal = 0;
+  for (const DayPositions& day : p.days) {
+    if (day.date.day == 5) continue;  // the day of the change holds both
+    for (const SkyEvent& e : day.events) {
+      if (e.kind != EventKind::kTransit && e.kind != EventKind::kAspect) continue;
+      ++personal;
+      EXPECT_EQ(e.utcOffset, day.date.day < 5 ? 11.0 : 10.0) << DateText(day.date);
+    }
+  }
+  EXPECT_GT(personal, 20);
+  const PositionsFileContents back = ReadPositionsFile(WritePositionsFile(p));
+  ASSERT_TRUE(back.ok()) << back.error;
+  EXPECT_EQ(back.positions, p);
 }
 
 TEST(PositionsFile, RejectsInvalidDetails) {
