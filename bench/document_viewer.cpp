@@ -161,11 +161,12 @@ int main() {
               viewer * 1e3, wc * 1e3, viewer / wc);
   std::printf("reading alone, 8192-byte blocks: RawFile::ReadAt %.1f ms, plain pread %.1f ms\n",
               readPass * 1e3, preadPass * 1e3);
-  std::printf("index: %zu entries, capacity %zu bytes (%.2f bytes per line); "
-              "peak resident growth of the first view: %ld KiB\n",
-              starts.size(), starts.capacity() * sizeof(std::int64_t),
-              static_cast<double>(starts.capacity() * sizeof(std::int64_t)) /
-                  static_cast<double>(starts.size()),
-              peakGrowth);
+  std::printf(
+      "index: %zu entries, capacity %zu bytes (%.2f bytes per line); "
+      "peak resident growth of the first view: %ld KiB\n",
+      starts.size(), starts.capacity() * sizeof(std::int64_t),
+      static_cast<double>(starts.capacity() * sizeof(std::int64_t)) /
+          static_cast<double>(starts.size()),
+      peakGrowth);
   return 0;
 }

@@ -69,7 +69,8 @@ int main() {
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const long ticks = CpuTicks(term.Pid()) - ticks0;
-  const double cpu = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+  const double cpu =
+      100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
   const double bytes = static_cast<double>(term.BytesReceived() - bytes0);
 
   std::printf("title screen for %.1f s\n", seconds);

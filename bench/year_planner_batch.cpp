@@ -46,8 +46,10 @@ void BM_YearPlannersForFiftyPersons(benchmark::State& state) {
     std::size_t bytes = 0;
     for (zereruze::PlannerInputs in : batch) {
       std::string error;
-      if (!astro::ComputePlannerPositions(in.details, astro::LocalClock::Fixed(in.details.useUtcOffset), in.positions, error) ||
-          !astro::AddPersonalEvents(in.chart, astro::LocalClock::Fixed(in.positions.useUtcOffset), in.positions, error)) {
+      if (!astro::ComputePlannerPositions(
+              in.details, astro::LocalClock::Fixed(in.details.useUtcOffset), in.positions, error) ||
+          !astro::AddPersonalEvents(in.chart, astro::LocalClock::Fixed(in.positions.useUtcOffset),
+                                    in.positions, error)) {
         state.SkipWithError(error.c_str());
         return;
       }

@@ -41,9 +41,7 @@ int PieceValue(std::string_view piece) {
 
 // A number as it is written in a sentence of the screen: a blank stands
 // where a minus sign would.
-std::string Spoken(int value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
-}
+std::string Spoken(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
 std::string_view Slot(std::string_view table, int index, std::size_t width) {
   return table.substr(static_cast<std::size_t>(index) * width, width);

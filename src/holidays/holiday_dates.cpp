@@ -20,9 +20,7 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-int TwoDigits(std::string_view s, std::size_t at) {
-  return (s[at] - '0') * 10 + (s[at + 1] - '0');
-}
+int TwoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 }  // namespace
 

@@ -19,9 +19,9 @@ inline constexpr std::string_view kHolidayEndMarker = "999999";
 
 // One line of the file, split as the holidays file is read.
 struct HolidayLine {
-  std::string date;   // the date field: up to the first comma, leading blanks skipped
-  std::string line1;  // LINE 1, the longer of the two texts
-  std::string line2;  // LINE 2
+  std::string date;        // the date field: up to the first comma, leading blanks skipped
+  std::string line1;       // LINE 1, the longer of the two texts
+  std::string line2;       // LINE 2
   bool endMarker = false;  // the date field is "999999"
   friend bool operator==(const HolidayLine&, const HolidayLine&) = default;
 };

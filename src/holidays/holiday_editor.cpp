@@ -70,13 +70,15 @@ std::string Repeated(std::string_view glyph, int count) {
 // note after the frame.
 void DrawBox(Console& screen, int top, std::string_view label, int width, std::string_view note) {
   const std::string indent(label.size(), ' ');
-  screen.WriteAt(top, 1, indent + std::string("┌"_cp) + Repeated("─"_cp, width) +
-                             std::string("┐"_cp) + " ");
-  screen.WriteAt(top + 1, 1, std::string(label) + std::string("│"_cp) +
-                                 std::string(static_cast<std::size_t>(width), ' ') +
-                                 std::string("│"_cp) + std::string(note));
-  screen.WriteAt(top + 2, 1, indent + std::string("└"_cp) + Repeated("─"_cp, width) +
-                                 std::string("┘"_cp) + " ");
+  screen.WriteAt(
+      top, 1, indent + std::string("┌"_cp) + Repeated("─"_cp, width) + std::string("┐"_cp) + " ");
+  screen.WriteAt(top + 1, 1,
+                 std::string(label) + std::string("│"_cp) +
+                     std::string(static_cast<std::size_t>(width), ' ') + std::string("│"_cp) +
+                     std::string(note));
+  screen.WriteAt(
+      top + 2, 1,
+      indent + std::string("└"_cp) + Repeated("─"_cp, width) + std::string("┘"_cp) + " ");
 }
 
 void DrawEditorScreen(Shell& shell) {

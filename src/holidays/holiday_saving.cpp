@@ -24,7 +24,8 @@ std::string EntryLine(const HolidayEntry& entry) {
 }
 
 bool CopyToBackup(Shell& shell) {
-  const Command copy{"COPY", {std::string(kHolidaysFileName), std::string(kHolidaysBackupName)}, ""};
+  const Command copy{
+      "COPY", {std::string(kHolidaysFileName), std::string(kHolidaysBackupName)}, ""};
   return shell.os.commands.Run(copy) == 0;
 }
 
@@ -49,10 +50,11 @@ bool SaveHolidayTable(Shell& shell, HolidayTable& table) {
   screen.WriteLine("To save your changes to HOLIDAYS.DAT, press ENTER (else press ESC).");
   screen.WriteLine(" (The old HOLIDAYS.DAT file will be copied to file HOLIDAYS.BAK.)");
   if (table.leftOut > 0)
-    screen.WriteLine(table.leftOut == 1
-                         ? std::string(" (The date left out when the file was read will not be written.)")
-                         : " (The " + std::to_string(table.leftOut) +
-                               " dates left out when the file was read will not be written.)");
+    screen.WriteLine(
+        table.leftOut == 1
+            ? std::string(" (The date left out when the file was read will not be written.)")
+            : " (The " + std::to_string(table.leftOut) +
+                  " dates left out when the file was read will not be written.)");
   screen.NewLine();
   screen.NewLine();
   if (!ConfirmBox(shell)) return false;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "holidays/holiday_table.h"
 #include "core/shell.h"
+#include "holidays/holiday_table.h"
 
 namespace orbidex {
 

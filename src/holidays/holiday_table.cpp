@@ -11,8 +11,7 @@ namespace orbidex {
 namespace {
 
 bool StartsWithTwoDigits(std::string_view date) {
-  return date.size() >= 2 && date[0] >= '0' && date[0] <= '9' && date[1] >= '0' &&
-         date[1] <= '9';
+  return date.size() >= 2 && date[0] >= '0' && date[0] <= '9' && date[1] >= '0' && date[1] <= '9';
 }
 
 int TwoDigitYear(std::string_view date) { return (date[0] - '0') * 10 + (date[1] - '0'); }

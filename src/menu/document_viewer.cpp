@@ -39,8 +39,7 @@ constexpr std::int64_t kMaxPageRead = 64 * 1024;
 constexpr std::size_t kTitleKeep = 2 * 80 - 15;
 
 constexpr std::string_view kHelpLeft = "  Scroll with arrow keys (";
-constexpr std::string_view kHelpRight =
-    "), PgUp, PgDn, HOME and END               ESC: exit  ";
+constexpr std::string_view kHelpRight = "), PgUp, PgDn, HOME and END               ESC: exit  ";
 static_assert(kHelpLeft.size() + GlyphUpDown.size() + kHelpRight.size() == 80);
 
 constexpr std::string_view kUpperHalf = "▀"_cp;
@@ -302,9 +301,8 @@ int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::in
   // or a block without any CR, simply carries on into the next one. A line
   // ends at a CR directly followed by LF; any other CR is a character.
   while (offset < length) {
-    const auto want = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(kBlockSize * kBlocksPerRead),
-                               length - offset));
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(kBlockSize * kBlocksPerRead), length - offset));
     error = file.ReadAt(offset, want, block);
     if (error != 0) break;
     if (block.empty()) {  // the file got shorter since its length was taken

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
-#include "platform/dos_files.h"
 #include "core/shell.h"
+#include "platform/dos_files.h"
 namespace orbidex {
 // Shows a help document in the scrolling page viewer until ESC.
 void ViewDocument(Shell& shell, std::string_view fileName);

@@ -14,7 +14,6 @@ inline constexpr int kStatusCannotRun = 126;
 inline constexpr int kStatusNotFound = 127;
 inline constexpr int kStatusKilled = 128 + 9;
 
-
 struct Command {
   std::string program;                 // "COPY", "PKZIP", "C:\\TOOLS\\LIST.EXE"
   std::vector<std::string> arguments;  // one argument each

@@ -75,9 +75,7 @@ class Console {
 
   const Cell& At(int row, int column) const;
   // The character shown at a position (what the menu reads back).
-  char CharAt(int row, int column) const {
-    return static_cast<char>(At(row, column).ch);
-  }
+  char CharAt(int row, int column) const { return static_cast<char>(At(row, column).ch); }
   // The characters of a row from a column, for assertions and look-ups.
   std::string Text(int row, int column = 1, int length = kColumns) const;
 

@@ -35,8 +35,9 @@ std::string Join(const std::string& dir, std::string_view name) {
 void PopComponent(std::string& path) {
   if (path == "/") return;
   const auto slash = path.rfind('/');
-  const std::string_view last =
-      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  const std::string_view last = slash == std::string::npos
+                                    ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
   if (last.empty() || last == "." || last == "..") {
     path = Join(path, "..");
   } else if (slash == std::string::npos) {
@@ -120,7 +121,8 @@ int WriteBeside(std::string target, Produce produce) {
   mode_t mode = 0;
   if (int rc = ReplaceTarget(target, exists, mode)) return rc;
   const auto slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  const std::string dir =
+      slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.size() > 200) base.resize(200);
 
@@ -163,29 +165,20 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) {
 
 int ErrorFromErrno(int hostErrno, int fallback) {
   switch (hostErrno) {
-    case ENOENT:
-      return err::kFileNotFound;
+    case ENOENT: return err::kFileNotFound;
     case ENOTDIR:
-    case ELOOP:
-      return err::kPathNotFound;
-    case ENAMETOOLONG:
-      return err::kBadFileName;
+    case ELOOP: return err::kPathNotFound;
+    case ENAMETOOLONG: return err::kBadFileName;
     case ENOSPC:
-    case EDQUOT:
-      return err::kDiskFull;
+    case EDQUOT: return err::kDiskFull;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return err::kPermissionDenied;
-    case EISDIR:
-      return err::kPathFileAccess;
+    case EROFS: return err::kPermissionDenied;
+    case EISDIR: return err::kPathFileAccess;
     case EMFILE:
-    case ENFILE:
-      return err::kTooManyFiles;
-    case EIO:
-      return err::kDeviceIo;
-    default:
-      return fallback;
+    case ENFILE: return err::kTooManyFiles;
+    case EIO: return err::kDeviceIo;
+    default: return fallback;
   }
 }
 

@@ -46,9 +46,9 @@ Modifiers FromParameter(int m) {
 // The keys an Alt chord makes on the PC keyboard: letters by their scan
 // codes, the digit row from 120.
 std::optional<std::string> AltKey(unsigned char c) {
-  static constexpr std::array<unsigned char, 26> kLetterScan = {
-      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  static constexpr std::array<unsigned char, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                                36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                                31, 20, 22, 47, 17, 45, 21, 44};
   if (c >= 'a' && c <= 'z') return ExtendedKey(kLetterScan[c - 'a']);
   if (c >= 'A' && c <= 'Z') return ExtendedKey(kLetterScan[c - 'A']);
   if (c >= '1' && c <= '9') return ExtendedKey(120 + (c - '1'));
@@ -161,8 +161,7 @@ Scan CsiKey(std::size_t length, std::string_view parameterText, char final) {
       return Take(length, NumberedKey(at(0), true), true);
     case '$':  // rxvt: Shift
       return Take(length, NumberedKey(at(0), false), true);
-    case 'u':
-      return CodeKey(length, at(0), FromParameter(at(1)));
+    case 'u': return CodeKey(length, at(0), FromParameter(at(1)));
     default: {
       // "ESC [ 1 ; 5 F"; older xterms sent the modifier alone, "ESC [ 5 F".
       const int m = p->size() >= 2 ? at(1) : at(0);
@@ -192,9 +191,10 @@ struct Utf8Run {
 
 Utf8Run ScanUtf8(std::string_view s, std::size_t at, bool paused) {
   const unsigned char b = Byte(s, at);
-  const std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                        : b >= 0xF0 && b <= 0xF4                  ? 4
-                                                                  : 0;
+  const std::size_t n = b >= 0xC2 && b <= 0xDF   ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
   if (n == 0) return {1, false};
   for (std::size_t k = 1; k < n; ++k) {
     if (at + k >= s.size()) return {paused ? k : 0, false};

@@ -7,8 +7,8 @@
 namespace orbidex {
 
 struct KeyEvent {
-  std::string text;          // a key text (keys.h)
-  bool shifted = false;      // ESC with Shift, Ctrl or Alt is not trapped
+  std::string text;      // a key text (keys.h)
+  bool shifted = false;  // ESC with Shift, Ctrl or Alt is not trapped
 };
 
 class KeySource {

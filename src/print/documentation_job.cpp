@@ -17,7 +17,7 @@ namespace {
 
 // In print order; any page breaks are inside the files.
 constexpr std::array<std::string_view, 9> kDocumentationFiles = {
-    "CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",    "HOW.DOC",     "MORE.DOC",
+    "CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",    "HOW.DOC",      "MORE.DOC",
     "HELP.DOC",     "COST.DOC", "LICENSE.DOC", "REGISTER.DOC",
 };
 

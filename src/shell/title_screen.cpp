@@ -18,8 +18,7 @@ const std::array<ScreenPosition, 48> EmblemDots = {{
 namespace {
 
 // The maker's notice block (60 columns from column 21, rows 1 and 2).
-constexpr std::string_view kRightsNotice =
-    " (c) 1991-2026 Quillmoor Inc.  All rights reserved.";
+constexpr std::string_view kRightsNotice = " (c) 1991-2026 Quillmoor Inc.  All rights reserved.";
 constexpr std::string_view kTelephoneLine = "                         Tel. (555) 010-4477";
 constexpr std::array<std::string_view, 3> kFurtherNotices = {
     "Free software under the GNU AGPL 3.0+.",
@@ -27,7 +26,10 @@ constexpr std::array<std::string_view, 3> kFurtherNotices = {
     "See `License information' for details.",
 };
 constexpr std::array<std::string_view, 4> kDistributionNotice = {
-    " Share it with  ", " friends on the ", " terms of its   ", " license.       ",
+    " Share it with  ",
+    " friends on the ",
+    " terms of its   ",
+    " license.       ",
 };
 
 void Paint(Shell& shell) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "core/shell.h"
+#include "platform/cp437.h"
 
 namespace orbidex {
 

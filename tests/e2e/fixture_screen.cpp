@@ -1,8 +1,8 @@
 // A small full-screen program for testing the terminal harness itself: it
 // draws known colours, attributes and glyphs, shows its arguments, working
 // directory, environment and window size, and echoes every burst of input
-// bytes in hex (row 9: the latest, numbered). Keys: q ends with status 0, x with status 3, c toggles the
-// cursor, b rings the bell.
+// bytes in hex (row 9: the latest, numbered). Keys: q ends with status 0, x with status 3, c
+// toggles the cursor, b rings the bell.
 #include <curses.h>
 #include <unistd.h>
 
@@ -66,8 +66,9 @@ void Draw() {
   mvaddstr(5, 0, (std::string("cwd: ") + (getcwd(cwd, sizeof cwd) ? cwd : "?")).c_str());
   const char* term = std::getenv("TERM");
   const char* mark = std::getenv("E2E_MARK");
-  line = std::string("env: TERM=") + (term ? term : "") + " colours=" +
-         std::to_string(has_colors() ? COLORS : 0) + " E2E_MARK=" + (mark ? mark : "");
+  line = std::string("env: TERM=") + (term ? term : "") +
+         " colours=" + std::to_string(has_colors() ? COLORS : 0) +
+         " E2E_MARK=" + (mark ? mark : "");
   mvaddstr(6, 0, line.c_str());
   line = "size: " + std::to_string(LINES) + "x" + std::to_string(COLS);
   mvaddstr(7, 0, line.c_str());

@@ -61,10 +61,9 @@ TEST(HolidaysE2e, EditFindSwapSortAndSaveWithABackup) {
   const std::string yy = std::to_string(static_cast<int>(next) % 100 + 100).substr(1);
 
   TempPackageDir package;
-  const std::string original = "991225,Christmas 1999\r\n" +
-                               yy + "0101,New Year's Day\r\n" +
-                               yy + "0704,Independence Day\r\n" +
-                               yy + "1225,Xmas/Christmas Day\r\n"
+  const std::string original = "991225,Christmas 1999\r\n" + yy + "0101,New Year's Day\r\n" + yy +
+                               "0704,Independence Day\r\n" + yy +
+                               "1225,Xmas/Christmas Day\r\n"
                                "999999,null\r\n";
   WriteFile(package / "HOLIDAYS.DAT", original);
   fs::remove(package / "HOLIDAYS.BAK");
@@ -78,20 +77,19 @@ TEST(HolidaysE2e, EditFindSwapSortAndSaveWithABackup) {
   term.Press(Key::Enter);
 
   // 1999 is a past year: drop it.
-  ASSERT_TRUE(term.WaitFor(
-      ScreenContains("The holidays file contains dates for years prior to " +
-                     std::to_string(thisYear) + "."),
-      "the question about past years"));
+  ASSERT_TRUE(term.WaitFor(ScreenContains("The holidays file contains dates for years prior to " +
+                                          std::to_string(thisYear) + "."),
+                           "the question about past years"));
   ASSERT_TRUE(term.WaitFor(ScreenContains("Do you want these deleted?  (y/n) ==> "), "the prompt"));
   term.Send("y");
   term.Press(Key::Enter);
 
   // The editor starts on the last entry, its weekday as the calendar has it.
   const weekday christmas{sys_days{next / December / 25}};
-  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(2, 1, " Holiday date and title file editor."),
-                                  ShowsAt(9, 11, "Christmas Day"), ShowsAt(13, 11, "Xmas"),
-                                  DateField()}),
-                           "the editor on Christmas"));
+  ASSERT_TRUE(
+      term.WaitFor(AllOf({ShowsAt(2, 1, " Holiday date and title file editor."),
+                          ShowsAt(9, 11, "Christmas Day"), ShowsAt(13, 11, "Xmas"), DateField()}),
+                   "the editor on Christmas"));
   EXPECT_EQ(term.Text(5, 9, 6), yy + "1225");
   EXPECT_EQ(term.Text(5, 17, 11),
             Field(" " + std::string(kWeekdays[christmas.iso_encoding() - 1]), 11));
@@ -155,12 +153,11 @@ TEST(HolidaysE2e, EditFindSwapSortAndSaveWithABackup) {
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, kEditorItemRow), "Other functions again"));
 
   EXPECT_EQ(ReadFile(package / "HOLIDAYS.BAK"), original);
-  EXPECT_EQ(ReadFile(package / "HOLIDAYS.DAT"),
-            yy + "0101,New Year's Day\r\n" +
-            yy + "0214,Valentine's Day\r\n" +
-            yy + "0704,Fireworks/Independence Day\r\n" +
-            yy + "1225,Christmas Day/Noel\r\n"
-            "999999,null\r\n");
+  EXPECT_EQ(ReadFile(package / "HOLIDAYS.DAT"), yy + "0101,New Year's Day\r\n" + yy +
+                                                    "0214,Valentine's Day\r\n" + yy +
+                                                    "0704,Fireworks/Independence Day\r\n" + yy +
+                                                    "1225,Christmas Day/Noel\r\n"
+                                                    "999999,null\r\n");
 }
 
 }  // namespace

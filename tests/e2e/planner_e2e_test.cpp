@@ -127,9 +127,9 @@ struct FormEntry {
 constexpr int kFormFieldColumn = 20;
 
 const FormEntry kNewPerson[] = {
-    {3, 38, "Zed Zephyr"}, {4, 8, "ZED"},        {6, 10, "1990-05-17"},
+    {3, 38, "Zed Zephyr"}, {4, 8, "ZED"},         {6, 10, "1990-05-17"},
     {7, 5, "14:30"},       {8, 30, "Lyon", true}, {14, 30, "Montreal", true},
-    {19, 1, "B"},          {20, 2, "07"},        {21, 4, "2027"},
+    {19, 1, "B"},          {20, 2, "07"},         {21, 4, "2027"},
 };
 
 class PlannerE2e : public testing::Test {
@@ -218,9 +218,9 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
 
   const std::string natal = Read("ZED.NAT");
   EXPECT_EQ(natal.substr(0, 12), "Zed Zephyr\r\n");
-  for (const char* line : {"Birth UTC offset: +02:00\r\n", "Birth place:      Lyon, ",
-                           "Use UTC offset:   -04:00\r\n", "Birth time zone:  Europe/Paris\r\n",
-                           "Use time zone:    America/Toronto\r\n"})
+  for (const char* line :
+       {"Birth UTC offset: +02:00\r\n", "Birth place:      Lyon, ", "Use UTC offset:   -04:00\r\n",
+        "Birth time zone:  Europe/Paris\r\n", "Use time zone:    America/Toronto\r\n"})
     EXPECT_NE(natal.find(line), std::string::npos) << line;
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = natal.find('\n', at)) != std::string::npos; ++at) {

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 const std::string kOtherTitle = Blanks(11) + "Other functions " + Blanks(11);
 const std::string kHelpTitle = Blanks(5) + "Help and license information" + Blanks(5);
-constexpr int kNatalChartRow = 10;      // "Other functions", item 2
-constexpr int kDocumentationRow = 17;   // "Help and license information", item 8
+constexpr int kNatalChartRow = 10;     // "Other functions", item 2
+constexpr int kDocumentationRow = 17;  // "Help and license information", item 8
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +47,11 @@ std::string SoftfontIn(const TempPackageDir& package, const std::string& name) {
 }
 
 std::string Download(const std::string& font) {
-  return "\x1b" "E" "\x1b*c0F" "\x1b*c1D" + font + "\x1b*c5F";
+  return "\x1b"
+         "E"
+         "\x1b*c0F"
+         "\x1b*c1D" +
+         font + "\x1b*c5F";
 }
 
 // The lines of a CR LF text file.
@@ -98,8 +102,9 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   TerminalSession& term = StartShell();
   ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
 
-  ASSERT_TRUE(term.WaitFor(AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
-                           "the natal file picker"));
+  ASSERT_TRUE(term.WaitFor(
+      AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
+      "the natal file picker"));
   term.Press(Key::Down);
   term.Press(Key::Down);
   term.Press(Key::Enter);
@@ -121,8 +126,9 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), Download(font) + sideA + sideB);
 }
 
-const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",    "HOW.DOC",     "MORE.DOC",
-                                  "HELP.DOC",     "COST.DOC", "LICENSE.DOC", "REGISTER.DOC"};
+const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
+                                  "HOW.DOC",      "MORE.DOC",    "HELP.DOC",
+                                  "COST.DOC",     "LICENSE.DOC", "REGISTER.DOC"};
 
 // A printer that takes a page of bytes at a time: the FIFO LPT1 with a
 // small pipe, read between two looks at the terminal.
@@ -172,7 +178,8 @@ class SlowPrinter {
 
 // What the printer has received after the set-up and each document: [0]
 // the download and the page set-up, [k] that and the first k documents.
-std::vector<std::string> DocumentationStreams(const TempPackageDir& package, const std::string& font) {
+std::vector<std::string> DocumentationStreams(const TempPackageDir& package,
+                                              const std::string& font) {
   std::vector<std::string> streams = {Download(font) + "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
   for (const char* name : kDocuments) streams.push_back(streams.back() + ReadFile(package / name));
   return streams;
@@ -206,7 +213,11 @@ TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
   // The reset that failed is not sent again; the font is selected again
   // after the message, and everything after it arrives.
   const std::string all = DocumentationStreams(package_, font).back();
-  const std::string reset = "\x1b" "E" "\x1b*c0F" "\x1b*c1D";
+  const std::string reset =
+      "\x1b"
+      "E"
+      "\x1b*c0F"
+      "\x1b*c1D";
   EXPECT_EQ(printer.received, "\x1b(1X" + all.substr(reset.size()));
 }
 
@@ -217,7 +228,8 @@ struct DocumentationCase {
   bool cancels;
 };
 
-class PrintDocumentationE2e : public PrintE2e, public testing::WithParamInterface<DocumentationCase> {};
+class PrintDocumentationE2e : public PrintE2e,
+                              public testing::WithParamInterface<DocumentationCase> {};
 
 TEST_P(PrintDocumentationE2e, EscDuringPrintingContinuesOrCancels) {
   const DocumentationCase& tc = GetParam();
@@ -229,13 +241,14 @@ TEST_P(PrintDocumentationE2e, EscDuringPrintingContinuesOrCancels) {
   TerminalSession& term = StartShell();
   ASSERT_TRUE(OpenItem('6', kHelpTitle, '8', kDocumentationRow));
   ASSERT_TRUE(StartDocumentationJob(term));
-  ASSERT_TRUE(printer.TakeUntil(term, RowContains(25, "Press `ESC' to interrupt or cancel printing.")));
-  ASSERT_TRUE(printer.TakeUntil(term, [&](const TerminalSession&) {
-    return printer.received.size() > expected[1].size();
-  }));
+  ASSERT_TRUE(
+      printer.TakeUntil(term, RowContains(25, "Press `ESC' to interrupt or cancel printing.")));
+  ASSERT_TRUE(printer.TakeUntil(
+      term, [&](const TerminalSession&) { return printer.received.size() > expected[1].size(); }));
 
   term.Press(Key::Esc);
-  ASSERT_TRUE(printer.TakeUntil(term, RowContains(25, "to continue     or   -   to cancel printing.")))
+  ASSERT_TRUE(
+      printer.TakeUntil(term, RowContains(25, "to continue     or   -   to cancel printing.")))
       << term.Dump();
   EXPECT_EQ(term.CellAt(25, 15).blink, true);  // the word ESC
   EXPECT_EQ(term.CellAt(25, 18).blink, false);

@@ -95,7 +95,9 @@ TEST_F(RunnerE2e, BuildingAPlannerHandsOverAndTheShellComesBackAtPrintAPlanner) 
   term.Send("3");
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(4)), "the shell again, at item 4"));
-  EXPECT_EQ(Recorded("zereruze.arg"), "\xF7" "1.4");
+  EXPECT_EQ(Recorded("zereruze.arg"),
+            "\xF7"
+            "1.4");
   // The same process all along: the sibling took the shell's place.
   EXPECT_EQ(term.Pid(), shell);
   EXPECT_FALSE(term.Ended());
@@ -115,7 +117,9 @@ TEST_F(RunnerE2e, UnattendedProcessingRunsThePlanetsAndResumesAtItself) {
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(4)), "the shell again, at item 4"));
   EXPECT_EQ(Recorded("dovoziri.arg"), "\xF7");
-  EXPECT_EQ(Recorded("zereruze.arg"), "\xF7" "4.4");
+  EXPECT_EQ(Recorded("zereruze.arg"),
+            "\xF7"
+            "4.4");
 }
 
 }  // namespace

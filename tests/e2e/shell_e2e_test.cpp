@@ -24,8 +24,9 @@ std::string Repeat(std::string_view glyph, int n) {
 const std::string& kMainTitle = kMainMenuTitle;
 
 const char* const kMainCaptions[] = {
-    "Prepare a personal planner", "Print the sample planner", "Horoscopes for the unbeliever",
-    "Other functions",            "Installation options",     "Help and license information"};
+    "Prepare a personal planner",    "Print the sample planner",
+    "Horoscopes for the unbeliever", "Other functions",
+    "Installation options",          "Help and license information"};
 
 const std::string kHelp01a =
     " `Prepare a personal planner' takes you through the steps to prepare and print";
@@ -200,12 +201,13 @@ TEST_F(ShellE2e, EntersAndLeavesEachSubmenu) {
   term.Settle();
   const char* prepare[] = {"Specify personal details", "Compute planet locations",
                            "Build the Orbidex planner file", "Print a planner"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(term.Row(9 + i), MenuRow(9, 9 + i, Item(i + 1, prepare[i])));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(term.Row(9 + i), MenuRow(9, 9 + i, Item(i + 1, prepare[i])));
   EXPECT_EQ(term.Row(13), Blanks(80));
   EXPECT_EQ(term.Text(25, 1, 11), " ESC: menu ");
-  EXPECT_EQ(term.Text(22, 1, 79),
-            Field(" `Specify personal details' begins with a list of `natal' files on disk, pick",
-                  79));
+  EXPECT_EQ(
+      term.Text(22, 1, 79),
+      Field(" `Specify personal details' begins with a list of `natal' files on disk, pick", 79));
   term.Press(Key::Esc);
   ASSERT_TRUE(term.WaitFor(MenuShows(kMainTitle, 9), "the main menu, item 1"));
   EXPECT_EQ(term.Text(25, 1, 11), " ESC: quit ");
@@ -254,7 +256,9 @@ TEST_F(ShellE2e, F9SwitchesThePaletteAndF10TheSound) {
   term.Press(Key::F9);
   ASSERT_TRUE(term.WaitFor(ShowsAt(3, 1, "F9: color off"), "the colour indicator back"));
   ASSERT_TRUE(term.WaitFor(
-      [](const TerminalSession& s) { return s.Foreground(5, 35) == 15 && s.Background(5, 35) == 1; },
+      [](const TerminalSession& s) {
+        return s.Foreground(5, 35) == 15 && s.Background(5, 35) == 1;
+      },
       "the colour palette"));
 
   term.Press(Key::F10);
@@ -283,13 +287,26 @@ TEST_P(ResumeE2e, OpensTheMenuAtTheItemAndEscReturnsToTheMainMenu) {
   ASSERT_TRUE(term.WaitFor(MenuShows(kMainTitle, c.mainMarkerRowAfterEsc), "the main menu"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, ResumeE2e,
-    testing::Values(ResumeCase{"PrintAPlanner", "\xF7" "1.4", &kPrepareTitle, 12, 9},
-                    ResumeCase{"UnattendedProcessing", "\xF7" "4.4", &kOtherTitle, 12, 15},
-                    ResumeCase{"LeadingBlanks", "   \xF7" "1.4", &kPrepareTitle, 12, 9},
-                    ResumeCase{"TypedUtf8Sign", "\xE2\x89\x88" "1.4", &kPrepareTitle, 12, 9}),
-    [](const testing::TestParamInfo<ResumeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tails, ResumeE2e,
+                         testing::Values(ResumeCase{"PrintAPlanner",
+                                                    "\xF7"
+                                                    "1.4",
+                                                    &kPrepareTitle, 12, 9},
+                                         ResumeCase{"UnattendedProcessing",
+                                                    "\xF7"
+                                                    "4.4",
+                                                    &kOtherTitle, 12, 15},
+                                         ResumeCase{"LeadingBlanks",
+                                                    "   \xF7"
+                                                    "1.4",
+                                                    &kPrepareTitle, 12, 9},
+                                         ResumeCase{"TypedUtf8Sign",
+                                                    "\xE2\x89\x88"
+                                                    "1.4",
+                                                    &kPrepareTitle, 12, 9}),
+                         [](const testing::TestParamInfo<ResumeCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(ShellE2e, ResumeSignAloneSelectsNoItem) {
   TerminalSession& term = Launch({{"\xF7"}});
@@ -302,16 +319,19 @@ TEST_F(ShellE2e, ResumeSignAloneSelectsNoItem) {
   EXPECT_EQ(term.Text(25, 1, 11), " ESC: quit ");
   term.Press(Key::Enter);  // no item to run
   term.Press(Key::Down);
-  ASSERT_TRUE(term.WaitFor(AllOf({MarkerAt(9), ShowsAt(22, 1, Field(kHelp01a, 79)),
-                                  ShowsAt(10, kMarkerColumn, " ")}),
-                           "item 1"));
+  ASSERT_TRUE(term.WaitFor(
+      AllOf({MarkerAt(9), ShowsAt(22, 1, Field(kHelp01a, 79)), ShowsAt(10, kMarkerColumn, " ")}),
+      "item 1"));
 }
 
 TEST_F(ShellE2e, ResumeToAnUnknownMenuShowsOnlyTheFrame) {
-  TerminalSession& term = Launch({{"\xF7" "2.3"}});
-  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(6, 1, Repeat("▄", 80)), ShowsAt(24, 1, Repeat("▀", 80)),
-                                  ShowsAt(25, 1, " ESC: menu "), ShowsAt(25, 67, " ENTER: do it ")}),
-                           "the menu frame"));
+  TerminalSession& term =
+      Launch({{"\xF7"
+               "2.3"}});
+  ASSERT_TRUE(
+      term.WaitFor(AllOf({ShowsAt(6, 1, Repeat("▄", 80)), ShowsAt(24, 1, Repeat("▀", 80)),
+                          ShowsAt(25, 1, " ESC: menu "), ShowsAt(25, 67, " ENTER: do it ")}),
+                   "the menu frame"));
   term.Settle();
   EXPECT_EQ(term.Row(5), Blanks(80));
   for (int r = 9; r <= 20; ++r) EXPECT_EQ(term.Row(r), Blanks(80)) << "row " << r;
@@ -340,9 +360,9 @@ TEST_P(GarbageTailE2e, StartsFresh) {
 INSTANTIATE_TEST_SUITE_P(Tails, GarbageTailE2e,
                          testing::Values(std::string(), std::string("hello"), Scrambled300()),
                          [](const testing::TestParamInfo<std::string>& param) {
-                           return param.param.empty() ? std::string("Empty")
+                           return param.param.empty()        ? std::string("Empty")
                                   : param.param.size() > 100 ? std::string("Bytes300")
-                                                            : std::string("Word");
+                                                             : std::string("Word");
                          });
 
 TEST_F(ShellE2e, QuitPassesThroughTheTitleScreenAndRestoresTheTerminal) {
@@ -374,8 +394,9 @@ TEST_F(ShellE2e, TerminalWithoutColourGetsTheMonochromeScheme) {
     int row, column;
     bool reverse, bold;
   };
-  for (const Look& l : {Look{"title", 5, 35, true, true}, Look{"help line", 22, 3, true, false},
-                        Look{"marker", 9, 19, false, true}, Look{"ESC legend", 25, 2, false, false}}) {
+  for (const Look& l :
+       {Look{"title", 5, 35, true, true}, Look{"help line", 22, 3, true, false},
+        Look{"marker", 9, 19, false, true}, Look{"ESC legend", 25, 2, false, false}}) {
     SCOPED_TRACE(l.what);
     const Cell cell = term.CellAt(l.row, l.column);
     EXPECT_EQ(cell.reverse, l.reverse);
@@ -399,8 +420,9 @@ TEST_F(ShellE2e, SmallTerminalShowsAMessageUntilItIsLargeEnough) {
   // Shrinking loses the right and bottom of the screen; growing again must
   // bring back all of it.
   term.Resize(20, 60);
-  ASSERT_TRUE(term.WaitFor([](const TerminalSession& s) { return !ShowsAt(5, 21, kMainTitle.substr(0, 38))(s); },
-                           "the message instead of the menu"));
+  ASSERT_TRUE(term.WaitFor(
+      [](const TerminalSession& s) { return !ShowsAt(5, 21, kMainTitle.substr(0, 38))(s); },
+      "the message instead of the menu"));
   term.Resize(25, 80);
   ASSERT_TRUE(term.WaitFor(AllOf({MenuShows(kMainTitle, 9), ShowsAt(3, 67, "F10: sound off"),
                                   ShowsAt(22, 1, Field(kHelp01a, 79) + "█"),
@@ -426,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalE2e, testing::Values(SIGTERM, SIGHUP, SI
                          [](const testing::TestParamInfo<int>& param) {
                            return std::string(param.param == SIGTERM  ? "Term"
                                               : param.param == SIGHUP ? "Hup"
-                                                                     : "Int");
+                                                                      : "Int");
                          });
 
 }  // namespace

@@ -25,9 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int PollMs(milliseconds wait) {
-  return wait.count() <= 0 ? 0 : static_cast<int>(wait.count());
-}
+int PollMs(milliseconds wait) { return wait.count() <= 0 ? 0 : static_cast<int>(wait.count()); }
 
 // Code points in a UTF-8 text: the bytes that are not continuation bytes.
 int GlyphCount(std::string_view utf8) {
@@ -404,9 +402,7 @@ std::string TerminalSession::Dump(bool colours) const {
 }
 
 ScreenCondition ShowsAt(int row, int column, std::string utf8) {
-  return [=](const TerminalSession& s) {
-    return s.Text(row, column, GlyphCount(utf8)) == utf8;
-  };
+  return [=](const TerminalSession& s) { return s.Text(row, column, GlyphCount(utf8)) == utf8; };
 }
 
 ScreenCondition RowContains(int row, std::string utf8) {
@@ -430,9 +426,9 @@ TempPackageDir::TempPackageDir(const std::filesystem::path& source) {
   if (!mkdtemp(pattern.data()))
     throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
   path_ = pattern;
-  std::filesystem::copy(source, path_,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::copy_symlinks);
+  std::filesystem::copy(
+      source, path_,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
 }
 
 TempPackageDir::~TempPackageDir() {

@@ -23,7 +23,24 @@ using std::chrono::milliseconds;
 inline constexpr milliseconds kDefaultTimeout{5000};
 
 // Named keys, sent as an xterm sends them.
-enum class Key { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, F1, F9, F10, Enter, Esc, Backspace };
+enum class Key {
+  Up,
+  Down,
+  Right,
+  Left,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  F1,
+  F9,
+  F10,
+  Enter,
+  Esc,
+  Backspace
+};
 
 std::string_view KeySequence(Key key);
 

@@ -66,7 +66,10 @@ TEST(TerminalHarness, ReadsTextColoursAndAttributes) {
 TEST(TerminalHarness, PassesArgumentsDirectoryAndEnvironment) {
   SourceTree tree;
   TempPackageDir dir(tree.path);
-  LaunchOptions options = Fixture({"\xF7" "1.4", "two words", ""});
+  LaunchOptions options =
+      Fixture({"\xF7"
+               "1.4",
+               "two words", ""});
   options.workingDirectory = dir.Path();
   options.environment = {"E2E_MARK=here", "TERM=vt100"};
   TerminalSession term(options);
@@ -85,11 +88,11 @@ TEST(TerminalHarness, SendsKeysAsAnXtermDoes) {
     Key key;
     const char* hex;
   } cases[] = {
-      {Key::Up, "1b 5b 41"},        {Key::Down, "1b 5b 42"},      {Key::Right, "1b 5b 43"},
-      {Key::Left, "1b 5b 44"},      {Key::Home, "1b 5b 48"},      {Key::End, "1b 5b 46"},
-      {Key::PgUp, "1b 5b 35 7e"},   {Key::PgDn, "1b 5b 36 7e"},   {Key::Ins, "1b 5b 32 7e"},
-      {Key::Del, "1b 5b 33 7e"},    {Key::F1, "1b 4f 50"},        {Key::F9, "1b 5b 32 30 7e"},
-      {Key::F10, "1b 5b 32 31 7e"}, {Key::Enter, "0d"},           {Key::Backspace, "7f"},
+      {Key::Up, "1b 5b 41"},        {Key::Down, "1b 5b 42"},    {Key::Right, "1b 5b 43"},
+      {Key::Left, "1b 5b 44"},      {Key::Home, "1b 5b 48"},    {Key::End, "1b 5b 46"},
+      {Key::PgUp, "1b 5b 35 7e"},   {Key::PgDn, "1b 5b 36 7e"}, {Key::Ins, "1b 5b 32 7e"},
+      {Key::Del, "1b 5b 33 7e"},    {Key::F1, "1b 4f 50"},      {Key::F9, "1b 5b 32 30 7e"},
+      {Key::F10, "1b 5b 32 31 7e"}, {Key::Enter, "0d"},         {Key::Backspace, "7f"},
   };
   int burst = 0;
   for (const auto& c : cases) {
@@ -140,7 +143,8 @@ TEST(TerminalHarness, ReportsHowTheProgramEnded) {
     int code;
     int signal;
   };
-  for (const Case& c : {Case{"q", true, 0, 0}, Case{"x", true, 3, 0}, Case{nullptr, false, -1, SIGKILL}}) {
+  for (const Case& c :
+       {Case{"q", true, 0, 0}, Case{"x", true, 3, 0}, Case{nullptr, false, -1, SIGKILL}}) {
     SCOPED_TRACE(c.key ? c.key : "SIGKILL");
     TerminalSession term(Fixture());
     ASSERT_TRUE(term.WaitFor(RowContains(8, "size:"), "the fixture"));
@@ -163,10 +167,9 @@ TEST(TerminalHarness, ReportsHowTheProgramEnded) {
 TEST(TerminalHarness, FailsAWaitWithTheScreen) {
   TerminalSession term(Fixture());
   ASSERT_TRUE(term.WaitFor(RowContains(8, "size:"), "the fixture"));
-  EXPECT_NONFATAL_FAILURE(
-      EXPECT_FALSE(term.WaitFor(ScreenContains("never shown"), "a missing text",
-                                std::chrono::milliseconds{200})),
-      " 1|fixture ready");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(term.WaitFor(ScreenContains("never shown"), "a missing text",
+                                                    std::chrono::milliseconds{200})),
+                          " 1|fixture ready");
   term.Send("q");
   term.WaitForExit();
   EXPECT_NONFATAL_FAILURE(

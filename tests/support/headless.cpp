@@ -27,9 +27,8 @@ ScriptedKeys& ScriptedKeys::When(std::function<bool(const Console&)> condition) 
 }
 
 ScriptedKeys& ScriptedKeys::WhenRowShows(int row, const std::string& text) {
-  return When([row, text](const Console& c) {
-    return c.Text(row).find(text) != std::string::npos;
-  });
+  return When(
+      [row, text](const Console& c) { return c.Text(row).find(text) != std::string::npos; });
 }
 
 ScriptedKeys& ScriptedKeys::IdleReads(int count) {
@@ -127,7 +126,9 @@ std::string ReadWholeHostFile(const std::filesystem::path& path) {
 
 std::string TempDir::Read(const std::string& name) const { return ReadWholeHostFile(path_ / name); }
 
-bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+bool TempDir::Exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
 
 HeadlessShell::HeadlessShell(bool colourDisplay) : display(colourDisplay), files(dir.str()) {
   keys = std::make_unique<ScriptedKeys>();

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "capturing_printer.h"
+#include "core/shell.h"
 #include "platform/platform.h"
 #include "recording_command_interpreter.h"
 #include "recording_processes.h"
-#include "core/shell.h"
 
 namespace orbidex::test {
 

@@ -13,7 +13,11 @@ std::string FixtureSoftfont() {
 }
 
 std::string ExpectedDownload(const std::string& font) {
-  return "\x1b" "E" "\x1b*c0F" "\x1b*c1D" + font + "\x1b*c5F";
+  return "\x1b"
+         "E"
+         "\x1b*c0F"
+         "\x1b*c1D" +
+         font + "\x1b*c5F";
 }
 
 }  // namespace orbidex::test

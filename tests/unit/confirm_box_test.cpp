@@ -67,7 +67,10 @@ TEST(ConfirmBox, OnlyEnterAndEscAnswer) {
        true,
        Concat({test::AlarmTones(), test::AlarmTones(), test::AlarmTones(), test::AlarmTones(),
                test::AlarmTones(), test::ClickTones()})},
-      {"wrong key then esc", {"N", KeyEsc}, true, false,
+      {"wrong key then esc",
+       {"N", KeyEsc},
+       true,
+       false,
        Concat({test::AlarmTones(), test::AttentionTones()})},
       {"silent", {"x", KeyEsc}, false, false, {}},
   };

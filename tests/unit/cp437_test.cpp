@@ -27,7 +27,10 @@ TEST(Cp437, RoundTripsEveryGraphicByte) {
 TEST(Cp437, BrokenUtf8NeverReadsPastTheEnd) {
   EXPECT_EQ(Utf8ToCp437("\xE2\x89"), "??");
   EXPECT_EQ(Utf8ToCp437("a\xC3"), "a?");
-  EXPECT_EQ(Utf8ToCp437("\xE2\x89\x88" "1.4"), "\xF7" "1.4");
+  EXPECT_EQ(Utf8ToCp437("\xE2\x89\x88"
+                        "1.4"),
+            "\xF7"
+            "1.4");
   EXPECT_EQ(Utf8ToCp437("€"), "?");  // no CP437 glyph
 }
 

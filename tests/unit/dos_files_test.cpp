@@ -38,8 +38,9 @@ std::vector<std::string> HostNames(const fs::path& dir) {
 
 std::string DosSpelling(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
-  std::transform(path.begin(), path.end(), path.begin(),
-                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  std::transform(path.begin(), path.end(), path.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
   return path;
 }
 
@@ -60,12 +61,12 @@ std::optional<int> ResultUnlessItWaits(const std::function<int()>& call) {
 
 TEST(DosNameRule, NamesEveryProgramOfThePackageAccepts) {
   const std::pair<const char*, bool> bases[] = {
-      {"SMITH", true},     {"smith", true},     {"A$B", true},      {"_-$~!#%&", true},
-      {"{}@()'`^", true},  {"ABCDEFGH", true},  {"LPT4", true},     {"CONS", true},
-      {"ABCDEFGHI", false}, {"", false},        {"A;B", false},     {"A+B", false},
-      {"A=B", false},      {"A[B]", false},     {"A,B", false},     {"A B", false},
-      {"A.B", false},      {"A\xc3\xa9", false}, {"A\x81", false},  {"A*", false},
-      {"CON", false},      {"lpt1", false},     {"Clock$", false},  {"NUL", false},
+      {"SMITH", true},      {"smith", true},      {"A$B", true},     {"_-$~!#%&", true},
+      {"{}@()'`^", true},   {"ABCDEFGH", true},   {"LPT4", true},    {"CONS", true},
+      {"ABCDEFGHI", false}, {"", false},          {"A;B", false},    {"A+B", false},
+      {"A=B", false},       {"A[B]", false},      {"A,B", false},    {"A B", false},
+      {"A.B", false},       {"A\xc3\xa9", false}, {"A\x81", false},  {"A*", false},
+      {"CON", false},       {"lpt1", false},      {"Clock$", false}, {"NUL", false},
   };
   for (const auto& [base, ok] : bases) EXPECT_EQ(IsDosBaseName(base), ok) << base;
   const std::pair<const char*, bool> names[] = {
@@ -108,7 +109,7 @@ TEST(DosNameMatches, FollowsDosWildcardRules) {
       {"*.NA?", "SMITH.NA", true},
       {"*.B07", "SMITH.B07", true},
       {"*.B07", "SMITH.B08", false},
-      {"A*B.TXT", "AXYZ.TXT", true},  // DOS ignores what follows "*"
+      {"A*B.TXT", "AXYZ.TXT", true},             // DOS ignores what follows "*"
       {"ABCDEFGHIJ.NAT", "ABCDEFGH.NAT", true},  // parts are cut to 8 and 3
       {"SMITH.NAT", "smith.nat", true},
       {"*.*", "VERYLONGNAME.NAT", false},
@@ -120,9 +121,8 @@ TEST(DosNameMatches, FollowsDosWildcardRules) {
 
 TEST(ErrorFromErrno, MapsHostErrors) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {ENAMETOOLONG, 64}, {ENOSPC, 61}, {EACCES, 70},
-      {EPERM, 70},  {EROFS, 70},   {EISDIR, 75},       {EMFILE, 67}, {ENFILE, 67},
-      {EIO, 57},    {EINVAL, 99},
+      {ENOENT, 53}, {ENOTDIR, 76}, {ENAMETOOLONG, 64}, {ENOSPC, 61}, {EACCES, 70}, {EPERM, 70},
+      {EROFS, 70},  {EISDIR, 75},  {EMFILE, 67},       {ENFILE, 67}, {EIO, 57},    {EINVAL, 99},
   };
   for (const auto& [host, expected] : cases) EXPECT_EQ(ErrorFromErrno(host, 99), expected) << host;
 }
@@ -219,7 +219,8 @@ TEST_F(DosFilesTest, ListsValidDosNamesOfFilesAndDirectories) {
 }
 
 TEST_F(DosFilesTest, ListTakesDirectoryPartsLimitsAndReportsFailures) {
-  for (const char* name : {"sub/SMITH.NAT", "sub/ANN.NAT", "sub/BOB.NAT", "TOP.NAT"}) dir.Write(name, "");
+  for (const char* name : {"sub/SMITH.NAT", "sub/ANN.NAT", "sub/BOB.NAT", "TOP.NAT"})
+    dir.Write(name, "");
   std::vector<DirEntry> entries;
   EXPECT_EQ(files.List("SUB\\*.NAT", entries), 0);
   EXPECT_EQ(entries.size(), 3u);
@@ -292,10 +293,8 @@ TEST_F(DosFilesTest, FailedOpenFailsEveryLaterCall) {
     bool needsPermissions;
   };
   const Case cases[] = {
-      {"OLD.NAT", err::kPathFileAccess, false},
-      {"MISSING.NAT", err::kFileNotFound, false},
-      {"NOPE\\MISSING.NAT", err::kPathNotFound, false},
-      {"", err::kBadFileName, false},
+      {"OLD.NAT", err::kPathFileAccess, false},         {"MISSING.NAT", err::kFileNotFound, false},
+      {"NOPE\\MISSING.NAT", err::kPathNotFound, false}, {"", err::kBadFileName, false},
       {"SECRET.NAT", err::kPermissionDenied, true},  // root reads it anyway
   };
   for (const Case& c : cases) {
@@ -488,14 +487,32 @@ TEST_F(DosFilesTest, OpeningAFifoOrDeviceNeverWaits) {
   dir.Write("SMITH.B07", "planner");
   const std::string pipe = Host("PIPE.DOC");
   const std::pair<const char*, std::function<int()>> calls[] = {
-      {"text reader", [this] { TextReader r; return r.Open(files, "pipe.doc"); }},
-      {"raw file", [this] { RawFile r; return r.Open(files, "PIPE.DOC"); }},
+      {"text reader",
+       [this] {
+         TextReader r;
+         return r.Open(files, "pipe.doc");
+       }},
+      {"raw file",
+       [this] {
+         RawFile r;
+         return r.Open(files, "PIPE.DOC");
+       }},
       {"copy", [this] { return files.Copy("PIPE.DOC", "COPY.DOC"); }},
-      {"text writer", [this] { TextWriter w; return w.Create(files, "PIPE.DOC"); }},
-      {"device", [this] { TextReader r; return r.Open(files, "ZERO.OPT"); }},
+      {"text writer",
+       [this] {
+         TextWriter w;
+         return w.Create(files, "PIPE.DOC");
+       }},
+      {"device",
+       [this] {
+         TextReader r;
+         return r.Open(files, "ZERO.OPT");
+       }},
       {"archive", [&pipe] { return AddToLzhArchive(pipe, {}); }},
       {"archive input",
-       [this, &pipe] { return AddToLzhArchive(Host("P.LZH"), {{"SMITH.B07", pipe}}); }},
+       [this, &pipe] {
+         return AddToLzhArchive(Host("P.LZH"), {{"SMITH.B07", pipe}});
+       }},
   };
   for (const auto& [what, call] : calls)
     EXPECT_EQ(ResultUnlessItWaits(call), std::optional<int>(err::kPathFileAccess)) << what;

@@ -14,10 +14,10 @@ TEST(DayNumber, KnownDaysAndTheirWeekdays) {
     const char* weekday;
   };
   const Case cases[] = {
-      {1900, 1, 1, 693947, "Monday"},    {1991, 12, 25, 727542, "Wednesday"},
-      {1992, 2, 29, 727608, "Saturday"}, {1992, 3, 1, 727609, "Sunday"},
+      {1900, 1, 1, 693947, "Monday"},     {1991, 12, 25, 727542, "Wednesday"},
+      {1992, 2, 29, 727608, "Saturday"},  {1992, 3, 1, 727609, "Sunday"},
       {1900, 2, 28, 694005, "Wednesday"}, {1900, 3, 1, 694006, "Thursday"},
-      {1900, 1, 0, 693946, "Sunday"},    {2026, 12, 25, 740326, "Friday"},
+      {1900, 1, 0, 693946, "Sunday"},     {2026, 12, 25, 740326, "Friday"},
       {2027, 7, 4, 740517, "Sunday"},
   };
   for (const Case& c : cases) {
@@ -39,7 +39,8 @@ TEST(DayNumber, CountsDaysAsTheCalendarDoes) {
     const int y = static_cast<int>(ymd.year());
     const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
     const int d = static_cast<int>(static_cast<unsigned>(ymd.day()));
-    ASSERT_EQ(DayNumber(y, m, d) - epoch, day.time_since_epoch().count()) << y << "-" << m << "-" << d;
+    ASSERT_EQ(DayNumber(y, m, d) - epoch, day.time_since_epoch().count())
+        << y << "-" << m << "-" << d;
     ASSERT_EQ(WeekdayIndex(DayNumber(y, m, d)), static_cast<int>(weekday{day}.iso_encoding()) - 1);
   }
 }
@@ -93,12 +94,15 @@ TEST(CheckTitleAgainstDate, RulesAndTheirMessages) {
       {"dAYlIGHT saving ends", "Saturday", {"daylight saving time must be a Sunday"}},
       {"Pay day monday", "Thursday", {"title contains `MONDAY' but day is not MONDAY"}},
       {"Pay day monday", blanks, {"title contains `MONDAY' but day is not MONDAY"}},
-      {"Sunday/brunch", "Monday",
+      {"Sunday/brunch",
+       "Monday",
        {"must not contain slash (/)", "title contains `SUNDAY' but day is not SUNDAY"}},
-      {"Daylight/Sunday", "Monday",
+      {"Daylight/Sunday",
+       "Monday",
        {"must not contain slash (/)", "title contains `SUNDAY' but day is not SUNDAY"}},
       {"Friday or Monday", "Friday", {"title contains `MONDAY' but day is not MONDAY"}},
-      {"sunday daylight", "sunday",
+      {"sunday daylight",
+       "sunday",
        {"daylight saving time must be a Sunday"}},  // the Sunday test is exact
   };
   for (const Case& c : cases) {

@@ -25,12 +25,15 @@ TEST(ReadHolidayLine, SplitsDateAndTwoLines) {
   };
   const Case cases[] = {
       {"title only", "270704,Independence Day", {"270704", "Independence Day", "", false}},
-      {"two lines", "270314,Daylight saving time begins/Clocks go ahead",
+      {"two lines",
+       "270314,Daylight saving time begins/Clocks go ahead",
        {"270314", "Daylight saving time begins", "Clocks go ahead", false}},
-      {"longer second line changes places", "271225,Xmas/Christmas Day",
+      {"longer second line changes places",
+       "271225,Xmas/Christmas Day",
        {"271225", "Christmas Day", "Xmas", false}},
       {"second slash belongs to LINE 2", "270101,A/B/C", {"270101", "B/C", "A", false}},
-      {"commas after the first belong to the title", "270101,Smith, Ann/b-day",
+      {"commas after the first belong to the title",
+       "270101,Smith, Ann/b-day",
        {"270101", "Smith, Ann", "b-day", false}},
       {"leading blanks of the date are skipped", "   270101,x", {"270101", "x", "", false}},
       {"empty LINE 1 gives LINE 2's text as LINE 1", "270101,/Only", {"270101", "Only", "", false}},

@@ -101,15 +101,20 @@ TEST(HolidayEditor, TheScreenShowsTheLastEntryOfTheFile) {
         {8, 1, Blanks(9) + std::string("┌"_cp) + Repeat("─"_cp, 42) + std::string("┐ "_cp), "15/2"},
         {9, 1, std::string(" LINE 1  │"_cp), "15/2"},
         {9, 53, std::string("│ 42 characters maximum"_cp), "15/2"},
-        {10, 1, Blanks(9) + std::string("└"_cp) + Repeat("─"_cp, 42) + std::string("┘ "_cp), "15/2"},
-        {12, 1, Blanks(9) + std::string("┌"_cp) + Repeat("─"_cp, 30) + std::string("┐ "_cp), "15/2"},
+        {10, 1, Blanks(9) + std::string("└"_cp) + Repeat("─"_cp, 42) + std::string("┘ "_cp),
+         "15/2"},
+        {12, 1, Blanks(9) + std::string("┌"_cp) + Repeat("─"_cp, 30) + std::string("┐ "_cp),
+         "15/2"},
         {13, 1, std::string(" LINE 2  │"_cp), "15/2"},
         {13, 41, std::string("│ 30 characters maximum"_cp), "15/2"},
-        {14, 1, Blanks(9) + std::string("└"_cp) + Repeat("─"_cp, 30) + std::string("┘ "_cp), "15/2"},
-        {18, 1, Blanks(14) + std::string("┌"_cp) + Repeat("─"_cp, 30) + std::string("┐ "_cp), "15/2"},
+        {14, 1, Blanks(9) + std::string("└"_cp) + Repeat("─"_cp, 30) + std::string("┘ "_cp),
+         "15/2"},
+        {18, 1, Blanks(14) + std::string("┌"_cp) + Repeat("─"_cp, 30) + std::string("┐ "_cp),
+         "15/2"},
         {19, 1, std::string(" FIND STRING  │"_cp), "15/2"},
         {19, 46, std::string("│ 30 characters maximum"_cp), "15/2"},
-        {20, 1, Blanks(14) + std::string("└"_cp) + Repeat("─"_cp, 30) + std::string("┘ "_cp), "15/2"},
+        {20, 1, Blanks(14) + std::string("└"_cp) + Repeat("─"_cp, 30) + std::string("┘ "_cp),
+         "15/2"},
         // The entry on screen: the last of the file, a Saturday.
         {5, 9, "271225", "11/1"},
         {5, 17, " Saturday  ", "11/1"},
@@ -121,7 +126,8 @@ TEST(HolidayEditor, TheScreenShowsTheLastEntryOfTheFile) {
     for (const Text& t : texts) {
       EXPECT_EQ(c.Text(t.row, t.column, static_cast<int>(t.text.size())), t.text)
           << "row " << t.row << " column " << t.column;
-      EXPECT_EQ(s.hs.ColoursAt(t.row, t.column), t.colours) << "row " << t.row << " column " << t.column;
+      EXPECT_EQ(s.hs.ColoursAt(t.row, t.column), t.colours)
+          << "row " << t.row << " column " << t.column;
     }
   });
   s.Done(false);
@@ -156,7 +162,11 @@ TEST(HolidayEditor, ArrowAndPageKeysStepThroughTheEntriesToTheBlankSlot) {
   s.AtDate().Keys({KeyDown});
   shows("Easter Sunday").Keys({KeyPgDn});
   shows("Christmas Day").Keys({KeyDown});
-  shows("").Shows(5, 9, Blanks(6)).Shows(5, 17, Blanks(32)).Shows(13, 11, Blanks(30)).Keys({KeyPgDn});
+  shows("")
+      .Shows(5, 9, Blanks(6))
+      .Shows(5, 17, Blanks(32))
+      .Shows(13, 11, Blanks(30))
+      .Keys({KeyPgDn});
   alarms(2).Keys({KeyPgUp});
   shows("Christmas Day").Check([&s](const Console&) {
     EXPECT_EQ(Played(s.hs, test::AlarmTones()), 2);
@@ -206,12 +216,12 @@ TEST(HolidayEditor, EnterOnATypedDate) {
       {"a date in the table opens its LINE 1", kThree,
        [](Session& s) {
          s.TypeDate("270404");
-         s.AtLine1().Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 13), "Easter Sunday"); })
+         s.AtLine1()
+             .Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 13), "Easter Sunday"); })
              .Keys({KeyEsc});
        },
        kThree},
-      {"of two entries of one date the first opens",
-       "270101,First\r\n270101,Second\r\n",
+      {"of two entries of one date the first opens", "270101,First\r\n270101,Second\r\n",
        [](Session& s) {
          s.AtDate().Keys({KeyEnter});
          s.AtLine1().Keys({KeyCtrlEnd}).Text("One").Keys({KeyEnter});
@@ -221,7 +231,8 @@ TEST(HolidayEditor, EnterOnATypedDate) {
       {"an empty date opens the blank slot, whose text is not saved", kThree,
        [](Session& s) {
          s.TypeDate("");
-         s.AtLine1().Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 42), Blanks(42)); })
+         s.AtLine1()
+             .Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 42), Blanks(42)); })
              .Text("Draft")
              .Keys({KeyEnter});
          s.AtLine2().Keys({KeyEnter});
@@ -233,7 +244,8 @@ TEST(HolidayEditor, EnterOnATypedDate) {
          s.AtLine1().Text("Draft").Keys({KeyEnter});
          s.AtLine2().Keys({KeyEnter});
          s.TypeDate("270202");
-         s.AtLine1().Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 5), "Draft"); })
+         s.AtLine1()
+             .Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 5), "Draft"); })
              .Keys({KeyEnter});
          s.AtLine2().Keys({KeyEnter});
        },
@@ -270,8 +282,8 @@ TEST(HolidayEditor, KeysOfTheLineStage) {
          s.AtLine2().Keys({KeyCtrlEnd}).Text("Yule").Keys({KeyEnter});
        },
        "271225,Noel/Yule\r\n"},
-      {"ESC in LINE 1 drops its changes",
-       [](Session& s) { s.AtLine1().Text("zz").Keys({KeyEsc}); }, "271225,Christmas Day/Xmas\r\n"},
+      {"ESC in LINE 1 drops its changes", [](Session& s) { s.AtLine1().Text("zz").Keys({KeyEsc}); },
+       "271225,Christmas Day/Xmas\r\n"},
       {"ESC in LINE 2 drops only LINE 2's",
        [](Session& s) {
          s.AtLine1().Keys({KeyCtrlEnd}).Text("Noel").Keys({KeyEnter});
@@ -281,9 +293,7 @@ TEST(HolidayEditor, KeysOfTheLineStage) {
       {"UP in LINE 1 keeps its text and does not step",
        [](Session& s) {
          s.AtLine1().Keys({KeyCtrlEnd}).Text("Noel").Keys({KeyUp});
-         s.AtDate().Check([&s](const Console&) {
-           EXPECT_EQ(Played(s.hs, test::AlarmTones()), 0);
-         });
+         s.AtDate().Check([&s](const Console&) { EXPECT_EQ(Played(s.hs, test::AlarmTones()), 0); });
        },
        "271225,Noel/Xmas\r\n"},
       {"PgDn in LINE 2 keeps its text and does not step",
@@ -369,8 +379,9 @@ TEST(HolidayEditor, TitleLinesAreCheckedAgainstTheDate) {
   const std::string cleared = Blanks(70);
   s.AtDate().Keys({KeyEnter});
   s.AtLine1().Keys({KeyEnd}).Text("/Eve").Keys({KeyEnter});
-  s.script.Shows(11, 11, "must not contain slash (/)")
-      .Check([&s](const Console&) { EXPECT_EQ(s.hs.ColoursAt(11, 11), "14/4"); });
+  s.script.Shows(11, 11, "must not contain slash (/)").Check([&s](const Console&) {
+    EXPECT_EQ(s.hs.ColoursAt(11, 11), "14/4");
+  });
   // Edited again from the text that was refused.
   s.AtLine1()
       .Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 18), "Christmas Day/Eve "); })
@@ -387,9 +398,12 @@ TEST(HolidayEditor, TitleLinesAreCheckedAgainstTheDate) {
   s.AtLine2().Text("Monday, ").Keys({KeyEnter});
   // Messages that would run past the row are cut at its end; the LINE 2
   // box below LINE 1 is never written over.
-  s.script.Shows(15, 11, "title contains `MONDAY' but day is not MONDAY" +
-                             std::string("title contains `SUNDAY' but day is not SUNDAY").substr(0, 25));
-  s.AtLine2().Check([](const Console& c) { EXPECT_EQ(c.Text(16, 1, 80), Blanks(80)); }).Keys({KeyEsc});
+  s.script.Shows(15, 11,
+                 "title contains `MONDAY' but day is not MONDAY" +
+                     std::string("title contains `SUNDAY' but day is not SUNDAY").substr(0, 25));
+  s.AtLine2()
+      .Check([](const Console& c) { EXPECT_EQ(c.Text(16, 1, 80), Blanks(80)); })
+      .Keys({KeyEsc});
   s.AtDate().Check([cleared](const Console& c) { EXPECT_EQ(c.Text(15, 11, 70), cleared); });
   s.Done(true);
   s.Run(kChristmas);
@@ -407,7 +421,8 @@ TEST(HolidayEditor, DaylightSavingIsRefusedOffASunday) {
   s.AtLine1().Keys({KeyEsc});
   s.Done(true);
   s.Run(kChristmas);
-  EXPECT_EQ(s.Saved(), "271107,Daylight saving time ends\r\n271225,Christmas Day/Xmas\r\n999999,null\r\n");
+  EXPECT_EQ(s.Saved(),
+            "271107,Daylight saving time ends\r\n271225,Christmas Day/Xmas\r\n999999,null\r\n");
 }
 
 TEST(HolidayEditor, SwapExchangesTheLinesOrSaysWhyNot) {
@@ -429,15 +444,16 @@ TEST(HolidayEditor, SwapExchangesTheLinesOrSaysWhyNot) {
   }
   {
     Session s;
-    const std::string refused = "Cannot swap, LINE 1 is too long to fit into LINE2.     Press ENTER. ";
+    const std::string refused =
+        "Cannot swap, LINE 1 is too long to fit into LINE2.     Press ENTER. ";
     s.AtDate().Keys({KeyF6});
     s.script.Shows(25, 1, refused)
         .Check([&s](const Console&) { EXPECT_EQ(s.hs.ColoursAt(25, 1), "0/2"); })
         .Keys({"x", KeyEsc, KeyEnter});
     // The date on screen is the one the field gave back: LINE 1 opens.
-    s.AtLine1().Check([&s](const Console&) {
-      EXPECT_EQ(Played(s.hs, test::ClickTones()), 4);
-    }).Keys({KeyEsc});
+    s.AtLine1()
+        .Check([&s](const Console&) { EXPECT_EQ(Played(s.hs, test::ClickTones()), 4); })
+        .Keys({KeyEsc});
     s.Done(false);
     s.Run("271225,A title that is longer than thirty/short\r\n");
   }
@@ -481,7 +497,9 @@ TEST(HolidayEditor, FindGoesForwardAndWrapsRound) {
 TEST(HolidayEditor, F4SortsAndTheSlotNumberStays) {
   {
     Session s;
-    s.AtDate().Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 7), "Earlier"); }).Keys({KeyF4});
+    s.AtDate()
+        .Check([](const Console& c) { EXPECT_EQ(c.Text(9, 11, 7), "Earlier"); })
+        .Keys({KeyF4});
     s.script.Shows(9, 11, "Later  ");
     s.Done(false);
     s.Run("280101,Later\r\n270101,Earlier\r\n");

@@ -1,8 +1,8 @@
 // HOLIDAYS.DAT read into the editor's table, sorted and written back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,9 +14,9 @@
 #include "holidays/holiday_loading.h"
 #include "holidays/holiday_saving.h"
 #include "holidays/holiday_table.h"
-#include "platform/linux/linux_command_interpreter.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/linux/linux_command_interpreter.h"
 
 namespace orbidex {
 namespace {
@@ -118,25 +118,42 @@ TEST_F(HolidayFile, LinesLoadIntoEntries) {
   const std::vector<Case> cases = {
       {"only the end marker", "999999,null\r\n", {}, 1},
       {"an empty file", "", {}, 0},
-      {"one entry", "270704,Independence Day\r\n999999,null\r\n",
-       {{"270704", "Independence Day", ""}}, 2},
-      {"two slashes split at the first", "270509,Mother's Day/Ann/Bo\r\n",
-       {{"270509", "Mother's Day", "Ann/Bo"}}, 1},
-      {"a longer second part comes first", "271225,Xmas/Christmas Day\r\n",
-       {{"271225", "Christmas Day", "Xmas"}}, 1},
-      {"commas belong to the title", "270101,Smith, Ann/b-day\r\n",
-       {{"270101", "Smith, Ann", "b-day"}}, 1},
-      {"lines after the end marker", "270101,A\r\n999999,null\r\n270102,B\r\n",
-       {{"270101", "A", ""}, {"270102", "B", ""}}, 3},
-      {"a line without a comma is a title without a date", "270101 New Year\r\n  Party/Games\r\n",
-       {{"", "270101 New Year", ""}, {"", "Party", "Games"}}, 2},
+      {"one entry",
+       "270704,Independence Day\r\n999999,null\r\n",
+       {{"270704", "Independence Day", ""}},
+       2},
+      {"two slashes split at the first",
+       "270509,Mother's Day/Ann/Bo\r\n",
+       {{"270509", "Mother's Day", "Ann/Bo"}},
+       1},
+      {"a longer second part comes first",
+       "271225,Xmas/Christmas Day\r\n",
+       {{"271225", "Christmas Day", "Xmas"}},
+       1},
+      {"commas belong to the title",
+       "270101,Smith, Ann/b-day\r\n",
+       {{"270101", "Smith, Ann", "b-day"}},
+       1},
+      {"lines after the end marker",
+       "270101,A\r\n999999,null\r\n270102,B\r\n",
+       {{"270101", "A", ""}, {"270102", "B", ""}},
+       3},
+      {"a line without a comma is a title without a date",
+       "270101 New Year\r\n  Party/Games\r\n",
+       {{"", "270101 New Year", ""}, {"", "Party", "Games"}},
+       2},
       {"an end marker without a title", "999999\r\n270101,A\r\n", {{"270101", "A", ""}}, 2},
-      {"lines ending in LF, the last without an end", "270101,A\n270102,B",
-       {{"270101", "A", ""}, {"270102", "B", ""}}, 2},
+      {"lines ending in LF, the last without an end",
+       "270101,A\n270102,B",
+       {{"270101", "A", ""}, {"270102", "B", ""}},
+       2},
       {"blank lines are skipped", "\r\n   \r\n270101,A\r\n\t\r\n", {{"270101", "A", ""}}, 1},
       {"a file ending in byte 26", "270101,A\r\n999999,null\r\n\x1A", {{"270101", "A", ""}}, 2},
-      {"byte 26 ends the file inside a line", "270101,A\r\n270102,B\x1A" "junk\r\n270103,C\r\n",
-       {{"270101", "A", ""}, {"270102", "B", ""}}, 2},
+      {"byte 26 ends the file inside a line",
+       "270101,A\r\n270102,B\x1A"
+       "junk\r\n270103,C\r\n",
+       {{"270101", "A", ""}, {"270102", "B", ""}},
+       2},
       {"a lone CR is text", "270101,A\rB\r\n", {{"270101", "A\rB", ""}}, 1},
       {"blanks before a quoted date", "  \"270101\",A\r\n", {{"270101", "A", ""}}, 1},
   };
@@ -147,8 +164,9 @@ TEST_F(HolidayFile, LinesLoadIntoEntries) {
     EXPECT_EQ(Entries(*table), c.entries);
     EXPECT_EQ(table->current, c.entries.empty() ? 0 : static_cast<int>(c.entries.size()) - 1);
     EXPECT_EQ(table->leftOut, 0);
-    EXPECT_EQ(hs.screen().Text(14, 1, 27 + c.dots + 1),
-              "Reading HOLIDAYS.DAT file. " + std::string(static_cast<std::size_t>(c.dots), '.') + " ");
+    EXPECT_EQ(
+        hs.screen().Text(14, 1, 27 + c.dots + 1),
+        "Reading HOLIDAYS.DAT file. " + std::string(static_cast<std::size_t>(c.dots), '.') + " ");
     EXPECT_EQ(hs.ColoursAt(14, 1), "0/2");
     EXPECT_EQ(hs.ColoursAt(1, 1), "0/2");
   }
@@ -170,7 +188,9 @@ TEST_F(HolidayFile, EntriesBeyondTheTableAreCountedSaidAndMentionedBeforeASave) 
   EXPECT_EQ(table->count, 999);
   EXPECT_EQ(table->slots[998].line1, "Entry 999");
   EXPECT_EQ(table->leftOut, 201);
-  EXPECT_EQ(RowsContaining(hs.screen(), "HOLIDAYS.DAT has more dates than the editor can hold (999)."), 1);
+  EXPECT_EQ(
+      RowsContaining(hs.screen(), "HOLIDAYS.DAT has more dates than the editor can hold (999)."),
+      1);
   EXPECT_EQ(RowsContaining(hs.screen(), "The last 201 dates in the file are left out"), 1);
 
   script.AfterDiscard().Keys({KeyEsc});
@@ -188,20 +208,35 @@ TEST_F(HolidayFile, DatesOfPastYearsAreOfferedForDeletion) {
     std::vector<std::string> datesKept;
   };
   const std::vector<Case> cases = {
-      {"y drops the older lines", "240101,a\r\n250101,b\r\n260101,c\r\n999999,null\r\n", {"y"},
+      {"y drops the older lines",
+       "240101,a\r\n250101,b\r\n260101,c\r\n999999,null\r\n",
+       {"y"},
        {"260101"}},
-      {"n keeps them and is not asked again", "240101,a\r\n260101,c\r\n250101,d\r\n", {"n"},
+      {"n keeps them and is not asked again",
+       "240101,a\r\n260101,c\r\n250101,d\r\n",
+       {"n"},
        {"240101", "260101", "250101"}},
-      {"y is not asked again: a later older line stays", "240101,a\r\n260101,c\r\n250101,d\r\n",
-       {"y"}, {"260101", "250101"}},
-      {"Y asks again at a later older line", "240101,a\r\n260101,c\r\n250101,d\r\n", {"Y", "Y"},
+      {"y is not asked again: a later older line stays",
+       "240101,a\r\n260101,c\r\n250101,d\r\n",
+       {"y"},
+       {"260101", "250101"}},
+      {"Y asks again at a later older line",
+       "240101,a\r\n260101,c\r\n250101,d\r\n",
+       {"Y", "Y"},
        {"260101"}},
       {"years of the last century are past, 2069 is not",
-       "991231,Old\r\n000101,Y2K\r\n700101,Seventy\r\n690101,Future\r\n", {"y"}, {"690101"}},
+       "991231,Old\r\n000101,Y2K\r\n700101,Seventy\r\n690101,Future\r\n",
+       {"y"},
+       {"690101"}},
       {"dropping runs to the end of the file", "240101,a\r\n250101,b\r\n", {"y"}, {}},
       {"the end marker is never dropped and stops it",
-       "250101,a\r\n999999,null\r\n260102,b\r\n250102,c\r\n", {"Y", "n"}, {"260102", "250102"}},
-      {"this year's dates are not asked about", "260101,a\r\n261231,b\r\n", {}, {"260101", "261231"}},
+       "250101,a\r\n999999,null\r\n260102,b\r\n250102,c\r\n",
+       {"Y", "n"},
+       {"260102", "250102"}},
+      {"this year's dates are not asked about",
+       "260101,a\r\n261231,b\r\n",
+       {},
+       {"260101", "261231"}},
       {"a date without year digits is not asked about", ",a\r\nab0101,b\r\n", {}, {"", "ab0101"}},
   };
   for (const Case& c : cases) {
@@ -212,8 +247,9 @@ TEST_F(HolidayFile, DatesOfPastYearsAreOfferedForDeletion) {
     std::vector<std::string> dates;
     for (const HolidayEntry& e : Entries(*table)) dates.push_back(e.date);
     EXPECT_EQ(dates, c.datesKept);
-    EXPECT_EQ(RowsContaining(hs.screen(), "The holidays file contains dates for years prior to 2026."),
-              static_cast<int>(c.answers.size()));
+    EXPECT_EQ(
+        RowsContaining(hs.screen(), "The holidays file contains dates for years prior to 2026."),
+        static_cast<int>(c.answers.size()));
   }
 }
 
@@ -286,8 +322,8 @@ TEST_F(HolidayFile, SortingOrdersByTheRealDateAndKeepsEqualDatesInOrder) {
 TEST_F(HolidayFile, EntriesAreWrittenByTheirLines) {
   HolidayTable table;
   const std::vector<HolidayEntry> entries = {
-      {"270101", "New Year  ", "  "},  {"270102", "", "Second only"}, {"270103", "First", "Second "},
-      {"270104", "   ", ""},           {" 27x", "As held", ""},      {"", "No date", ""},
+      {"270101", "New Year  ", "  "}, {"270102", "", "Second only"}, {"270103", "First", "Second "},
+      {"270104", "   ", ""},          {" 27x", "As held", ""},       {"", "No date", ""},
   };
   for (const HolidayEntry& e : entries) table.slots[static_cast<std::size_t>(table.count++)] = e;
   EXPECT_EQ(HolidayFileText(table),
@@ -346,8 +382,10 @@ TEST_F(HolidayFile, TheSaveDialogueCopiesTheOldFileThenWritesTheNew) {
   EXPECT_EQ(hs.dir.Read("HOLIDAYS.DAT"), "270101,New\r\n270102,Second\r\n999999,null\r\n");
   const Console& screen = hs.screen();
   EXPECT_EQ(Trimmed(screen, 1), "");
-  EXPECT_EQ(Trimmed(screen, 2), "To save your changes to HOLIDAYS.DAT, press ENTER (else press ESC).");
-  EXPECT_EQ(Trimmed(screen, 3), " (The old HOLIDAYS.DAT file will be copied to file HOLIDAYS.BAK.)");
+  EXPECT_EQ(Trimmed(screen, 2),
+            "To save your changes to HOLIDAYS.DAT, press ENTER (else press ESC).");
+  EXPECT_EQ(Trimmed(screen, 3),
+            " (The old HOLIDAYS.DAT file will be copied to file HOLIDAYS.BAK.)");
   EXPECT_EQ(Trimmed(screen, 6), "        1 file(s) copied");
   EXPECT_EQ(Trimmed(screen, 8), "Writing HOLIDAYS.DAT file ..");
   EXPECT_EQ(hs.ColoursAt(6, 1), "0/2");

@@ -80,7 +80,8 @@ class HolidayScript {
   HolidayScript& AfterDiscard() {
     const int needed = ++discards_;
     ScriptedKeys& keys = hs_.script();
-    return When("a box to ask", [&keys, needed](const Console&) { return keys.Discards() >= needed; });
+    return When("a box to ask",
+                [&keys, needed](const Console&) { return keys.Discards() >= needed; });
   }
 
   // Runs the feature. A barrier it never reaches fails the test and shows

@@ -18,10 +18,10 @@
 #include "menu/document_viewer.h"
 #include "natal/natal_directory.h"
 #include "options/options_file.h"
-#include "platform/linux/archive_listing.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/key_parser.h"
+#include "platform/linux/archive_listing.h"
 #include "platform/zoo_archive.h"
 #include "platform/zoo_listing.h"
 #include "support/headless.h"
@@ -42,12 +42,46 @@ constexpr std::string_view kTelling =
 // Controls, unclosed quotes and escapes, broken UTF-8, long runs, and line
 // ends on both sides of the viewer's 256 KiB read.
 std::vector<std::string> NastyInputs() {
-  std::vector<std::string> inputs = {
-      "", "\r", "\n", "\r\n", "\n\r", "\r\r\n\n", "\x1a", "\xff", "\"", "\",", ",", "/", "/A:",
-      "/V:", "/M", "\x1b", "\x1b[", "\x1bO", "\x1b\x1b", "\x1b\x1b[", "\x1b[[", "\x1b[27;;~",
-      "\x1b[27;5;1114112~", "\x1b[4294967296u", "\x1bO99999999999P", "\xc3", "\xe2\x96",
-      "\xf0\x9f\x98", "\xf4\x90\x80\x80", "\xc0\x80", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80",
-      "\x80\x80\x80", "999999", "\"999999\"", "991332,X", "-", "---", "===", "-\n1 2 3 4 5 6 7 8"};
+  std::vector<std::string> inputs = {"",
+                                     "\r",
+                                     "\n",
+                                     "\r\n",
+                                     "\n\r",
+                                     "\r\r\n\n",
+                                     "\x1a",
+                                     "\xff",
+                                     "\"",
+                                     "\",",
+                                     ",",
+                                     "/",
+                                     "/A:",
+                                     "/V:",
+                                     "/M",
+                                     "\x1b",
+                                     "\x1b[",
+                                     "\x1bO",
+                                     "\x1b\x1b",
+                                     "\x1b\x1b[",
+                                     "\x1b[[",
+                                     "\x1b[27;;~",
+                                     "\x1b[27;5;1114112~",
+                                     "\x1b[4294967296u",
+                                     "\x1bO99999999999P",
+                                     "\xc3",
+                                     "\xe2\x96",
+                                     "\xf0\x9f\x98",
+                                     "\xf4\x90\x80\x80",
+                                     "\xc0\x80",
+                                     "\xed\xa0\x80",
+                                     "\xf8\x88\x80\x80\x80",
+                                     "\x80\x80\x80",
+                                     "999999",
+                                     "\"999999\"",
+                                     "991332,X",
+                                     "-",
+                                     "---",
+                                     "===",
+                                     "-\n1 2 3 4 5 6 7 8"};
   for (char c : "\0\r\n\x1a\x1b\xff\",/-;0 "sv) inputs.push_back(std::string(4096, c));
   inputs.push_back(std::string(1, '\0'));
   inputs.push_back("\x1b[" + std::string(4000, '1') + "~");
@@ -119,9 +153,9 @@ void FeedHolidays(HeadlessShell&, const std::string& bytes) {
 }
 
 void FeedListing(HeadlessShell&, const std::string& bytes) {
-  for (ListingFormat format : {ListingFormat::UnzipVerbose, ListingFormat::UnzipShort,
-                               ListingFormat::Lha, ListingFormat::LhaVerbose, ListingFormat::Arc,
-                               ListingFormat::Zoo}) {
+  for (ListingFormat format :
+       {ListingFormat::UnzipVerbose, ListingFormat::UnzipShort, ListingFormat::Lha,
+        ListingFormat::LhaVerbose, ListingFormat::Arc, ListingFormat::Zoo}) {
     const std::vector<ListingLine> lines = ReadListing(format, bytes);
     FilterListing(lines, {"*.*", "SMITH.?0*", "*"});
     MatchingMembers(lines, {"*.NAT"});
@@ -183,9 +217,7 @@ void FeedNatalName(HeadlessShell& hs, const std::string& bytes) {
   }
 }
 
-void FeedUtf8(HeadlessShell&, const std::string& bytes) {
-  Utf8ToCp437(bytes);
-}
+void FeedUtf8(HeadlessShell&, const std::string& bytes) { Utf8ToCp437(bytes); }
 
 const Reader kReaders[] = {
     {"KeyParser",

@@ -45,17 +45,17 @@ TEST(InstallationOptionsDialog, ColourAnswerSwitchesTheSchemeAtOnce) {
     bool colour;
   };
   const Case cases[] = {
-      {"n", true, false},  {"N", true, false},    {"", false, true},
-      {"no", true, true},  {"y", false, true},    {" n", true, true},
+      {"n", true, false}, {"N", true, false}, {"", false, true},
+      {"no", true, true}, {"y", false, true}, {" n", true, true},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE("'" + tc.answer + "'");
     HeadlessShell hs(tc.displayColour);
     hs.StartLikeTheShell();
     ASSERT_EQ(hs.shell->options.colourDisplay, tc.displayColour);
-    const std::string verdict = tc.displayColour
-                                    ? "Orbidex figures that you have color display capability."
-                                    : "Orbidex figures that you do not have color display capability.";
+    const std::string verdict =
+        tc.displayColour ? "Orbidex figures that you have color display capability."
+                         : "Orbidex figures that you do not have color display capability.";
     test::ScriptedKeys& script = hs.script();
     // The question comes on a cleared screen in the status-line colours.
     script.When([&](const Console& c) {
@@ -117,7 +117,8 @@ TEST(InstallationOptionsDialog, ShowsTheCurrentValues) {
   // With the defaults nothing stands between the quotes.
   script.When([](const Console& c) {
     return ScreenShows(c, "The program directory currently specified is `'.") &&
-           ScreenShows(c, "Enter a new program directory name (just press ENTER to keep the same name):") &&
+           ScreenShows(
+               c, "Enter a new program directory name (just press ENTER to keep the same name):") &&
            c.Text(c.Row()).rfind("==> ", 0) == 0;
   });
   script.Type(KeyEnter);
@@ -130,7 +131,8 @@ TEST(InstallationOptionsDialog, ShowsTheCurrentValues) {
   });
   script.Type(KeyEnter);
   script.When([](const Console& c) {
-    return ScreenShows(c, "The current archive method is LZH.  Orbidex handles ARC, LZH, ZIP and ZOO");
+    return ScreenShows(c,
+                       "The current archive method is LZH.  Orbidex handles ARC, LZH, ZIP and ZOO");
   });
   script.Type(KeyEnter);
   script.When([&script](const Console& c) {
@@ -181,11 +183,18 @@ TEST(InstallationOptionsDialog, SaveOnlyWhenConfirmed) {
 
 TEST(NormaliseDirectory, GivesTheStoredForm) {
   const std::pair<const char*, const char*> cases[] = {
-      {"c:fonts", "C:\\FONTS\\"},  {"fonts", "\\FONTS\\"},     {"C:", "C:\\"},
-      {"C:\\PROGS", "C:\\PROGS\\"}, {"\\PROGS\\", "\\PROGS\\"}, {".", "\\.\\"},
-      {"d:\\orbidex", "D:\\ORBIDEX\\"}, {"ab:c", "\\AB:C\\"}, {"c:\\", "C:\\"},
+      {"c:fonts", "C:\\FONTS\\"},
+      {"fonts", "\\FONTS\\"},
+      {"C:", "C:\\"},
+      {"C:\\PROGS", "C:\\PROGS\\"},
+      {"\\PROGS\\", "\\PROGS\\"},
+      {".", "\\.\\"},
+      {"d:\\orbidex", "D:\\ORBIDEX\\"},
+      {"ab:c", "\\AB:C\\"},
+      {"c:\\", "C:\\"},
       // Host paths are kept in DOS form, so ORBIDEX.OPT reads them back whole.
-      {"/home/ann/fonts", "\\HOME\\ANN\\FONTS\\"}, {"/home/ann/fonts/", "\\HOME\\ANN\\FONTS\\"},
+      {"/home/ann/fonts", "\\HOME\\ANN\\FONTS\\"},
+      {"/home/ann/fonts/", "\\HOME\\ANN\\FONTS\\"},
       {"c:/progs", "C:\\PROGS\\"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(NormaliseDirectory(in), out) << in;

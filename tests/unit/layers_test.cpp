@@ -56,7 +56,8 @@ struct Graph {
       todo.pop_back();
       if (!seen.insert(folder).second) continue;
       const auto it = libraries.find(folder);
-      if (it != libraries.end()) todo.insert(todo.end(), it->second.deps.begin(), it->second.deps.end());
+      if (it != libraries.end())
+        todo.insert(todo.end(), it->second.deps.begin(), it->second.deps.end());
     }
     return seen;
   }

@@ -41,7 +41,8 @@ TEST_F(MenuScreen, MainMenuLayoutAndColours) {
             " `Prepare a personal planner' takes you through the steps to prepare and print ");
   EXPECT_EQ(screen().Text(24), std::string(80, "▀"_cp[0]));
   EXPECT_EQ(screen().Text(25, 1, 11), " ESC: quit ");
-  EXPECT_EQ(screen().Text(25, 19, 40), std::string("↕"_cp) + "   use arrow keys or number to select  ");
+  EXPECT_EQ(screen().Text(25, 19, 40),
+            std::string("↕"_cp) + "   use arrow keys or number to select  ");
   EXPECT_EQ(screen().Text(25, 67, 14), " ENTER: do it ");
   EXPECT_EQ(screen().Text(9, 19, 1), "»"_cp);
   EXPECT_EQ(state().MarkerRow, 9);
@@ -70,7 +71,7 @@ TEST_F(MenuScreen, SubmenusShowTheirItemsOnTheirRows) {
   Show(1, 4);
   EXPECT_EQ(screen().Text(12, 21, 38), "  4.  Print a planner                 ");
   EXPECT_EQ(state().MarkerRow, 12);
-  EXPECT_EQ(screen().Text(23, 1, 79), 
+  EXPECT_EQ(screen().Text(23, 1, 79),
             " This function can be used to re-print pages if Grimby's Law strikes.          ");
 }
 

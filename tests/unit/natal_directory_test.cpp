@@ -109,7 +109,7 @@ TEST_F(NatalDirectoryTest, PersonNameIsTheFirstLineOnly) {
     std::string person;
   };
   const Case cases[] = {
-      {"SMITH", "  John Smith  "},  // blanks and case as stored
+      {"SMITH", "  John Smith  "},     // blanks and case as stored
       {"SMITH   ", "  John Smith  "},  // a padded table name
       {"smith", "  John Smith  "},
       {"LF", "Ann Lee"},

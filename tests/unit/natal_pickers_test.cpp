@@ -10,8 +10,8 @@
 #include "natal/multi_file_picker.h"
 #include "natal/picker_screen.h"
 #include "platform/cp437.h"
-#include "platform/keys.h"
 #include "platform/errors.h"
+#include "platform/keys.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
 #include "ui/colours.h"
@@ -32,10 +32,22 @@ std::string Sounds(const std::vector<test::RecordedTone>& tones) {
   std::string out;
   for (std::size_t i = 0; i < tones.size();) {
     switch (tones[i].frequency) {
-      case 9000: out += 'C'; i += 1; break;
-      case 77: out += 'A'; i += 14; break;
-      case 2000: out += 'B'; i += 3; break;
-      default: out += '?'; i += 1; break;
+      case 9000:
+        out += 'C';
+        i += 1;
+        break;
+      case 77:
+        out += 'A';
+        i += 14;
+        break;
+      case 2000:
+        out += 'B';
+        i += 3;
+        break;
+      default:
+        out += '?';
+        i += 1;
+        break;
     }
   }
   return out;
@@ -62,9 +74,7 @@ class Picker {
   void Numbered(int count) {
     for (int i = 1; i <= count; ++i) Natal(Name(i), "Person " + std::to_string(i));
   }
-  static std::string Name(int i) {
-    return (i < 10 ? "F0" : "F") + std::to_string(i);
-  }
+  static std::string Name(int i) { return (i < 10 ? "F0" : "F") + std::to_string(i); }
   void Directory(const std::string& name) {
     std::filesystem::create_directory(h.dir.path() / name);
   }
@@ -129,24 +139,30 @@ TEST(NatalFilePicker, DrawsItsScreen) {
   EXPECT_EQ(p.Row(2), Padded(""));
   EXPECT_EQ(p.Row(3), Padded(""));
   EXPECT_EQ(p.Row(4), std::string(80 - kTitle.size(), ' ') + kTitle);
-  EXPECT_EQ(p.Row(5), Padded("  filename  person's name                  (press  +  to build a new file)"));
-  EXPECT_EQ(p.Row(6), Padded("  ░░░░░░░░     (use wildcard characters `*' and `?' for selective listing)"_cp));
+  EXPECT_EQ(p.Row(5),
+            Padded("  filename  person's name                  (press  +  to build a new file)"));
+  EXPECT_EQ(
+      p.Row(6),
+      Padded("  ░░░░░░░░     (use wildcard characters `*' and `?' for selective listing)"_cp));
   EXPECT_EQ(p.Row(7), Padded("» ANN       Ann Lee"_cp));
   EXPECT_EQ(p.Row(8), Padded("  JONES     Bob Jones"));
   EXPECT_EQ(p.Row(9), Padded("  SMITH     John Smith"));
   EXPECT_EQ(p.Row(10), Padded(""));
-  EXPECT_EQ(p.Row(25), Padded("↕  use arrow keys or type a file name   press ENTER to select         ESC: quit "_cp));
+  EXPECT_EQ(
+      p.Row(25),
+      Padded(
+          "↕  use arrow keys or type a file name   press ENTER to select         ESC: quit "_cp));
 
   struct Colour {
     int row, column;
     const char* colours;
   };
   const Colour colours[] = {
-      {4, 1, "14/4"},  {4, 80, "14/4"},  {5, 1, "11/1"},  {5, 27, "11/1"},  {5, 28, "7/0"},
-      {5, 74, "7/0"},  {6, 1, "14/4"},   {6, 11, "14/4"}, {6, 12, "7/0"},   {7, 1, "14/4"},
-      {7, 2, "15/1"},  {7, 80, "15/1"},  {10, 1, "15/1"}, {24, 80, "15/1"}, {25, 1, "14/4"},
-      {25, 2, "7/0"},  {25, 3, "14/4"},  {25, 38, "14/4"}, {25, 39, "7/0"}, {25, 40, "14/4"},
-      {25, 62, "14/4"}, {25, 63, "7/0"}, {25, 69, "7/0"}, {25, 70, "14/4"}, {25, 80, "14/4"},
+      {4, 1, "14/4"},   {4, 80, "14/4"}, {5, 1, "11/1"},   {5, 27, "11/1"},  {5, 28, "7/0"},
+      {5, 74, "7/0"},   {6, 1, "14/4"},  {6, 11, "14/4"},  {6, 12, "7/0"},   {7, 1, "14/4"},
+      {7, 2, "15/1"},   {7, 80, "15/1"}, {10, 1, "15/1"},  {24, 80, "15/1"}, {25, 1, "14/4"},
+      {25, 2, "7/0"},   {25, 3, "14/4"}, {25, 38, "14/4"}, {25, 39, "7/0"},  {25, 40, "14/4"},
+      {25, 62, "14/4"}, {25, 63, "7/0"}, {25, 69, "7/0"},  {25, 70, "14/4"}, {25, 80, "14/4"},
   };
   for (const Colour& c : colours)
     EXPECT_EQ(p.h.ColoursAt(c.row, c.column), c.colours) << c.row << "," << c.column;
@@ -166,7 +182,8 @@ TEST(NatalFilePicker, SortsByCharacterCodes) {
 TEST(NatalFilePicker, SortMovesOnlyNamesAndMatchesAFullSort) {
   NatalDirectory natal;
   std::vector<std::string> names;
-  for (int i = 0; i < NatalDirectory::kCapacity; ++i) names.push_back(Padded(std::to_string(i * 7919 % 1000), 8));
+  for (int i = 0; i < NatalDirectory::kCapacity; ++i)
+    names.push_back(Padded(std::to_string(i * 7919 % 1000), 8));
   names.push_back(Padded("", 8));
   std::shuffle(names.begin(), names.end(), std::mt19937(7));
   names.resize(NatalDirectory::kCapacity);
@@ -213,7 +230,8 @@ TEST(NatalFilePicker, Paging) {
       {"18 files have no second page", 18, {KeyPgDn}, 7, 1, "AB"},
       {"18 files: DOWN stops at 18", 18, Repeat(KeyDown, 18), 24, 1, std::string(17, 'C') + "AB"},
       {"19 files: second page", 19, {KeyPgDn, KeyPgDn, KeyPgDn}, 24, 19, "CCAB"},
-      {"19 files: DOWN turns the page", 19, Repeat(KeyDown, 19), 7, 19, std::string(18, 'C') + "AB"},
+      {"19 files: DOWN turns the page", 19, Repeat(KeyDown, 19), 7, 19,
+       std::string(18, 'C') + "AB"},
       {"37 files: third page", 37, {KeyPgDn, KeyPgDn, KeyPgDn, KeyPgDn}, 24, 37, "CCCAB"},
       {"37 files: DOWN to the last", 37, Repeat(KeyDown, 37), 7, 37, std::string(36, 'C') + "AB"},
       {"empty listing", 0, {KeyDown, KeyPgDn, KeyEnter, KeyHome}, 7, 0, "AAABB"},
@@ -276,8 +294,8 @@ TEST(NatalFilePicker, KeysThatLeave) {
 }
 
 TEST(NatalFilePicker, RefusesKeysThatCannotStartAName) {
-  for (const std::string& key : Keys{"1", "0", "-", ".", "!", ",", "/", " ", "\\", KeyBackspace, KeyF1,
-                                KeyDel, KeyEnd, KeyLeft, KeyCtrlEnd}) {
+  for (const std::string& key : Keys{"1", "0", "-", ".", "!", ",", "/", " ", "\\", KeyBackspace,
+                                     KeyF1, KeyDel, KeyEnd, KeyLeft, KeyCtrlEnd}) {
     Picker p;
     p.Numbered(3);
     EXPECT_EQ(p.Pick({key}), "") << key;
@@ -361,7 +379,8 @@ TEST(NatalFilePicker, UnreadableEntriesAndLongNames) {
   p.Directory("X.NAT");
   p.h.dir.Write("EMPTY.NAT", "");
   p.Natal("ZED", "Zed");
-  p.h.dir.Write("ZZ.NAT", std::string(1 << 20, 'N') + "\r\n");  // shown last: nothing below hides a wrap
+  p.h.dir.Write("ZZ.NAT",
+                std::string(1 << 20, 'N') + "\r\n");  // shown last: nothing below hides a wrap
   p.Pick({});
   EXPECT_EQ(p.Row(7), Padded("» EMPTY"_cp));
   EXPECT_EQ(p.Row(8), Padded("  X"));
@@ -435,16 +454,21 @@ TEST(NatalMultiPicker, DrawsItsScreen) {
   EXPECT_EQ(p.h.screen().ScrollTop(), 1);
 
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(p.Row(r), Padded("")) << r;
-  EXPECT_EQ(p.Row(4), Padded("") .substr(0, 74) + " mark ");
+  EXPECT_EQ(p.Row(4), Padded("").substr(0, 74) + " mark ");
   EXPECT_EQ(p.Row(5), Padded(" ► filename      person's name"_cp));
-  EXPECT_EQ(p.Row(6), Padded("  ░░░░░░░░     (use wildcard characters `*' and `?' for selective listing)"_cp));
+  EXPECT_EQ(
+      p.Row(6),
+      Padded("  ░░░░░░░░     (use wildcard characters `*' and `?' for selective listing)"_cp));
   EXPECT_EQ(p.Row(7), Padded("»  ANN       Ann Lee"_cp));
   EXPECT_EQ(p.Row(8), Padded("   JONES     Bob Jones"));
   EXPECT_EQ(p.Row(9), Padded(" ? OLD     .NAT  not a planner file"));
   EXPECT_EQ(p.Row(10), Padded("   SMITH     John Smith"));
   EXPECT_EQ(p.Row(11), "   ZZ        " + std::string(67, 'N'));
   EXPECT_EQ(p.Row(12), Padded(""));
-  EXPECT_EQ(p.Row(25), Padded("↕  use arrow keys or type a file name   press ENTER to mark/unmark ► ESC: do it "_cp));
+  EXPECT_EQ(
+      p.Row(25),
+      Padded(
+          "↕  use arrow keys or type a file name   press ENTER to mark/unmark ► ESC: do it "_cp));
   EXPECT_EQ(p.shell.natal.natalMarks[3], "?");
 
   struct Colour {
@@ -452,7 +476,7 @@ TEST(NatalMultiPicker, DrawsItsScreen) {
     const char* colours;
   };
   const Colour colours[] = {
-      {1, 1, "7/0"},    {4, 80, "14/4"},  {5, 1, "11/1"},  {5, 40, "11/1"},  {5, 41, "7/0"},
+      {1, 1, "7/0"},    {4, 80, "14/4"},  {5, 1, "11/1"},   {5, 40, "11/1"},  {5, 41, "7/0"},
       {7, 1, "14/4"},   {7, 2, "15/1"},   {9, 2, "15/1"},   {12, 40, "15/1"}, {25, 1, "14/4"},
       {25, 2, "7/0"},   {25, 39, "7/0"},  {25, 40, "14/4"}, {25, 67, "14/4"}, {25, 68, "14/4"},
       {25, 69, "14/4"}, {25, 80, "14/4"},
@@ -538,7 +562,8 @@ TEST(NatalMultiPicker, KeysOnlyClick) {
     EXPECT_EQ(p.MarkerRow(), c.markerRow);
     EXPECT_EQ(p.Row(7, 4, 8), c.firstEntry ? Padded(Picker::Name(c.firstEntry), 8) : Padded("", 8));
     EXPECT_EQ(p.Heard(), std::string(c.keys.size() + 1, 'C'));
-    for (int i = 1; i <= c.files; ++i) EXPECT_EQ(p.shell.natal.natalMarks[static_cast<std::size_t>(i)], " ");
+    for (int i = 1; i <= c.files; ++i)
+      EXPECT_EQ(p.shell.natal.natalMarks[static_cast<std::size_t>(i)], " ");
   }
 }
 
@@ -549,8 +574,8 @@ TEST(NatalMultiPicker, TypingRelistsAndClearsMarks) {
   // The relisting starts over at the banner: the old frame stays until it is redrawn.
   p.h.script().When([&](const Console& c) {
     return c.Text(25, 21, 38) == WorkingBanner && p.h.ColoursAt(25, 21) == "30/4" &&
-           c.Text(25, 1, 20) == "↕  use arrow keys or"_cp &&
-           c.Text(6, 1, 10) == "» SMITH░░░"_cp && c.Text(7, 1, 4) == " " + kMark + " A";
+           c.Text(25, 1, 20) == "↕  use arrow keys or"_cp && c.Text(6, 1, 10) == "» SMITH░░░"_cp &&
+           c.Text(7, 1, 4) == " " + kMark + " A";
   });
   p.Mark({});
   EXPECT_EQ(p.pattern, "*.NAT");
@@ -583,9 +608,8 @@ class NatalBatchList : public ::testing::Test {
 TEST_F(NatalBatchList, WritesTheMarkedNames) {
   p.h.dir.Write("PLANNERS", "OLDNAME\r\n");
   p.Type({KeyEnter, KeyDown, KeyDown, KeyEnter, KeyEsc});
-  p.h.script().When([](const Console& c) {
-    return c.Text(25, 1, 30) == "File `PLANNERS' is now built. ";
-  });
+  p.h.script().When(
+      [](const Console& c) { return c.Text(25, 1, 30) == "File `PLANNERS' is now built. "; });
   p.h.script().Type("x");
   BuildBatchList(p.shell);
   EXPECT_TRUE(p.h.script().Finished());
@@ -603,9 +627,9 @@ TEST_F(NatalBatchList, WritesTheMarkedNames) {
     const char* colours;
   };
   const Colour colours[] = {
-      {4, 1, "7/0"},    {24, 80, "7/0"},  {25, 1, "0/2"},  {25, 6, "0/2"},  {25, 7, "15/2"},
-      {25, 14, "15/2"}, {25, 15, "0/2"},  {25, 30, "0/2"},  {25, 31, "7/0"}, {25, 67, "7/0"},
-      {25, 68, "14/4"}, {25, 80, "14/4"},
+      {4, 1, "7/0"},   {24, 80, "7/0"},  {25, 1, "0/2"},   {25, 6, "0/2"},
+      {25, 7, "15/2"}, {25, 14, "15/2"}, {25, 15, "0/2"},  {25, 30, "0/2"},
+      {25, 31, "7/0"}, {25, 67, "7/0"},  {25, 68, "14/4"}, {25, 80, "14/4"},
   };
   for (const Colour& c : colours)
     EXPECT_EQ(p.h.ColoursAt(c.row, c.column), c.colours) << c.row << "," << c.column;

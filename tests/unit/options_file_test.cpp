@@ -54,12 +54,12 @@ TEST(LoadOptions, FieldRules) {
       {"/V:2.0\r\n", true, "PLANNERS", "", "", "LZH", "2.0"},
       {"/M/A:PLANNERS/E:C:\\ORBIDEX\\/F:C:\\FONTS\\/Z:ZIP/V:1.9\r\n", false, "PLANNERS",
        "C:\\ORBIDEX\\", "C:\\FONTS\\", "ZIP", "1.9"},
-      {"/Z:ZIP", true, "PLANNERS", "", "", "ZIP", "1.9"},               // no line end
-      {"   /A:Q\n", true, "Q", "", "", "LZH", "1.9"},                     // bare LF, blanks
-      {"\"/A:X,Y\"/Z:ARC\r\n", true, "X,Y", "", "", "LZH", "1.9"},       // quoted field
-      {"\"/A:X\r\n", true, "X", "", "", "LZH", "1.9"},                    // stray quote
+      {"/Z:ZIP", true, "PLANNERS", "", "", "ZIP", "1.9"},           // no line end
+      {"   /A:Q\n", true, "Q", "", "", "LZH", "1.9"},               // bare LF, blanks
+      {"\"/A:X,Y\"/Z:ARC\r\n", true, "X,Y", "", "", "LZH", "1.9"},  // quoted field
+      {"\"/A:X\r\n", true, "X", "", "", "LZH", "1.9"},              // stray quote
       {std::string("/A:N\0L/Z:ZIP\r\n", 14), true, std::string("N\0L", 3), "", "", "ZIP", "1.9"},
-      {"/A:/Z:\r\n", true, "", "", "", "", "1.9"},                        // empty values
+      {"/A:/Z:\r\n", true, "", "", "", "", "1.9"},  // empty values
       {"nothing here\r\n,,,\r\n\r\n", true, "PLANNERS", "", "", "LZH", "1.9"},
       {"", true, "PLANNERS", "", "", "LZH", "1.9"},
   };

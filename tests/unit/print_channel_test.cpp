@@ -38,15 +38,18 @@ TEST(PrintFileRaw, SendsTheFileUnchangedIn1024ByteBlocks) {
     std::vector<std::size_t> writes;
   };
   const Case cases[] = {
-      {0, {}},           {1, {1}},
-      {1024, {1024}},    {1025, {1024, 1}},
-      {2048, {1024, 1024}}, {3000, {1024, 1024, 952}},
+      {0, {}},
+      {1, {1}},
+      {1024, {1024}},
+      {1025, {1024, 1}},
+      {2048, {1024, 1024}},
+      {3000, {1024, 1024, 952}},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.length);
     HeadlessShell hs;
-    const std::string bytes = tc.length == 2048 ? test::FixtureSoftfont().substr(0, 2048)
-                                                : Blocks(tc.length);
+    const std::string bytes =
+        tc.length == 2048 ? test::FixtureSoftfont().substr(0, 2048) : Blocks(tc.length);
     hs.dir.Write("DATA.BIN", bytes);
     hs.shell->handler = FailureHandler::Printer;
     PrintFileRaw(*hs.shell, "DATA.BIN");
@@ -121,7 +124,8 @@ TEST(PrinterTrouble, ShowsTheMessageForEachCodeOnRow1AndTheJobGoesOnAfterEnter) 
         .When([&](const Console& c) {
           if (c.Text(1).find("Press ENTER") == std::string::npos) return false;
           row1 = c.Text(1);
-          colours = run.hs.ColoursAt(1, 1) + " " + run.hs.ColoursAt(1, static_cast<int>(shown.size()));
+          colours =
+              run.hs.ColoursAt(1, 1) + " " + run.hs.ColoursAt(1, static_cast<int>(shown.size()));
           return true;
         })
         .TypeText("ok")
@@ -139,8 +143,8 @@ TEST(PrinterTrouble, ShowsTheMessageForEachCodeOnRow1AndTheJobGoesOnAfterEnter) 
     EXPECT_EQ(run.hs.screen().Row(), 7);
     EXPECT_EQ(run.hs.screen().Column(), 12);
     // No byte twice, none lost beyond the rest of the failed block.
-    EXPECT_EQ(run.hs.printer.bytes,
-              run.file.substr(0, 1024) + run.file.substr(1024, 3) + "\x1b(1X" + run.file.substr(2048));
+    EXPECT_EQ(run.hs.printer.bytes, run.file.substr(0, 1024) + run.file.substr(1024, 3) +
+                                        "\x1b(1X" + run.file.substr(2048));
     EXPECT_EQ(run.shell.print.DiskRereadCount, tc.rereads);
     std::vector<test::RecordedTone> beeps;
     for (int i = 0; i < 3; ++i)
@@ -154,8 +158,10 @@ TEST(PrinterTrouble, EveryDiskReadErrorCountsOnce) {
   TroubleRun run(err::kDiskMedia);
   run.hs.printer.FailWrite(3, err::kDiskMedia);  // the third block, after one re-selection
   run.hs.script()
-      .WhenRowShows(1, "Disk read error").Type(KeyEnter)
-      .WhenRowShows(1, "Disk read error").Type(KeyEnter);
+      .WhenRowShows(1, "Disk read error")
+      .Type(KeyEnter)
+      .WhenRowShows(1, "Disk read error")
+      .Type(KeyEnter);
   PrintFileRaw(run.shell, "DATA.BIN");
   EXPECT_TRUE(run.hs.script().Finished());
   EXPECT_EQ(run.shell.print.DiskRereadCount, 2);
@@ -177,12 +183,14 @@ TEST(PrinterTrouble, AFontReselectionThatFailsAgainDoesNotNestAnotherMessage) {
   // One message and one ENTER per failed block; a message for a failed
   // re-selection would ask for a key the script does not have.
   hs.script()
-      .WhenRowShows(1, "Waiting to print.").Type(KeyEnter)
-      .WhenRowShows(1, "Waiting to print.").Type(KeyEnter);
+      .WhenRowShows(1, "Waiting to print.")
+      .Type(KeyEnter)
+      .WhenRowShows(1, "Waiting to print.")
+      .Type(KeyEnter);
   PrintFileRaw(*hs.shell, "DATA.BIN");
   EXPECT_TRUE(hs.script().Finished());
-  EXPECT_EQ(hs.printer.writes,
-            (std::vector<std::string>{Blocks(1024), "\x1b(1X", Blocks(2048).substr(1024), "\x1b(1X"}));
+  EXPECT_EQ(hs.printer.writes, (std::vector<std::string>{Blocks(1024), "\x1b(1X",
+                                                         Blocks(2048).substr(1024), "\x1b(1X"}));
   EXPECT_TRUE(hs.printer.bytes.empty());
   EXPECT_FALSE(hs.shell->print.troubleShowing);
 }

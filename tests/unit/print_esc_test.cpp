@@ -38,7 +38,9 @@ struct EscRun {
     EscTrapOn(shell);
     ShowPrintingStatusLine(shell);
     shell.screen().Locate(6, 30);
-    hs.script().When([this](const Console&) { return hs.printer.bytes.size() == 1024; }).Type(KeyEsc);
+    hs.script()
+        .When([this](const Console&) { return hs.printer.bytes.size() == 1024; })
+        .Type(KeyEsc);
   }
   // The dialogue's row 25 and its colours, as shown while it waits for the
   // answer (after it has thrown away the keys typed before).

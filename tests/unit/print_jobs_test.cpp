@@ -84,7 +84,8 @@ TEST(PrintNatalChart, AFailedLineIsReportedAndTheNextLineFollows) {
   std::string sideA = ChartSideA();
   const std::string line60 = NatalLine(60) + "\r\n";
   sideA.replace(sideA.find(line60), line60.size(), "\x1b(1X");
-  EXPECT_EQ(run.hs.printer.bytes, test::ExpectedDownload(test::FixtureSoftfont()) + sideA + ChartSideB());
+  EXPECT_EQ(run.hs.printer.bytes,
+            test::ExpectedDownload(test::FixtureSoftfont()) + sideA + ChartSideB());
 }
 
 TEST(PrintNatalChart, EscInThePickerReturnsWithoutPrinting) {
@@ -117,8 +118,8 @@ TEST(PrintNatalChart, AFileThatCannotGiveAChartStopsWithOneTroubleBoxBeforeAnyOu
   }
 }
 
-const std::vector<std::string> kDocuments = {"CONTENTS.DOC", "WHAT.DOC", "NEED.DOC",
-                                             "HOW.DOC",      "MORE.DOC", "HELP.DOC",
+const std::vector<std::string> kDocuments = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
+                                             "HOW.DOC",      "MORE.DOC",    "HELP.DOC",
                                              "COST.DOC",     "LICENSE.DOC", "REGISTER.DOC"};
 
 // Each document names itself; HOW.DOC spans three blocks.
@@ -168,7 +169,10 @@ TEST(PrintDocumentation, SendsTheNineDocumentsInOrder) {
 TEST(PrintDocumentation, ACancelDuringADocumentLetsItFinishAndPrintsNoneAfterIt) {
   DocumentationRun run;
   test::ScriptedKeys& script = run.hs.script();
-  script.When([&run](const Console&) { return run.hs.printer.bytes.find("HOW.DOC") != std::string::npos; })
+  script
+      .When([&run](const Console&) {
+        return run.hs.printer.bytes.find("HOW.DOC") != std::string::npos;
+      })
       .Type(KeyEsc)
       .When([&script](const Console& c) {
         return script.Discards() >= 2 && c.Text(25).find("You pressed `ESC'") != std::string::npos;
@@ -222,7 +226,8 @@ TEST(PrintMenuRows, RunThePrintJobsAndLeaveTheSelectionWhereItWas) {
     bool seen = false;
     hs.script()
         .When([&](const Console& c) {
-          for (int r = 1; r <= kRows && !seen; ++r) seen = c.Text(r).find(tc.shown) != std::string::npos;
+          for (int r = 1; r <= kRows && !seen; ++r)
+            seen = c.Text(r).find(tc.shown) != std::string::npos;
           return seen && hs.script().Discards() >= tc.discards;
         })
         .Type(tc.key);

@@ -26,7 +26,9 @@ using test::TempDir;
 // The port's own bound on a stalled write keeps these tests short.
 constexpr milliseconds kStall{200};
 
-LinuxPrinterPort PortIn(const TempDir& dir) { return LinuxPrinterPort(DosFiles(dir.str()), kStall); }
+LinuxPrinterPort PortIn(const TempDir& dir) {
+  return LinuxPrinterPort(DosFiles(dir.str()), kStall);
+}
 
 // LPT1 made a FIFO; its path.
 std::string Lpt1Fifo(const TempDir& dir) {
@@ -49,7 +51,8 @@ class FifoReader {
   std::string Drain() {
     std::string got;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
     return got;
   }
   void Close() {
@@ -66,14 +69,18 @@ TEST(LinuxPrinterPort, WithoutAnLpt1EntryAppendsToLpt1Prn) {
   dir.Write("LPT1.PRN", "earlier run|");
   {
     auto port = PortIn(dir);
-    EXPECT_EQ(port.Write("\x1b" "E"), 0);
+    EXPECT_EQ(port.Write("\x1b"
+                         "E"),
+              0);
     EXPECT_EQ(port.Write(std::string("a\0b\r\n\x1a", 6)), 0);
     EXPECT_EQ(port.Write(""), 0);
   }
   auto again = PortIn(dir);
   EXPECT_EQ(again.Write("|next run"), 0);
   EXPECT_EQ(dir.Read("LPT1.PRN"),
-            "earlier run|\x1b" "E" + std::string("a\0b\r\n\x1a", 6) + "|next run");
+            "earlier run|\x1b"
+            "E" +
+                std::string("a\0b\r\n\x1a", 6) + "|next run");
 }
 
 TEST(LinuxPrinterPort, NothingIsCreatedBeforeTheFirstByte) {
@@ -219,27 +226,29 @@ TEST(LinuxPrinterPort, AFileThatCannotGrowKeepsTheBytesUntilItCan) {
 
 TEST(LinuxPrinterPort, ErrnoOfAPrinterDeviceMapsToTheSystemsCodes) {
   const std::pair<int, int> cases[] = {
-      {ENOSPC, err::kOutOfPaper},       {EIO, err::kDeviceFault},
-      {EAGAIN, err::kDeviceTimeout},    {ETIMEDOUT, err::kDeviceTimeout},
-      {EBUSY, err::kDeviceTimeout},     {EPIPE, err::kDeviceTimeout},
+      {ENOSPC, err::kOutOfPaper},        {EIO, err::kDeviceFault},
+      {EAGAIN, err::kDeviceTimeout},     {ETIMEDOUT, err::kDeviceTimeout},
+      {EBUSY, err::kDeviceTimeout},      {EPIPE, err::kDeviceTimeout},
       {ENODEV, err::kDeviceUnavailable}, {ENXIO, err::kDeviceUnavailable},
       {ENOENT, err::kDeviceUnavailable}, {EACCES, err::kDeviceIo},
       {EINVAL, err::kDeviceIo},
   };
-  for (const auto& [hostErrno, code] : cases) EXPECT_EQ(PrinterErrorFromErrno(hostErrno), code) << hostErrno;
+  for (const auto& [hostErrno, code] : cases)
+    EXPECT_EQ(PrinterErrorFromErrno(hostErrno), code) << hostErrno;
 }
 
 TEST(LinuxPrinterPort, StatusBitsMapToTheSystemsCodes) {
   const std::pair<int, int> cases[] = {
-      {0x98, 0},                       // not busy, selected, no error
-      {0x18, 0},                       // busy alone is no fault
-      {0xB8, err::kOutOfPaper},        // paper out wins over the rest
+      {0x98, 0},                 // not busy, selected, no error
+      {0x18, 0},                 // busy alone is no fault
+      {0xB8, err::kOutOfPaper},  // paper out wins over the rest
       {0x20, err::kOutOfPaper},
-      {0x88, err::kDeviceFault},       // not selected: off line
-      {0x90, err::kDeviceFault},       // the error line is active
+      {0x88, err::kDeviceFault},  // not selected: off line
+      {0x90, err::kDeviceFault},  // the error line is active
       {0x00, err::kDeviceFault},
   };
-  for (const auto& [status, code] : cases) EXPECT_EQ(PrinterErrorFromStatus(status), code) << status;
+  for (const auto& [status, code] : cases)
+    EXPECT_EQ(PrinterErrorFromStatus(status), code) << status;
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ using test::HeadlessShell;
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // A row of the screen: the text and blanks to column 80.
-std::string Row(const std::string& text) { return text + Blanks(80 - static_cast<int>(text.size())); }
+std::string Row(const std::string& text) {
+  return text + Blanks(80 - static_cast<int>(text.size()));
+}
 
 std::string Repeat(std::string_view glyph, int n) {
   std::string out;
@@ -60,11 +62,12 @@ TEST(PreparePrinterPrompt, AsksForLetterPaperUnderTheCentredTitle) {
 
     const Console& c = hs.screen();
     EXPECT_EQ(c.Text(3), tc.row3);
-    EXPECT_EQ(c.Text(9), Blanks(13) + " Prepare your printer with 8-1/2 by 11 inch paper. " + Blanks(16));
+    EXPECT_EQ(c.Text(9),
+              Blanks(13) + " Prepare your printer with 8-1/2 by 11 inch paper. " + Blanks(16));
     EXPECT_EQ(c.Text(11), Blanks(16) + " Press  ENTER  to proceed or  ESC  to exit. " + Blanks(20));
     const std::pair<std::pair<int, int>, std::string> colours[] = {
-        {{1, 1}, "15/1"},  {{3, 11}, "15/1"}, {{3, 70}, "15/1"}, {{9, 13}, "15/1"},
-        {{9, 14}, "14/4"}, {{9, 64}, "14/4"}, {{9, 65}, "15/1"}, {{11, 16}, "15/1"},
+        {{1, 1}, "15/1"},   {{3, 11}, "15/1"},  {{3, 70}, "15/1"},  {{9, 13}, "15/1"},
+        {{9, 14}, "14/4"},  {{9, 64}, "14/4"},  {{9, 65}, "15/1"},  {{11, 16}, "15/1"},
         {{11, 17}, "14/4"}, {{11, 60}, "14/4"}, {{11, 61}, "15/1"}, {{20, 40}, "15/1"},
         {{23, 30}, "30/4"},  // the confirmation box's blinking YES
     };
@@ -122,7 +125,8 @@ TEST(LoadSoftfont, SendsResetDeleteAndIdThenTheFileThenMakesItPermanent) {
     HeadlessShell hs;
     hs.shell->options.fontDirectory = tc.fontDirectory;
     if (!tc.fontFile.empty()) hs.dir.Write(tc.fontFile, font);
-    if (!tc.trouble.empty()) hs.script().WhenRowShows(9, "I tried to " + tc.trouble + " but").Type(KeyEnter);
+    if (!tc.trouble.empty())
+      hs.script().WhenRowShows(9, "I tried to " + tc.trouble + " but").Type(KeyEnter);
     LoadSoftfont(*hs.shell, tc.font);
     EXPECT_TRUE(hs.script().Finished());
     EXPECT_EQ(hs.printer.bytes, test::ExpectedDownload(tc.fontFile.empty() ? "" : font));
@@ -161,7 +165,12 @@ TEST(LoadSoftfont, PrinterFailuresDuringTheDownloadAndAfterIt) {
   HeadlessShell hs;
   ApplyColourScheme(*hs.shell);
   hs.dir.Write("ZODIAC.07L", "font");
-  hs.printer.FailWriteHolding("\x1b" "E", err::kDeviceFault).FailWriteHolding("\x1b*c5F", err::kOutOfPaper);
+  hs.printer
+      .FailWriteHolding(
+          "\x1b"
+          "E",
+          err::kDeviceFault)
+      .FailWriteHolding("\x1b*c5F", err::kOutOfPaper);
   hs.script().WhenRowShows(1, "Printer is not ready.  Press ENTER to continue.").Type(KeyEnter);
   LoadSoftfont(*hs.shell, "ZODIAC.07L");
   EXPECT_TRUE(hs.script().Finished());
@@ -209,7 +218,8 @@ TEST(OutputCheck, ShowsTheWarningAndTheFlipDiagramForTheSize) {
     std::string size;
     const std::array<std::string, 9>* diagram;
   };
-  const Case cases[] = {{"B", &booklet}, {"P", &pocket}, {"W", &pocket}, {"Y", nullptr}, {"", nullptr}};
+  const Case cases[] = {
+      {"B", &booklet}, {"P", &pocket}, {"W", &pocket}, {"Y", nullptr}, {"", nullptr}};
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.size);
     HeadlessShell hs;
@@ -227,7 +237,8 @@ TEST(OutputCheck, ShowsTheWarningAndTheFlipDiagramForTheSize) {
     hs.script()
         .When([&](const Console& c) {
           for (int r = 1; r <= 24; ++r) shown[static_cast<std::size_t>(r)] = c.Text(r);
-          lowerColours = hs.ColoursAt(16, 1) + " " + hs.ColoursAt(24, 70) + " " + hs.ColoursAt(16, 71);
+          lowerColours =
+              hs.ColoursAt(16, 1) + " " + hs.ColoursAt(24, 70) + " " + hs.ColoursAt(16, 71);
           cursorShown = c.CursorVisible();
           return true;
         })
@@ -240,7 +251,8 @@ TEST(OutputCheck, ShowsTheWarningAndTheFlipDiagramForTheSize) {
     EXPECT_EQ(shown[5], Row("If anything can go wrong, itt will.  (Grimby's Law)"));
     EXPECT_EQ(shown[6], Row("Sometimes printers double-feed -- it WILL happen -- really!"));
     EXPECT_EQ(shown[7], Blanks(80));
-    EXPECT_EQ(shown[8], Row("Flip output stack, put back into printer.  Press ENTER to print side B."));
+    EXPECT_EQ(shown[8],
+              Row("Flip output stack, put back into printer.  Press ENTER to print side B."));
     for (int r = 16; r <= 24; ++r) {
       const std::string expected =
           tc.diagram ? (*tc.diagram)[static_cast<std::size_t>(r - 16)] + Blanks(10) : Blanks(80);

@@ -18,15 +18,31 @@ TEST(ResumeTail, ParsesEveryKindOfTail) {
       {"   ", false, 0, 0},
       {"hello", false, 0, 0},
       {"1.4", false, 0, 0},
-      {"\xF7" "1.4", true, 1, 4},
-      {"\xF7" "4.4", true, 4, 4},
-      {"   \xF7" "1.4", true, 1, 4},
+      {"\xF7"
+       "1.4",
+       true, 1, 4},
+      {"\xF7"
+       "4.4",
+       true, 4, 4},
+      {"   \xF7"
+       "1.4",
+       true, 1, 4},
       {"\xF7", true, 0, 0},
-      {"\xF7" "2.3", true, 2, 3},
-      {"\xF7" "x.y", true, 0, 0},
-      {"\xF7" "6", true, 6, 6},  // the last character is the item digit
-      {"\xF7" "1.4   ", true, 1, 0},
-      {"x\xF7" "1.4", false, 0, 0},
+      {"\xF7"
+       "2.3",
+       true, 2, 3},
+      {"\xF7"
+       "x.y",
+       true, 0, 0},
+      {"\xF7"
+       "6",
+       true, 6, 6},  // the last character is the item digit
+      {"\xF7"
+       "1.4   ",
+       true, 1, 0},
+      {"x\xF7"
+       "1.4",
+       false, 0, 0},
       {"\xF7" + std::string(400, '9'), true, 9, 9},
   };
   for (const TailCase& c : cases) {
@@ -38,10 +54,19 @@ TEST(ResumeTail, ParsesEveryKindOfTail) {
 }
 
 TEST(ResumeTail, ArgumentsAreJoinedAndTypedApproxSignCounts) {
-  const char* typed[] = {"orbidex", "\xE2\x89\x88" "1.4"};
-  EXPECT_EQ(TailFromArguments(2, typed), "\xF7" "1.4");
-  const char* split[] = {"orbidex", "\xF7" "1", "4"};
-  EXPECT_EQ(TailFromArguments(3, split), "\xF7" "1 4");
+  const char* typed[] = {"orbidex",
+                         "\xE2\x89\x88"
+                         "1.4"};
+  EXPECT_EQ(TailFromArguments(2, typed),
+            "\xF7"
+            "1.4");
+  const char* split[] = {"orbidex",
+                         "\xF7"
+                         "1",
+                         "4"};
+  EXPECT_EQ(TailFromArguments(3, split),
+            "\xF7"
+            "1 4");
   const char* none[] = {"orbidex"};
   EXPECT_EQ(TailFromArguments(1, none), "");
 }

@@ -37,8 +37,10 @@ class LinuxProcessesTest : public testing::Test {
 
 TEST_F(LinuxProcessesTest, TheTailIsTheOneArgumentByteForByte) {
   const std::string program = test::WriteFakeProgram(dir.path(), "dovoziri", kRecorder);
-  const std::vector<std::string> tails = {
-      "\xF7", "\xF7SMITH   ", "\xF7 ", "\xF7Jones; rm -rf x | y > z $(id) `id` \"'", "\xF7" "1.4"};
+  const std::vector<std::string> tails = {"\xF7", "\xF7SMITH   ", "\xF7 ",
+                                          "\xF7Jones; rm -rf x | y > z $(id) `id` \"'",
+                                          "\xF7"
+                                          "1.4"};
   for (const std::string& tail : tails) {
     SCOPED_TRACE(tail);
     processes.RunAndWait(program, tail);
@@ -70,15 +72,22 @@ TEST_F(LinuxProcessesTest, TheExitStatusDoesNotMatter) {
 
 TEST_F(LinuxProcessesTest, AFailedExecTakesTheTerminalBack) {
   dir.Write("zereruze", "not a program\n");
-  const int error = processes.HandOver((dir.path() / "zereruze").string(), "\xF7" "1.4");
+  const int error = processes.HandOver((dir.path() / "zereruze").string(),
+                                       "\xF7"
+                                       "1.4");
   EXPECT_NE(error, 0);
   EXPECT_EQ(events, "prepare recover ");
-  EXPECT_EQ(processes.HandOver((dir.path() / "missing").string(), "\xF7" "1.4"), 53);
+  EXPECT_EQ(processes.HandOver((dir.path() / "missing").string(),
+                               "\xF7"
+                               "1.4"),
+            53);
 }
 
 TEST_F(LinuxProcessesTest, AHandOverBecomesTheProgram) {
   const std::string program = test::WriteFakeProgram(dir.path(), "zereruze", kRecorder);
-  for (const std::string& tail : {std::string("\xF7" "4.4"), std::string()}) {
+  for (const std::string& tail : {std::string("\xF7"
+                                              "4.4"),
+                                  std::string()}) {
     SCOPED_TRACE(tail);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);

@@ -63,7 +63,8 @@ TEST_F(Runner, PersonalDetailsWritesThePickedNameAndPassesItUnchanged) {
       {"a typed name with blanks and shell characters",
        {"a", " ", ";", "|", ">", KeyEnter},
        "A ;|>\r\n",
-       "\xF7" "A ;|>"},
+       "\xF7"
+       "A ;|>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +149,10 @@ TEST_F(Runner, BuildingThePlannerHandsOverWithTheResumeTail) {
     BuildPlannerFile(shell);
     FAIL() << "the shell's run went on";
   } catch (const HandedOver& over) {
-    EXPECT_EQ(over.program, (StartedProgram{program, "\xF7" "1.4", true}));
+    EXPECT_EQ(over.program, (StartedProgram{program,
+                                            "\xF7"
+                                            "1.4",
+                                            true}));
   }
   EXPECT_EQ(h.display.suspends, 0);  // the hand-over is the backend's business
 }
@@ -219,7 +223,8 @@ TEST_F(Runner, AMissingProgramIsNamedWithoutItsExtension) {
     ApplyColourScheme(sh);
     sh.options.programDirectory = c.directory;
     sh.state.MenuOnScreen = 1;
-    hs.script().WhenRowShows(9, "I tried to run program " + c.named + " but it didn't work! ")
+    hs.script()
+        .WhenRowShows(9, "I tried to run program " + c.named + " but it didn't work! ")
         .Type(KeyEnter);
 
     c.step(sh);  // a hand-over would throw
@@ -319,12 +324,14 @@ TEST_F(Runner, UnattendedProcessingRunsThePlanetsThenHandsOver) {
     if (c.planetProgram) hs.dir.Write("dovoziri", "");
     test::ScriptedKeys& script = hs.script();
     script.When([&script](const Console&) { return script.Discards() >= 1; }).Type(KeyEnter);
-    if (!c.planetProgram)
-      script.WhenRowShows(9, "run program DOVOZIRI but").Type(KeyEnter);
+    if (!c.planetProgram) script.WhenRowShows(9, "run program DOVOZIRI but").Type(KeyEnter);
 
     std::vector<StartedProgram> expected;
     if (c.planetProgram) expected.push_back({dovoziri, "\xF7", false});
-    expected.push_back({zereruze, "\xF7" "4.4", true});
+    expected.push_back({zereruze,
+                        "\xF7"
+                        "4.4",
+                        true});
     try {
       UnattendedProcessing(*hs.shell);
       ADD_FAILURE() << "no hand-over";

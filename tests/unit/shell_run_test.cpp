@@ -59,12 +59,13 @@ TEST_F(ShellRun, ResumeOpensTheNamedMenuWithoutTheTitle) {
   keys.When([](const Console& c) { return c.Text(12, 19, 1) == "»"_cp; }).Type(KeyEsc);
   keys.When([](const Console& c) { return c.Text(9, 19, 1) == "»"_cp; }).Type(KeyEsc);
   keys.WhenRowShows(25, "press ENTER to go").Type(KeyEnter);
-  Run("\xF7" "1.4");
+  Run("\xF7"
+      "1.4");
   EXPECT_EQ(hs.shell->state.CurrentMenu, 0);
   EXPECT_EQ(hs.shell->state.CurrentItem, 1);
   // No title screen first: the first sound is the ESC beep.
-  EXPECT_EQ(hs.speaker.tones, Concat({AttentionTones(), ClickTones(), AttentionTones(),
-                                      AttentionTones()}));
+  EXPECT_EQ(hs.speaker.tones,
+            Concat({AttentionTones(), ClickTones(), AttentionTones(), AttentionTones()}));
 }
 
 TEST_F(ShellRun, ResumeAtItemZeroClicksOnEnterAndDownSelectsItemOne) {
@@ -87,7 +88,8 @@ TEST_F(ShellRun, AMenuDigitWithoutAMenuShowsOnlyTheFrame) {
       .Type(KeyEsc);
   keys.When([](const Console& c) { return c.Text(11, 19, 1) == "»"_cp; }).Type(KeyEsc);
   keys.WhenRowShows(25, "press ENTER to go").Type(KeyEnter);
-  Run("\xF7" "2.3");
+  Run("\xF7"
+      "2.3");
   EXPECT_EQ(hs.shell->state.CurrentItem, 2);
 }
 
@@ -128,7 +130,8 @@ TEST_F(ShellRun, F10SilencesTheAlarmThatAnswersIt) {
   keys.WhenRowShows(3, "F10: sound on ").Type(KeyF10);
   keys.WhenRowShows(3, "F10: sound off").Type(KeyEsc);
   keys.WhenRowShows(25, "press ENTER").Type(KeyEnter);
-  Run("\xF7" "0.1");
+  Run("\xF7"
+      "0.1");
   EXPECT_EQ(hs.speaker.tones, Concat({AlarmTones(), AttentionTones(), AttentionTones()}));
 }
 
@@ -151,11 +154,11 @@ TEST(TitleScreen, LayoutTwinklingAndF9Repaint) {
         const char* colours;
       };
       // The notice lines own columns 22 to 60 in their dim colours, blanks included.
-      for (const Look& l : {Look{1, 1, "8/1"}, Look{2, 19, "15/1"}, Look{4, 2, "15/1"},
-                            Look{5, 19, "8/1"}, Look{1, 80, "0/2"}, Look{2, 22, "8/2"},
-                            Look{3, 22, "8/2"}, Look{3, 60, "8/2"}, Look{4, 60, "8/2"},
-                            Look{5, 60, "8/2"}, Look{3, 61, "0/2"}, Look{2, 65, "15/2"},
-                            Look{5, 80, "15/2"}, Look{25, 1, "7/0"}, Look{25, 80, "7/0"}})
+      for (const Look& l :
+           {Look{1, 1, "8/1"}, Look{2, 19, "15/1"}, Look{4, 2, "15/1"}, Look{5, 19, "8/1"},
+            Look{1, 80, "0/2"}, Look{2, 22, "8/2"}, Look{3, 22, "8/2"}, Look{3, 60, "8/2"},
+            Look{4, 60, "8/2"}, Look{5, 60, "8/2"}, Look{3, 61, "0/2"}, Look{2, 65, "15/2"},
+            Look{5, 80, "15/2"}, Look{25, 1, "7/0"}, Look{25, 80, "7/0"}})
         EXPECT_EQ(hs.ColoursAt(l.row, l.column), l.colours) << l.row << "," << l.column;
     }
     if (++passes <= 20) return false;

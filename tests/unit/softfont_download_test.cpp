@@ -104,7 +104,7 @@ FontHeader ReadHeader(const std::string& d) {
 }
 
 CharacterGlyph ReadGlyph(const std::string& d) {
-  CharacterGlyph g{Ub(d, 0), Ub(d, 1), Ub(d, 2), Ub(d, 3), Ub(d, 4), Si(d, 6),
+  CharacterGlyph g{Ub(d, 0), Ub(d, 1),  Ub(d, 2),  Ub(d, 3),  Ub(d, 4),      Si(d, 6),
                    Si(d, 8), Ui(d, 10), Ui(d, 12), Si(d, 14), d.size() - 16, {}};
   const int rowBytes = (g.width + 7) / 8;
   if (static_cast<std::size_t>(rowBytes * g.height) != g.dataBytes) return g;
@@ -167,7 +167,9 @@ std::string FileTestName(std::string name) {
 struct UprightGlyph {
   int left, top, width, height;
   std::vector<std::vector<bool>> dots;
-  bool At(int r, int c) const { return dots[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+  bool At(int r, int c) const {
+    return dots[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  }
   int Ink() const {
     int n = 0;
     for (const auto& row : dots) n += static_cast<int>(std::count(row.begin(), row.end(), true));
@@ -178,7 +180,8 @@ struct UprightGlyph {
 UprightGlyph Upright(const CharacterGlyph& g, int orientation) {
   if (orientation == 0) return {g.left, g.top, g.width, g.height, g.dots};
   UprightGlyph u{g.top - g.height + 1, -g.left, g.height, g.width, {}};
-  u.dots.assign(static_cast<std::size_t>(u.height), std::vector<bool>(static_cast<std::size_t>(u.width)));
+  u.dots.assign(static_cast<std::size_t>(u.height),
+                std::vector<bool>(static_cast<std::size_t>(u.width)));
   for (int r = 0; r < g.height; ++r)
     for (int c = 0; c < g.width; ++c)
       u.dots[static_cast<std::size_t>(c)][static_cast<std::size_t>(u.width - 1 - r)] =
@@ -196,8 +199,8 @@ struct Range {
 
 struct FontUse {
   const char* file;
-  int orientation;      // of the page set-up that selects it
-  double lineDots;      // its line spacing (VMI)
+  int orientation;           // of the page set-up that selects it
+  double lineDots;           // its line spacing (VMI)
   std::vector<Range> codes;  // what is printed with it
 };
 
@@ -260,8 +263,8 @@ TEST_P(SoftfontFile, IsAFormatZeroHeaderAndFormatFourCharactersOnly) {
     EXPECT_EQ(g.deltaX, h.pitch);
     // Type 1 prints 32-127 and 160-255; type 2 also 128-159 (and controls
     // the file does not use).
-    const bool printable = (code >= 32 && code <= 127) || code >= 160 ||
-                           (h.fontType == 2 && code >= 128);
+    const bool printable =
+        (code >= 32 && code <= 127) || code >= 160 || (h.fontType == 2 && code >= 128);
     EXPECT_TRUE(printable) << "a code the font type leaves unprinted";
   }
 }
@@ -432,17 +435,16 @@ TEST_P(PlannerSheetLayout, FiftyCharactersFitTheirHalfClearOfTheFold) {
   EXPECT_LE(lastBaseline - inkBottom, s.logicalHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Package, PlannerSheetLayout,
-    testing::Values(
-        PlannerSheet{"ZODIAC.07L", 5, 77, 1580, 3180, 2550, 3300, 60, 50, 5.01 * kDotsPer48th},
-        PlannerSheet{"ZODIAC.05P", 21, 82, 1224, 2400, 3300, 2550, 75, 150,
-                     3.692 * kDotsPer48th},
-        PlannerSheet{"ZODIAC.04P", 21, 82, 1224, 2400, 3300, 2550, 75, 150,
-                     3.2 * kDotsPer48th}),
-    [](const testing::TestParamInfo<PlannerSheet>& sheet) {
-      return FileTestName(sheet.param.file);
-    });
+INSTANTIATE_TEST_SUITE_P(Package, PlannerSheetLayout,
+                         testing::Values(PlannerSheet{"ZODIAC.07L", 5, 77, 1580, 3180, 2550, 3300,
+                                                      60, 50, 5.01 * kDotsPer48th},
+                                         PlannerSheet{"ZODIAC.05P", 21, 82, 1224, 2400, 3300, 2550,
+                                                      75, 150, 3.692 * kDotsPer48th},
+                                         PlannerSheet{"ZODIAC.04P", 21, 82, 1224, 2400, 3300, 2550,
+                                                      75, 150, 3.2 * kDotsPer48th}),
+                         [](const testing::TestParamInfo<PlannerSheet>& sheet) {
+                           return FileTestName(sheet.param.file);
+                         });
 
 // The documentation's longest lines, 80 columns from column 15, stay on a
 // portrait page in the documentation font.

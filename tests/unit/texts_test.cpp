@@ -9,9 +9,9 @@ TEST(CenterText, RoundsHalvesToTheEvenSide) {
   EXPECT_EQ(CenterText("Main Menu", 38), std::string(14, ' ') + "Main Menu" + std::string(15, ' '));
   EXPECT_EQ(CenterText("Other functions ", 38),
             std::string(11, ' ') + "Other functions " + std::string(11, ' '));
-  EXPECT_EQ(CenterText("abc", 8), "  abc   ");   // 2.5 -> 2
-  EXPECT_EQ(CenterText("a", 8), "    a   ");     // 3.5 -> 4
-  EXPECT_EQ(CenterText("abcd", 5), "abcd ");     // 0.5 -> 0
+  EXPECT_EQ(CenterText("abc", 8), "  abc   ");  // 2.5 -> 2
+  EXPECT_EQ(CenterText("a", 8), "    a   ");    // 3.5 -> 4
+  EXPECT_EQ(CenterText("abcd", 5), "abcd ");    // 0.5 -> 0
   EXPECT_EQ(CenterText("exact", 5), "exact");
   EXPECT_EQ(CenterText("longer text", 5), "longer text");
   EXPECT_EQ(CenterText("", 3), "   ");  // 1.5 -> 2

@@ -19,7 +19,8 @@ TEST(TroubleBox, FirstScreenStatesTheFailedAction) {
   TroubleBox(*hs.shell, "find planners to print");
 
   const Console& c = hs.screen();
-  EXPECT_EQ(c.Text(9), " I tried to find planners to print but it didn't work! " + std::string(25, ' '));
+  EXPECT_EQ(c.Text(9),
+            " I tried to find planners to print but it didn't work! " + std::string(25, ' '));
   EXPECT_EQ(hs.ColoursAt(9, 2), "0/2");
   EXPECT_EQ(hs.ColoursAt(9, 13), "15/2");  // the action stands out
   EXPECT_EQ(hs.ColoursAt(9, 34), "15/2");

@@ -3,8 +3,8 @@
 #include <alsa/asoundlib.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <vector>
 
 namespace orbidex {

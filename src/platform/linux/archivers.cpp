@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
@@ -413,7 +412,7 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
   for (const auto& file : extracted) {
     const std::string name =
         DosUpperCase(HasWildcards(memberName) ? file.filename().string()
-                                            : std::string(LastDosComponent(memberName)));
+                                              : std::string(LastDosComponent(memberName)));
     std::string target;
     if (files_.Resolve(name, target) != 0 || rename(file.c_str(), target.c_str()) != 0) {
       Message("Cannot write " + name);

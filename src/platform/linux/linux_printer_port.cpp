@@ -71,10 +71,8 @@ void Pause(milliseconds length) {
 
 int PrinterErrorFromErrno(int hostErrno) {
   switch (hostErrno) {
-    case ENOSPC:
-      return err::kOutOfPaper;
-    case EIO:
-      return err::kDeviceFault;
+    case ENOSPC: return err::kOutOfPaper;
+    case EIO: return err::kDeviceFault;
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
@@ -87,8 +85,7 @@ int PrinterErrorFromErrno(int hostErrno) {
     case ENXIO:
     case ENOENT:  // a link to a device that is unplugged
       return err::kDeviceUnavailable;
-    default:
-      return err::kDeviceIo;
+    default: return err::kDeviceIo;
   }
 }
 
@@ -121,7 +118,8 @@ int LinuxPrinterPort::Open() {
   }
   // Non-blocking, so that neither a FIFO nobody reads nor a printer that
   // stopped taking bytes can hold the program.
-  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+  const int flags =
+      O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
   int fd;
   do {
     fd = open(path.c_str(), flags, 0666);

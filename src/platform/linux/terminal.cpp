@@ -123,7 +123,8 @@ void OnStop(int) {
   const int saved = errno;
   const bool ours = g.active && !g.suspended;
   LeaveFromSignal();
-  struct sigaction fallback {}, mine {};
+  struct sigaction fallback {
+  }, mine{};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(SIGTSTP, &fallback, &mine);
@@ -333,8 +334,8 @@ void Terminal::Shutdown() {
 short Terminal::PairFor(int foreground, int background) {
   short& pair = pairs_[foreground & 15][background & 7];
   if (pair != 0) return pair;
-  if (nextPair_ < COLOR_PAIRS && init_pair(nextPair_, static_cast<short>(foreground),
-                                           static_cast<short>(background)) == OK) {
+  if (nextPair_ < COLOR_PAIRS &&
+      init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == OK) {
     pair = nextPair_++;
     return pair;
   }

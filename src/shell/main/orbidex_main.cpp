@@ -1,6 +1,6 @@
 // The menu shell.
-#include "platform/linux/linux_host.h"
 #include "core/shell.h"
+#include "platform/linux/linux_host.h"
 #include "shell/shell_run.h"
 
 int main(int argc, char** argv) {

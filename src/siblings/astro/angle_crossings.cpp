@@ -189,8 +189,8 @@ bool EphemerisSamples::At(int body, long k, BodyPosition& position, std::string&
 }
 
 bool FindCrossings(EphemerisSamples& samples, const MovingAngle& angle, long kFrom, long kTo,
-                   long stride, const std::vector<double>& values,
-                   std::vector<Crossing>& crossings, std::string& error) {
+                   long stride, const std::vector<double>& values, std::vector<Crossing>& crossings,
+                   std::string& error) {
   crossings.clear();
   CrossingSearch search(angle, values, crossings, error);
   AngleSample previous;

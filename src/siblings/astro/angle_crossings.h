@@ -55,7 +55,7 @@ struct Crossing {
 // value or beyond it in its direction of motion. False with the
 // ephemeris's message when it fails.
 bool FindCrossings(EphemerisSamples& samples, const MovingAngle& angle, long kFrom, long kTo,
-                   long stride, const std::vector<double>& values,
-                   std::vector<Crossing>& crossings, std::string& error);
+                   long stride, const std::vector<double>& values, std::vector<Crossing>& crossings,
+                   std::string& error);
 
 }  // namespace orbidex::astro

@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "platform/cp437.h"
-#include "siblings/astro/planet_angles.h"
 #include "siblings/astro/coordinates.h"
 #include "siblings/astro/natal_record.h"
+#include "siblings/astro/planet_angles.h"
 #include "siblings/astro/text_fields.h"
 
 namespace orbidex::astro {

@@ -70,10 +70,11 @@ std::vector<ClockChange> LocalClock::ChangesOn(const CivilDate& date, double sta
   std::vector<ClockChange> out;
   if (!zone_) return out;
   const std::int64_t midnight = LocalSeconds(date, 0);
-  for (const ZoneTransition& t : zone_->ChangesBetween(WholeSeconds(startJd), WholeSeconds(endJd))) {
+  for (const ZoneTransition& t :
+       zone_->ChangesBetween(WholeSeconds(startJd), WholeSeconds(endJd))) {
     ClockChange c;
-    c.minuteOfDay =
-        static_cast<int>(std::clamp<std::int64_t>((t.at + t.before.utcOffset - midnight) / 60, 0, 1440));
+    c.minuteOfDay = static_cast<int>(
+        std::clamp<std::int64_t>((t.at + t.before.utcOffset - midnight) / 60, 0, 1440));
     c.offsetBefore = Hours(t.before.utcOffset);
     c.offsetAfter = Hours(t.after.utcOffset);
     c.abbreviationBefore = t.before.abbreviation;

@@ -42,10 +42,11 @@ enum DetailLine {
 };
 
 constexpr std::array<std::string_view, 21> kLabels = {
-    "Base name:",      "Birth date:",      "Birth time:",    "Birth UTC offset:", "Birth place:",
-    "Birth latitude:", "Birth longitude:", "Place of use:",  "Use latitude:",     "Use longitude:",
-    "Use UTC offset:", "Planner size:",    "Planner month:", "Planner year:",     "Birth time UT:",
-    "Julian day UT:",  "Ephemeris:",       "House system:",  "File format:",      "Birth time zone:",
+    "Base name:",     "Birth date:",     "Birth time:",      "Birth UTC offset:",
+    "Birth place:",   "Birth latitude:", "Birth longitude:", "Place of use:",
+    "Use latitude:",  "Use longitude:",  "Use UTC offset:",  "Planner size:",
+    "Planner month:", "Planner year:",   "Birth time UT:",   "Julian day UT:",
+    "Ephemeris:",     "House system:",   "File format:",     "Birth time zone:",
     "Use time zone:",
 };
 
@@ -286,14 +287,10 @@ class NatalReader {
 
 std::string_view PlannerSizeName(char sizeLetter) {
   switch (sizeLetter) {
-    case 'B':
-      return "booklet";
-    case 'P':
-      return "pocket";
-    case 'W':
-      return "wallet";
-    default:
-      return "";
+    case 'B': return "booklet";
+    case 'P': return "pocket";
+    case 'W': return "wallet";
+    default: return "";
   }
 }
 
@@ -303,8 +300,8 @@ std::string ValidateNatalDetails(const NatalDetails& d) {
     return "The file name must have 1 to 8 characters.";
   for (const char c : d.baseName)
     if (!IsDosNameChar(c))
-      return "The file name may hold only letters, digits and " +
-             std::string(kDosNamePunctuation) + ".";
+      return "The file name may hold only letters, digits and " + std::string(kDosNamePunctuation) +
+             ".";
   if (d.birthYear < kFirstYear || d.birthYear > kLastYear)
     return "Birth years from 1800 to 2399 can be computed.";
   if (!IsValidDate(d.birthYear, d.birthMonth, d.birthDay))
@@ -417,8 +414,8 @@ std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
   lines.push_back(LabelledLine(kHouseSystemLine, HouseSystemText(d, c)));
   lines.push_back(LabelledLine(kFormatLine, kFormatMark));
   // Without a zone the lines stay empty, as in the files of before.
-  for (const auto& [line, zone] : {std::pair{kBirthZoneLine, &d.birthZone},
-                                   std::pair{kUseZoneLine, &d.useZone}}) {
+  for (const auto& [line, zone] :
+       {std::pair{kBirthZoneLine, &d.birthZone}, std::pair{kUseZoneLine, &d.useZone}}) {
     const std::string name = CleanField(*zone);
     lines.push_back(name.empty() ? std::string() : LabelledLine(line, name));
   }

@@ -56,8 +56,8 @@ void AddEvents(const std::vector<ExactAspect>& found, EventKind kind, const Loca
 
 }  // namespace
 
-bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock, PlannerPositions& positions,
-                       std::string& error) {
+bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error) {
   // What an earlier call added gives way to this chart's.
   positions.natalPoints = NatalPointsOf(chart);
   positions.voids.clear();
@@ -70,10 +70,9 @@ bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock, Planner
 
   const CivilDate& first = positions.days.front().date;
   const CivilDate after = AddDays(positions.days.back().date, 1);
-  const double start = JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0) -
-                       kLocalDayReach;
-  const double end = JulianDayUt({after.year, after.month, after.day, 0, 0, 0}, 0) +
-                     kLocalDayReach;
+  const double start =
+      JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0) - kLocalDayReach;
+  const double end = JulianDayUt({after.year, after.month, after.day, 0, 0, 0}, 0) + kLocalDayReach;
   TransitSearch found;
   if (!SearchTransits(positions.natalPoints, start, end, found, error)) return false;
 
@@ -81,9 +80,9 @@ bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock, Planner
   AddEvents(found.transits, EventKind::kTransit, clock, days);
   AddEvents(found.aspects, EventKind::kAspect, clock, days);
   for (DayPositions& day : positions.days)
-    std::stable_sort(day.events.begin(), day.events.end(), [](const SkyEvent& a, const SkyEvent& b) {
-      return a.minuteOfDay < b.minuteOfDay;
-    });
+    std::stable_sort(
+        day.events.begin(), day.events.end(),
+        [](const SkyEvent& a, const SkyEvent& b) { return a.minuteOfDay < b.minuteOfDay; });
 
   std::vector<double> moonAspects;
   for (const ExactAspect& a : found.aspects)

@@ -17,7 +17,7 @@ namespace orbidex::astro {
 // and the passages that touch the period; and the chart's points they were
 // found to, in place of what an earlier call added. False with a message
 // when the ephemeris fails.
-bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock, PlannerPositions& positions,
-                       std::string& error);
+bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error);
 
 }  // namespace orbidex::astro

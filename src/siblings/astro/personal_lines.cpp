@@ -143,8 +143,8 @@ std::string PassageLine(const TransitPassage& p) {
 
 bool ReadPassageLine(const Fields& f, TransitPassage& p) {
   int count = 0;
-  if (f.size() < 9 || f[0] != "P" || !ParseInteger(f[6], count) || count < 1 ||
-      count > kMostHits || f.size() != 7 + 2 * static_cast<std::size_t>(count))
+  if (f.size() < 9 || f[0] != "P" || !ParseInteger(f[6], count) || count < 1 || count > kMostHits ||
+      f.size() != 7 + 2 * static_cast<std::size_t>(count))
     return false;
   p.body = BodyFromName(f[1]);
   p.point = NatalPointFromName(f[3]);

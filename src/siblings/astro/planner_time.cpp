@@ -17,7 +17,8 @@ PlannerMoment PlannerTimeOf(const LocalClock& clock, double julianDayUt, double*
   const LocalDateTime exact = LocalFromJulianDay(julianDayUt, reading.utcOffset);
   PlannerMoment moment;
   moment.date = {exact.year, exact.month, exact.day};
-  const int minute = (DayNumber(reading.date) - DayNumber(moment.date)) * 1440 + reading.minuteOfDay;
+  const int minute =
+      (DayNumber(reading.date) - DayNumber(moment.date)) * 1440 + reading.minuteOfDay;
   moment.minuteOfDay = std::clamp(minute, 0, 1439);
   if (utcOffset) *utcOffset = RoundToMinute(reading.utcOffset);
   return moment;

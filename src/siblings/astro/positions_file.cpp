@@ -118,8 +118,7 @@ class EventSearch {
 
   void Add(double t, SkyEvent event) {
     const ClockReading reading = clock_.At(t);
-    const int minute =
-        (DayNumber(reading.date) - DayNumber(date_)) * 1440 + reading.minuteOfDay;
+    const int minute = (DayNumber(reading.date) - DayNumber(date_)) * 1440 + reading.minuteOfDay;
     // An event in the last half minute of the day stays on its day.
     event.minuteOfDay = std::clamp(minute, 0, 1439);
     event.utcOffset = RoundToMinute(reading.utcOffset);
@@ -470,10 +469,9 @@ bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& cloc
     }
     // In order of time: on the day the clocks go back, the clock times of
     // the repeated hour come twice.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const EventSearch::Found& a, const EventSearch::Found& b) {
-                       return a.at < b.at;
-                     });
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const EventSearch::Found& a, const EventSearch::Found& b) { return a.at < b.at; });
     for (const EventSearch::Found& f : found) day.events.push_back(f.event);
     day.moonPhaseName = std::string(PhaseNameOfAngle(day.moonPhaseAngle));
     for (const SkyEvent& event : day.events)
@@ -537,9 +535,7 @@ std::string WritePositionsFile(const PlannerPositions& p) {
                 e.retrograde ? "Retrograde" : "Direct", offset});
           break;
         case EventKind::kTransit:
-        case EventKind::kAspect:
-          line({"E", date, time, AspectEventFields(e), offset});
-          break;
+        case EventKind::kAspect: line({"E", date, time, AspectEventFields(e), offset}); break;
       }
       ++events;
     }

@@ -46,11 +46,11 @@ std::string_view PhaseNameOfAngle(double elongation);
 struct SkyEvent {
   int minuteOfDay = 0;  // local clock time, 0..1439
   EventKind kind = EventKind::kIngress;
-  int body = kSun;          // the Moon for phases
-  int sign = 0;             // ingress: the sign entered, 1..12
-  int quarter = 0;          // phase: MoonQuarter
-  bool retrograde = false;  // station: true when the body turns retrograde
-  double utcOffset = 0;     // hours east of UTC of the clock time
+  int body = kSun;                               // the Moon for phases
+  int sign = 0;                                  // ingress: the sign entered, 1..12
+  int quarter = 0;                               // phase: MoonQuarter
+  bool retrograde = false;                       // station: true when the body turns retrograde
+  double utcOffset = 0;                          // hours east of UTC of the clock time
   AspectKind aspect = AspectKind::kConjunction;  // transit, aspect
   int target = 0;  // transit: the natal point; aspect: the second body
   friend bool operator==(const SkyEvent&, const SkyEvent&) = default;
@@ -86,8 +86,8 @@ struct PlannerPositions {
   bool followsZone = false;
   NatalPoints natalPoints{};  // the birth chart the transits were found to
   std::vector<DayPositions> days;
-  std::vector<VoidOfCourse> voids;         // those that touch the period, in order
-  std::vector<TransitPassage> passages;    // those that touch the period
+  std::vector<VoidOfCourse> voids;       // those that touch the period, in order
+  std::vector<TransitPassage> passages;  // those that touch the period
   friend bool operator==(const PlannerPositions&, const PlannerPositions&) = default;
 };
 

@@ -92,7 +92,8 @@ LocalResolution TimeZone::Resolve(std::int64_t localSeconds) const {
   }
   std::sort(result.matches.begin(), result.matches.end(),
             [](const LocalMatch& a, const LocalMatch& b) { return a.instant < b.instant; });
-  if (result.matches.size() > 2) result.matches.erase(result.matches.begin() + 1, result.matches.end() - 1);
+  if (result.matches.size() > 2)
+    result.matches.erase(result.matches.begin() + 1, result.matches.end() - 1);
   if (result.matches.size() == 2) {
     result.kind = LocalKind::kRepeated;
     return result;

@@ -59,10 +59,10 @@ class TimeZone {
 
  private:
   std::string name_;
-  std::vector<UnixSeconds> times_;       // transitions, ascending
-  std::vector<std::uint8_t> typeOf_;     // the state after each transition
-  std::vector<ZoneState> types_;         // type 0 holds before the first
-  std::optional<ZoneRule> rule_;         // after the last transition
+  std::vector<UnixSeconds> times_;    // transitions, ascending
+  std::vector<std::uint8_t> typeOf_;  // the state after each transition
+  std::vector<ZoneState> types_;      // type 0 holds before the first
+  std::optional<ZoneRule> rule_;      // after the last transition
 };
 
 }  // namespace orbidex::astro

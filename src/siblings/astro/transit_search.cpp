@@ -35,10 +35,10 @@ constexpr std::array<long, kBodyCount> kStride = {2, 1, 2, 2, 4, 8, 8, 16, 16, 1
 // still comes within a second and the other body needs no half-day looks.
 long PairStride(int first, int second) {
   if (first == kMoon || second == kMoon) return 2;
-  const long slower = std::max(kStride[static_cast<std::size_t>(first)],
-                               kStride[static_cast<std::size_t>(second)]);
-  const long faster = std::min(kStride[static_cast<std::size_t>(first)],
-                               kStride[static_cast<std::size_t>(second)]);
+  const long slower =
+      std::max(kStride[static_cast<std::size_t>(first)], kStride[static_cast<std::size_t>(second)]);
+  const long faster =
+      std::min(kStride[static_cast<std::size_t>(first)], kStride[static_cast<std::size_t>(second)]);
   return faster <= 2 ? std::min(slower, 4L) : slower;
 }
 
@@ -103,9 +103,7 @@ class PassageTracker {
   }
 
  private:
-  void Open(bool known, double t) {
-    current_ = {body_, point_, kind_, known, t, false, 0, {}};
-  }
+  void Open(bool known, double t) { current_ = {body_, point_, kind_, known, t, false, 0, {}}; }
 
   void Close(bool known, double t, std::vector<OrbPassage>& out) {
     current_.untilKnown = known;
@@ -140,8 +138,8 @@ bool NatalSearch(EphemerisSamples& samples, const NatalPoints& natal, int body, 
     for (int s = 0; s < 12; ++s) values.push_back(30.0 * s);
 
   const auto b = static_cast<std::size_t>(body);
-  const Window w = WindowOf(samples, start, end, passages ? kPassageMargin[b] : kMoonMargin,
-                            kStride[b]);
+  const Window w =
+      WindowOf(samples, start, end, passages ? kPassageMargin[b] : kMoonMargin, kStride[b]);
   std::vector<Crossing> crossings;
   if (!FindCrossings(samples, {body, -1}, w.from, w.to, w.stride, values, crossings, error))
     return false;

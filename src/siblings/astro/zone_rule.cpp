@@ -138,12 +138,11 @@ std::int64_t ZoneRule::LocalSecondsOf(const RuleDay& day, int year) {
       // February 29 is never counted.
       dayNumber += day.number - 1 + (IsLeapYear(year) && day.number >= 60 ? 1 : 0);
       break;
-    case RuleDay::kJulianZero:
-      dayNumber += day.number;
-      break;
+    case RuleDay::kJulianZero: dayNumber += day.number; break;
     case RuleDay::kMonthWeek: {
       const std::int64_t first = DayNumber({year, day.month, 1});
-      std::int64_t d = first + (day.weekday - WeekdayOfDayNumber(first) + 7) % 7 + 7 * (day.week - 1);
+      std::int64_t d =
+          first + (day.weekday - WeekdayOfDayNumber(first) + 7) % 7 + 7 * (day.week - 1);
       // Week 5 means the last such weekday of the month.
       while (d - first >= DaysInMonth(year, day.month)) d -= 7;
       dayNumber = d;
@@ -166,9 +165,8 @@ std::vector<ZoneTransition> ZoneRule::TransitionsOfYear(int year) const {
 
 ZoneState ZoneRule::StateAt(UnixSeconds t) const {
   if (!daylight_) return standard_;
-  const int year = DateFromDayNumber(static_cast<std::int32_t>(
-                                         (t >= 0 ? t : t - kDay + 1) / kDay))
-                       .year;
+  const int year =
+      DateFromDayNumber(static_cast<std::int32_t>((t >= 0 ? t : t - kDay + 1) / kDay)).year;
   // The last change at or before t, looking back into the year before.
   std::vector<ZoneTransition> changes = TransitionsOfYear(year - 1);
   for (const ZoneTransition& c : TransitionsOfYear(year)) changes.push_back(c);

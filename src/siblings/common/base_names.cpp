@@ -11,7 +11,8 @@ std::string BaseNameProblem(std::string_view name) {
   if (name.find('.') != std::string_view::npos) return "no extension: .NAT is added";
   if (name.size() > 8) return "at most 8 characters";
   for (const char c : name)
-    if (!IsDosNameChar(c)) return "letters, digits and " + std::string(kDosNamePunctuation) + " only";
+    if (!IsDosNameChar(c))
+      return "letters, digits and " + std::string(kDosNamePunctuation) + " only";
   if (IsDosDeviceName(name)) return UpperCase(name) + " is a device, not a file";
   return "";
 }

@@ -116,7 +116,7 @@ RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones
   if (error != 0) {
     progress.Begin(kBatchListName, "");
     progress.Problem("cannot be read: " + siblings::ErrorText(error) +
-                  ". Choose the persons with \"Specify personal details\" or a batch list.");
+                     ". Choose the persons with \"Specify personal details\" or a batch list.");
     summary.failed = 1;
   } else if (lines.empty()) {
     progress.Begin(kBatchListName, "");

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_files.h"
 #include "core/shell.h"
+#include "platform/dos_files.h"
 #include "siblings/astro/natal_record.h"
 #include "siblings/astro/zone_database.h"
 
@@ -32,10 +32,10 @@ bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& 
                               std::string& reason, std::string& fallback);
 
 struct RunSummary {
-  int lines = 0;      // lines of PLANNERS, blank ones included
-  int computed = 0;   // positions files written
-  int fixed = 0;      // of those, at the fixed offset for want of the zone
-  int failed = 0;     // lines that could not be processed, or PLANNERS itself
+  int lines = 0;     // lines of PLANNERS, blank ones included
+  int computed = 0;  // positions files written
+  int fixed = 0;     // of those, at the fixed offset for want of the zone
+  int failed = 0;    // lines that could not be processed, or PLANNERS itself
 };
 
 // The whole program after start-up: a progress line per line of PLANNERS.

@@ -18,8 +18,8 @@ inline constexpr std::string_view kAtlasFile = "ATLAS.DAT";
 inline constexpr std::string_view kAtlasMark = "ORBIDEX ATLAS 1";
 
 struct AtlasTown {
-  std::string name;     // code page 437, as the screen shows it
-  std::string region;   // state, province, county; may be empty
+  std::string name;    // code page 437, as the screen shows it
+  std::string region;  // state, province, county; may be empty
   std::string country;
   std::string countryCode;  // "GB"
   double latitude = 0;      // north positive

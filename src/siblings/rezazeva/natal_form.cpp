@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "siblings/astro/coordinates.h"
-#include "siblings/astro/time_zone.h"
 #include "siblings/astro/text_fields.h"
+#include "siblings/astro/time_zone.h"
 #include "siblings/common/base_names.h"
 
 namespace orbidex::rezazeva {
@@ -24,7 +24,8 @@ constexpr std::array<FieldSpec, kFormFieldCount> kFields = {{
     {FormField::BirthLongitude, "BIRTH LONGITUDE", 10, 12,
      "0.12W, 0W07'12 or -0.12 (west negative)"},
     {FormField::BirthZone, "BIRTH TIME ZONE", 11, 32, "e.g. Europe/Paris, or empty"},
-    {FormField::BirthOffset, "BIRTH UTC OFFSET", 12, 6, "+01:00, -05:00 or +5.5: hours east of UTC"},
+    {FormField::BirthOffset, "BIRTH UTC OFFSET", 12, 6,
+     "+01:00, -05:00 or +5.5: hours east of UTC"},
     {FormField::UsePlace, "PLACE OF USE", 14, 30, "where the planner is used; F2"},
     {FormField::UseLatitude, "USE LATITUDE", 15, 12, "51.5N, 51N30'00 or -33.87 (south negative)"},
     {FormField::UseLongitude, "USE LONGITUDE", 16, 12, "0.12W, 0W07'12 or -0.12 (west negative)"},
@@ -36,7 +37,7 @@ constexpr std::array<FieldSpec, kFormFieldCount> kFields = {{
 }};
 
 // The natal file's line of each field, in field order (the name is line 1).
-constexpr std::array<int, kFormFieldCount> kFileLines = {1,  2,  3,  4,  6,  7,  8,  21, 5,
+constexpr std::array<int, kFormFieldCount> kFileLines = {1, 2,  3,  4,  6,  7,  8,  21, 5,
                                                          9, 10, 11, 22, 12, 13, 14, 15};
 
 constexpr std::array<std::string_view, 12> kMonthNames = {
@@ -207,38 +208,25 @@ int MessageWidth(FormField field) { return 80 - MessageColumn(field) + 1; }
 
 std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
   switch (field) {
-    case FormField::Name:
-      return TakeText(text, "enter the name", d.name);
+    case FormField::Name: return TakeText(text, "enter the name", d.name);
     case FormField::BaseName: {
       const std::string base = siblings::CanonicalBaseName(text);
       std::string problem = siblings::BaseNameProblem(base);
       if (problem.empty()) d.baseName = base;
       return problem;
     }
-    case FormField::BirthDate:
-      return TakeDate(text, d.birthYear, d.birthMonth, d.birthDay);
-    case FormField::BirthTime:
-      return TakeTime(text, d.birthHour, d.birthMinute);
-    case FormField::BirthOffset:
-      return TakeOffset(text, d.birthUtcOffset);
-    case FormField::BirthPlace:
-      return TakeText(text, "enter the name of the place", d.birthPlace);
-    case FormField::BirthLatitude:
-      return TakeAngle(text, true, d.birthLatitude);
-    case FormField::BirthLongitude:
-      return TakeAngle(text, false, d.birthLongitude);
-    case FormField::UsePlace:
-      return TakeText(text, "enter the name of the place", d.usePlace);
-    case FormField::UseLatitude:
-      return TakeAngle(text, true, d.useLatitude);
-    case FormField::UseLongitude:
-      return TakeAngle(text, false, d.useLongitude);
-    case FormField::UseOffset:
-      return TakeOffset(text, d.useUtcOffset);
-    case FormField::BirthZone:
-      return TakeZone(text, d.birthZone);
-    case FormField::UseZone:
-      return TakeZone(text, d.useZone);
+    case FormField::BirthDate: return TakeDate(text, d.birthYear, d.birthMonth, d.birthDay);
+    case FormField::BirthTime: return TakeTime(text, d.birthHour, d.birthMinute);
+    case FormField::BirthOffset: return TakeOffset(text, d.birthUtcOffset);
+    case FormField::BirthPlace: return TakeText(text, "enter the name of the place", d.birthPlace);
+    case FormField::BirthLatitude: return TakeAngle(text, true, d.birthLatitude);
+    case FormField::BirthLongitude: return TakeAngle(text, false, d.birthLongitude);
+    case FormField::UsePlace: return TakeText(text, "enter the name of the place", d.usePlace);
+    case FormField::UseLatitude: return TakeAngle(text, true, d.useLatitude);
+    case FormField::UseLongitude: return TakeAngle(text, false, d.useLongitude);
+    case FormField::UseOffset: return TakeOffset(text, d.useUtcOffset);
+    case FormField::BirthZone: return TakeZone(text, d.birthZone);
+    case FormField::UseZone: return TakeZone(text, d.useZone);
     case FormField::PlannerSize: {
       const std::string_view t = astro::TrimBlanks(text);
       if (t.empty()) return "enter B, P or W";
@@ -257,8 +245,7 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
       d.plannerMonth = DigitsValue(t);
       return "";
     }
-    case FormField::PlannerYear:
-      return TakeYear(text, d.plannerYear);
+    case FormField::PlannerYear: return TakeYear(text, d.plannerYear);
   }
   return "";
 }
@@ -275,41 +262,26 @@ std::string CheckNewBaseName(std::string_view text, const DosFiles& files) {
 std::string FieldText(FormField field, const NatalDetails& d) {
   using astro::FormatPadded;
   switch (field) {
-    case FormField::Name:
-      return d.name;
-    case FormField::BaseName:
-      return d.baseName;
+    case FormField::Name: return d.name;
+    case FormField::BaseName: return d.baseName;
     case FormField::BirthDate:
       return FormatPadded(d.birthYear, 4) + "-" + FormatPadded(d.birthMonth, 2) + "-" +
              FormatPadded(d.birthDay, 2);
     case FormField::BirthTime:
       return FormatPadded(d.birthHour, 2) + ":" + FormatPadded(d.birthMinute, 2);
-    case FormField::BirthOffset:
-      return astro::FormatUtcOffset(d.birthUtcOffset);
-    case FormField::BirthPlace:
-      return d.birthPlace;
-    case FormField::BirthLatitude:
-      return DegreesText(d.birthLatitude, 'N', 'S');
-    case FormField::BirthLongitude:
-      return DegreesText(d.birthLongitude, 'E', 'W');
-    case FormField::UsePlace:
-      return d.usePlace;
-    case FormField::UseLatitude:
-      return DegreesText(d.useLatitude, 'N', 'S');
-    case FormField::UseLongitude:
-      return DegreesText(d.useLongitude, 'E', 'W');
-    case FormField::UseOffset:
-      return astro::FormatUtcOffset(d.useUtcOffset);
-    case FormField::BirthZone:
-      return d.birthZone;
-    case FormField::UseZone:
-      return d.useZone;
-    case FormField::PlannerSize:
-      return std::string(1, d.plannerSize);
-    case FormField::PlannerMonth:
-      return FormatPadded(d.plannerMonth, 2);
-    case FormField::PlannerYear:
-      return FormatPadded(d.plannerYear, 4);
+    case FormField::BirthOffset: return astro::FormatUtcOffset(d.birthUtcOffset);
+    case FormField::BirthPlace: return d.birthPlace;
+    case FormField::BirthLatitude: return DegreesText(d.birthLatitude, 'N', 'S');
+    case FormField::BirthLongitude: return DegreesText(d.birthLongitude, 'E', 'W');
+    case FormField::UsePlace: return d.usePlace;
+    case FormField::UseLatitude: return DegreesText(d.useLatitude, 'N', 'S');
+    case FormField::UseLongitude: return DegreesText(d.useLongitude, 'E', 'W');
+    case FormField::UseOffset: return astro::FormatUtcOffset(d.useUtcOffset);
+    case FormField::BirthZone: return d.birthZone;
+    case FormField::UseZone: return d.useZone;
+    case FormField::PlannerSize: return std::string(1, d.plannerSize);
+    case FormField::PlannerMonth: return FormatPadded(d.plannerMonth, 2);
+    case FormField::PlannerYear: return FormatPadded(d.plannerYear, 4);
   }
   return "";
 }
@@ -338,8 +310,7 @@ std::optional<FormProblem> DetailsFromForm(const NatalForm& form, const DosFiles
   for (const FieldSpec& def : kFields) {
     const std::string& text = form[def.field];
     std::string problem;
-    if (def.field == FormField::BaseName && form.newPerson)
-      problem = CheckNewBaseName(text, files);
+    if (def.field == FormField::BaseName && form.newPerson) problem = CheckNewBaseName(text, files);
     if (problem.empty()) problem = TakeField(def.field, text, details);
     if (!problem.empty()) return FormProblem{def.field, problem};
   }

@@ -32,8 +32,8 @@ std::string FrameRow(std::string_view left, std::string_view right, std::string_
 std::string TownRow(const AtlasTown& town) {
   std::string pop = PopulationText(town.population);
   pop.insert(0, pop.size() < 10 ? 10 - pop.size() : 0, ' ');
-  return FitText(town.name, 25) + " " + FitText(town.region, 20) + " " +
-         FitText(town.country, 20) + " " + pop;
+  return FitText(town.name, 25) + " " + FitText(town.region, 20) + " " + FitText(town.country, 20) +
+         " " + pop;
 }
 
 std::string Detail(const AtlasTown& town) {
@@ -62,12 +62,18 @@ class TownList {
         AttentionBeep(shell_);
         return nullptr;
       }
-      if (key == KeyDown) next = at_ + 1;
-      else if (key == KeyUp) next = at_ - 1;
-      else if (key == KeyPgDn) next = at_ + kRowsShown;
-      else if (key == KeyPgUp) next = at_ - kRowsShown;
-      else if (key == KeyHome) next = 0;
-      else if (key == KeyEnd) next = last;
+      if (key == KeyDown)
+        next = at_ + 1;
+      else if (key == KeyUp)
+        next = at_ - 1;
+      else if (key == KeyPgDn)
+        next = at_ + kRowsShown;
+      else if (key == KeyPgUp)
+        next = at_ - kRowsShown;
+      else if (key == KeyHome)
+        next = 0;
+      else if (key == KeyEnd)
+        next = last;
       else {
         AlarmSound(shell_);
         continue;
@@ -111,8 +117,7 @@ class TownList {
       screen().WriteAt(row, kLeft, side);
       const bool exists = i < static_cast<int>(towns_.size());
       SelectColours(shell_, i == at_ ? ColourRole::Accent : ColourRole::Page);
-      screen().Write(FitText(exists ? TownRow(*towns_[static_cast<std::size_t>(i)]) : "",
-                             kInner));
+      screen().Write(FitText(exists ? TownRow(*towns_[static_cast<std::size_t>(i)]) : "", kInner));
       SelectColours(shell_, ColourRole::Attention);
       screen().Write(side);
     }

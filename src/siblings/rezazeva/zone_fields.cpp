@@ -66,14 +66,10 @@ std::string ZoneFieldProblem(std::string_view text, ZoneCache& zones) {
   zones.Find(name, &lookup);
   switch (lookup) {
     case astro::ZoneLookup::kFound:
-    case astro::ZoneLookup::kNoDatabase:
-      return "";
-    case astro::ZoneLookup::kBadName:
-      return "write it as Area/City";
-    case astro::ZoneLookup::kUnknown:
-      return "not a known time zone";
-    case astro::ZoneLookup::kDamaged:
-      return "its zone file is damaged";
+    case astro::ZoneLookup::kNoDatabase: return "";
+    case astro::ZoneLookup::kBadName: return "write it as Area/City";
+    case astro::ZoneLookup::kUnknown: return "not a known time zone";
+    case astro::ZoneLookup::kDamaged: return "its zone file is damaged";
   }
   return "";
 }
@@ -132,12 +128,9 @@ std::string OffsetNote(const BirthClock& clock, double hours, std::string_view z
   const std::string name =
       chosen->abbreviation.empty() ? astro::FormatUtcOffset(hours) : chosen->abbreviation;
   switch (clock.kind) {
-    case astro::LocalKind::kUnique:
-      return Describe(*chosen) + " in " + std::string(zoneName);
-    case astro::LocalKind::kRepeated:
-      return name + " chosen: " + time + " came twice that night";
-    case astro::LocalKind::kSkipped:
-      return name + " chosen: there was no " + time + " that night";
+    case astro::LocalKind::kUnique: return Describe(*chosen) + " in " + std::string(zoneName);
+    case astro::LocalKind::kRepeated: return name + " chosen: " + time + " came twice that night";
+    case astro::LocalKind::kSkipped: return name + " chosen: there was no " + time + " that night";
   }
   return "";
 }

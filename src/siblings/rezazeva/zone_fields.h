@@ -51,8 +51,7 @@ struct BirthClock {
   std::vector<astro::ZoneState> states;  // empty: the zone says nothing
   bool known() const { return !states.empty(); }
 };
-BirthClock BirthClockOf(const astro::TimeZone* zone, const astro::CivilDate& date,
-                        int minuteOfDay);
+BirthClock BirthClockOf(const astro::TimeZone* zone, const astro::CivilDate& date, int minuteOfDay);
 
 // The offset text to fill in when the zone leaves one choice, else "".
 std::string OffsetToFill(const BirthClock& clock);

@@ -44,8 +44,8 @@ int Section(Page& page, int line, int endLine, std::string_view caption,
   page.Rule(line++, caption);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (line == endLine - 1 && i + 1 < items.size()) {
-      page.Put(line++, 2, "... " + std::to_string(items.size() - i) + " more " +
-                              std::string(overflow));
+      page.Put(line++, 2,
+               "... " + std::to_string(items.size() - i) + " more " + std::string(overflow));
       break;
     }
     if (line >= endLine) break;
@@ -82,8 +82,7 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
   Page page;
   const std::string title = UpperText(MonthName(month)) + " " + std::to_string(year);
   page.TitleBox(1, planningAhead ? "PLANNING AHEAD: " + title : title);
-  for (int w = 0; w < 7; ++w)
-    page.Put(5, 2 + 7 * w, CentreIn(WeekdayShort(w), kCellWidth));
+  for (int w = 0; w < 7; ++w) page.Put(5, 2 + 7 * w, CentreIn(WeekdayShort(w), kCellWidth));
 
   const CivilDate first{year, month, 1};
   const int offset = Weekday(first);
@@ -94,7 +93,8 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
   for (int r = 0; r < rows; ++r) {
     for (int l = 0; l < kCellLines; ++l) {
       std::string text(box::kVertical);
-      for (int k = 0; k < 7; ++k) text += std::string(kCellWidth, ' ') + std::string(box::kVertical);
+      for (int k = 0; k < 7; ++k)
+        text += std::string(kCellWidth, ' ') + std::string(box::kVertical);
       page.Put(line + l, 1, text);
     }
     for (int k = 0; k < 7; ++k) {
@@ -106,10 +106,12 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
       if (context.HasHoliday(date)) page.Put(line, column + 2, "*");
       if (const astro::DayPositions* day = context.Day(date)) {
         for (const astro::SkyEvent& e : day->events)
-          if (e.kind == astro::EventKind::kPhase) page.Put(line, column + 4, QuarterCode(e.quarter));
+          if (e.kind == astro::EventKind::kPhase)
+            page.Put(line, column + 4, QuarterCode(e.quarter));
         const astro::BodyDay& moon = day->bodies[astro::kMoon];
-        page.Put(line + 1, column, BodyGlyphText(astro::kMoon) +
-                                       SignGlyphText(astro::SignOfLongitude(moon.longitude)));
+        page.Put(
+            line + 1, column,
+            BodyGlyphText(astro::kMoon) + SignGlyphText(astro::SignOfLongitude(moon.longitude)));
       }
     }
     line += kCellLines;
@@ -131,7 +133,8 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
   std::vector<std::string> planets;
   for (int d = 1; d <= days; ++d) {
     const CivilDate date{year, month, d};
-    for (const HolidayText& h : context.HolidaysOn(date)) HolidayLines(holidays, DayColumn(date), h);
+    for (const HolidayText& h : context.HolidaysOn(date))
+      HolidayLines(holidays, DayColumn(date), h);
     if (const astro::DayPositions* day = context.Day(date))
       for (const astro::SkyEvent& e : day->events) {
         const std::string text = DayColumn(date) + ClockTime(e.minuteOfDay) + "  " + EventText(e);
@@ -154,7 +157,8 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
 Page YearCalendarPage(const PlannerContext& context, int year, bool atAGlance) {
   Page page;
   page.TitleBox(1, (atAGlance ? "YEAR AT A GLANCE " : "CALENDAR ") + std::to_string(year));
-  for (int m = 1; m <= 12; ++m) MiniMonth(page, context, 5 + 9 * ((m - 1) / 2), 3 + 25 * ((m - 1) % 2), year, m);
+  for (int m = 1; m <= 12; ++m)
+    MiniMonth(page, context, 5 + 9 * ((m - 1) / 2), 3 + 25 * ((m - 1) % 2), year, m);
   page.Put(60, 3, "*  a holiday or reminder in this planner");
   if (!atAGlance) return page;
 

@@ -55,8 +55,9 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
   Page page;
   const int weekday = Weekday(date);
   page.TitleBox(1, UpperText(WeekdayName(weekday)), UpperText(LongDate(date)));
-  page.Put(4, 2, "day " + std::to_string(DayOfYear(date)) + " of " +
-                     std::to_string(DaysInYear(date.year)));
+  page.Put(
+      4, 2,
+      "day " + std::to_string(DayOfYear(date)) + " of " + std::to_string(DaysInYear(date.year)));
   page.Put(4, 40, RightIn("week " + std::to_string(IsoWeek(date)), 10));
 
   int line = 6;
@@ -107,8 +108,8 @@ Page WeekPage(const PlannerContext& context, const CivilDate& monday) {
   const CivilDate sunday = astro::AddDays(monday, 6);
   std::string range;
   if (monday.year != sunday.year)
-    range = DayMonth(monday) + " " + std::to_string(monday.year) + " - " + DayMonth(sunday) +
-            " " + std::to_string(sunday.year);
+    range = DayMonth(monday) + " " + std::to_string(monday.year) + " - " + DayMonth(sunday) + " " +
+            std::to_string(sunday.year);
   else if (monday.month != sunday.month)
     range = DayMonth(monday) + " - " + DayMonth(sunday) + " " + std::to_string(sunday.year);
   else
@@ -124,10 +125,10 @@ Page WeekPage(const PlannerContext& context, const CivilDate& monday) {
     const auto& holidays = context.HolidaysOn(date);
 
     page.Rule(top);
-    page.Put(top, 1, UpperText(std::string(WeekdayShort(Weekday(date))) + " " +
-                               std::to_string(date.day) + " " +
-                               std::string(MonthShort(date.month))) +
-                         (holidays.empty() ? " " : " * "));
+    page.Put(top, 1,
+             UpperText(std::string(WeekdayShort(Weekday(date))) + " " + std::to_string(date.day) +
+                       " " + std::string(MonthShort(date.month))) +
+                 (holidays.empty() ? " " : " * "));
     if (!day) continue;
     const std::string phase = PhaseName(*day);
     page.Put(top, kPageWidth - static_cast<int>(phase.size()) - 1, " " + phase + " ");
@@ -137,7 +138,8 @@ Page WeekPage(const PlannerContext& context, const CivilDate& monday) {
       for (int i = 0; i < 5; ++i) {
         const int b = row * 5 + i;
         const astro::BodyDay& body = day->bodies[static_cast<std::size_t>(b)];
-        page.Put(line, 2 + 10 * i, BodyGlyphText(b) + CompactPosition(body.longitude, body.retrograde));
+        page.Put(line, 2 + 10 * i,
+                 BodyGlyphText(b) + CompactPosition(body.longitude, body.retrograde));
       }
 
     WeekDayMarks(page, context, date, HolidayRows(holidays, true), line, end);

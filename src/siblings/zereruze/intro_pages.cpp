@@ -79,8 +79,9 @@ void Boxed(Page& page, int line, const std::vector<std::string>& texts) {
   page.Put(line, 1, std::string(box::kDoubleTopLeft) + edge + std::string(box::kDoubleTopRight));
   int at = line + 1;
   for (const std::string& text : texts) {
-    page.Put(at, 1, std::string(box::kDoubleVertical) + CentreIn(text, kPageWidth - 2) +
-                        std::string(box::kDoubleVertical));
+    page.Put(at, 1,
+             std::string(box::kDoubleVertical) + CentreIn(text, kPageWidth - 2) +
+                 std::string(box::kDoubleVertical));
     ++at;
   }
   page.Put(at, 1,
@@ -100,8 +101,8 @@ std::string AspectGlyphs() {
   return glyphs;
 }
 
-int Element(int sign) { return (sign - 1) % 4; }   // fire, earth, air, water
-int Quality(int sign) { return (sign - 1) % 3; }   // cardinal, fixed, mutable
+int Element(int sign) { return (sign - 1) % 4; }  // fire, earth, air, water
+int Quality(int sign) { return (sign - 1) % 3; }  // cardinal, fixed, mutable
 
 }  // namespace
 
@@ -117,9 +118,9 @@ Page CoverPage(const PlannerContext& context) {
   page.Centre(38, context.name());
   page.Centre(41, "to be used in");
   page.Centre(43, context.place());
-  page.Centre(44, PlaceText(d.useLatitude, d.useLongitude) + "   " +
-                      (context.followsZone() ? context.zoneName()
-                                             : UtcOffsetText(context.utcOffset())));
+  page.Centre(
+      44, PlaceText(d.useLatitude, d.useLongitude) + "   " +
+              (context.followsZone() ? context.zoneName() : UtcOffsetText(context.utcOffset())));
   const std::string size = SizeName(d.plannerSize);
   page.Centre(47, (size.empty() ? std::string("planner") : size + " planner") + " for " +
                       context.periodText());
@@ -127,8 +128,7 @@ Page CoverPage(const PlannerContext& context) {
   const std::string rule = Repeat(box::kHorizontal, kPageWidth - 2);
   const std::string v(box::kVertical);
   page.Put(58, 1, std::string(box::kTopLeft) + rule + std::string(box::kTopRight));
-  const char* rows[] = {"", " If found, please return to:", "", "", "", "", "", " Telephone:",
-                        ""};
+  const char* rows[] = {"", " If found, please return to:", "", "", "", "", "", " Telephone:", ""};
   int line = 59;
   for (const char* row : rows) {
     page.Put(line, 1, v + Fit(row, kPageWidth - 2) + v);
@@ -181,8 +181,8 @@ Page KeyPage(const PlannerContext& context) {
   page.Rule(++line, "Time and place");
   const astro::NatalDetails& d = context.inputs().details;
   page.Put(++line, 2, "Positions");
-  page.Put(line, 13, "at local noon" +
-                         (context.place().empty() ? std::string() : " in " + context.place()));
+  page.Put(line, 13,
+           "at local noon" + (context.place().empty() ? std::string() : " in " + context.place()));
   page.Put(++line, 13, PlaceText(d.useLatitude, d.useLongitude));
   page.Put(++line, 2, "Times");
   const std::string times =
@@ -192,8 +192,7 @@ Page KeyPage(const PlannerContext& context) {
           : "in " + UtcOffsetText(context.utcOffset()) +
                 " all through the planner; where the clocks change for daylight saving time, "
                 "add the hour they differ.";
-  for (const std::string& l : WrapText(times, kPageWidth - 13))
-    page.Put(line++, 13, l);
+  for (const std::string& l : WrapText(times, kPageWidth - 13)) page.Put(line++, 13, l);
   ++line;
   page.Rule(line++, "Contents");
   struct Entry {
@@ -308,12 +307,12 @@ Page BirthChartPage(const PlannerContext& context) {
     ++elements[Element(sign)];
     ++qualities[Quality(sign)];
   }
-  page.Put(34, 2, "Fire " + std::to_string(elements[0]) + "   Earth " +
-                      std::to_string(elements[1]) + "   Air " + std::to_string(elements[2]) +
-                      "   Water " + std::to_string(elements[3]));
-  page.Put(35, 2, "Cardinal " + std::to_string(qualities[0]) + "   Fixed " +
-                      std::to_string(qualities[1]) + "   Mutable " +
-                      std::to_string(qualities[2]));
+  page.Put(34, 2,
+           "Fire " + std::to_string(elements[0]) + "   Earth " + std::to_string(elements[1]) +
+               "   Air " + std::to_string(elements[2]) + "   Water " + std::to_string(elements[3]));
+  page.Put(35, 2,
+           "Cardinal " + std::to_string(qualities[0]) + "   Fixed " + std::to_string(qualities[1]) +
+               "   Mutable " + std::to_string(qualities[2]));
 
   page.Rule(37, "Aspects, the closest first");
   const auto aspects = astro::FindAspects(chart.longitudes, chart.speeds);
@@ -322,11 +321,11 @@ Page BirthChartPage(const PlannerContext& context) {
     if (line > kPageLines - 2) break;
     const astro::AspectRule& rule = astro::RuleOf(a.kind);
     const int orbMinutes = static_cast<int>(std::lround(a.orb * 60.0));
-    page.Put(line, 2, BodyGlyphText(a.first) + " " + Fit(astro::BodyName(a.first), 8) + " " +
-                          Fit(rule.name, 12) + BodyGlyphText(a.second) + " " +
-                          Fit(astro::BodyName(a.second), 8) + " orb " +
-                          Number(orbMinutes / 60, 1) + " " + Digits(orbMinutes % 60, 2) + "'" +
-                          (a.applying ? " a" : " s"));
+    page.Put(line, 2,
+             BodyGlyphText(a.first) + " " + Fit(astro::BodyName(a.first), 8) + " " +
+                 Fit(rule.name, 12) + BodyGlyphText(a.second) + " " +
+                 Fit(astro::BodyName(a.second), 8) + " orb " + Number(orbMinutes / 60, 1) + " " +
+                 Digits(orbMinutes % 60, 2) + "'" + (a.applying ? " a" : " s"));
     ++line;
   }
   if (aspects.empty()) page.Put(line, 2, "No major aspects between the ten bodies.");

@@ -89,17 +89,17 @@ void Page::Centre(int line, std::string_view text) {
   Put(line, (kPageWidth - n) / 2 + 1, text.substr(0, static_cast<std::size_t>(n)));
 }
 
-void Page::Right(int line, std::string_view text) {
-  Put(line, 1, RightIn(text, kPageWidth));
-}
+void Page::Right(int line, std::string_view text) { Put(line, 1, RightIn(text, kPageWidth)); }
 
 void Page::TitleBox(int line, std::string_view title) {
-  Put(line, 1, std::string(box::kTopLeft) + Repeat(box::kHorizontal, kPageWidth - 2) +
-                   std::string(box::kTopRight));
-  Put(line + 1, 1, std::string(box::kVertical) + CentreIn(title, kPageWidth - 2) +
-                       std::string(box::kVertical));
-  Put(line + 2, 1, std::string(box::kBottomLeft) + Repeat(box::kHorizontal, kPageWidth - 2) +
-                       std::string(box::kBottomRight));
+  Put(line, 1,
+      std::string(box::kTopLeft) + Repeat(box::kHorizontal, kPageWidth - 2) +
+          std::string(box::kTopRight));
+  Put(line + 1, 1,
+      std::string(box::kVertical) + CentreIn(title, kPageWidth - 2) + std::string(box::kVertical));
+  Put(line + 2, 1,
+      std::string(box::kBottomLeft) + Repeat(box::kHorizontal, kPageWidth - 2) +
+          std::string(box::kBottomRight));
 }
 
 void Page::TitleBox(int line, std::string_view left, std::string_view right) {

@@ -114,7 +114,6 @@ std::vector<std::string> NatalStationRows(const PlannerContext& context, int yea
 // Items in lines of at most width characters, two blanks between them;
 // when they need more than maxLines, the last line ends with "+n" for the
 // n left out.
-std::vector<std::string> PackedRows(const std::vector<std::string>& items, int width,
-                                    int maxLines);
+std::vector<std::string> PackedRows(const std::vector<std::string>& items, int width, int maxLines);
 
 }  // namespace orbidex::zereruze

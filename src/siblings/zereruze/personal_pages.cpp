@@ -22,7 +22,9 @@ constexpr std::array<int, astro::kBodyCount> kSummaryRank = {6, 9, 8, 7, 5, 4, 3
 
 // "14 Jul - 16 Jul 2027", "3 Nov 2026 - 20 Sep 2027", "14 Jul 2027".
 std::string SpanText(const astro::TransitPassage& p) {
-  const auto withYear = [](const CivilDate& d) { return DayMonth(d) + " " + std::to_string(d.year); };
+  const auto withYear = [](const CivilDate& d) {
+    return DayMonth(d) + " " + std::to_string(d.year);
+  };
   if (!p.fromKnown && !p.untilKnown) return "all the years the ephemeris covers";
   if (!p.fromKnown) return "... - " + withYear(p.until);
   if (!p.untilKnown) return withYear(p.from) + " - ...";
@@ -185,8 +187,9 @@ Page TransitSummaryPage(const PlannerContext& context) {
     const bool lastOne = i + 1 == passages.size();
     // Room for this one and, unless it is the last, for the line saying how many more.
     if (line + needed - 1 > kLast - (lastOne ? 0 : 1)) {
-      page.Put(line, 2, "... " + std::to_string(passages.size() - i) + " more on the " +
-                            (year ? "week" : "day") + " pages");
+      page.Put(line, 2,
+               "... " + std::to_string(passages.size() - i) + " more on the " +
+                   (year ? "week" : "day") + " pages");
       break;
     }
     if (caption) {
@@ -199,8 +202,7 @@ Page TransitSummaryPage(const PlannerContext& context) {
   return page;
 }
 
-int DayEventSections(Page& page, const PlannerContext& context, const CivilDate& date,
-                     int line) {
+int DayEventSections(Page& page, const PlannerContext& context, const CivilDate& date, int line) {
   std::vector<EventRow> events;
   std::vector<EventRow> transits;
   DayRows(context, date, events, transits);
@@ -234,8 +236,8 @@ int DayEventSections(Page& page, const PlannerContext& context, const CivilDate&
     eventRows = PackedRows(Codes(events), width, forEvents);
     transitRows = PackedRows(Codes(transits), width, forTransits);
   }
-  line = Listed(page, line, "Events, " + context.DayClockText(context.Day(date)), eventRows,
-                noEvents);
+  line =
+      Listed(page, line, "Events, " + context.DayClockText(context.Day(date)), eventRows, noEvents);
   line = Listed(page, line + 1, "Transits to your chart", transitRows, noTransits);
   return line;
 }

@@ -96,9 +96,9 @@ VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date
   const bool startsToday = Side(span.begins, date) == 0;
   const bool endsToday = Side(span.ends, date) == 0;
   if (startsToday)
-    return {span.begins.minuteOfDay, ClockTime(span.begins.minuteOfDay),
-            moon + " until " +
-                (endsToday ? ClockTime(span.ends.minuteOfDay) : DayAndTime(span.ends))};
+    return {
+        span.begins.minuteOfDay, ClockTime(span.begins.minuteOfDay),
+        moon + " until " + (endsToday ? ClockTime(span.ends.minuteOfDay) : DayAndTime(span.ends))};
   if (endsToday)
     return {span.ends.minuteOfDay, ClockTime(span.ends.minuteOfDay),
             moon + " ends, since " + DayAndTime(span.begins)};

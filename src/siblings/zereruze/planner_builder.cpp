@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/linux/archivers.h"
 #include "platform/errors.h"
+#include "platform/linux/archivers.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
@@ -63,8 +63,7 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
   Command list;
   if (!AddCommand(method, archiveName, name, add) ||
       !ListCommand(method, archiveName, name, kCheckListing, list)) {
-    outcome.message = "the archive method \"" + method +
-                      "\" is not ARC, LZH, ZIP or ZOO: " + name +
+    outcome.message = "the archive method \"" + method + "\" is not ARC, LZH, ZIP or ZOO: " + name +
                       " stays in the current directory.";
     return false;
   }
@@ -90,8 +89,9 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
   }
   const int removed = files.Delete(name);
   outcome.message = "added to " + archive +
-                    (removed == 0 ? "." : "; the loose copy could not be removed (" +
-                                              siblings::ErrorText(removed) + ").");
+                    (removed == 0 ? "."
+                                  : "; the loose copy could not be removed (" +
+                                        siblings::ErrorText(removed) + ").");
   return true;
 }
 
@@ -141,7 +141,8 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
     problem = "no positions file " + positionsName + ": compute the planet locations first.";
     return false;
   }
-  if (const int rc = siblings::ReadWholeFile(files, positionsName, bytes, siblings::kPositionsFileLimit)) {
+  if (const int rc =
+          siblings::ReadWholeFile(files, positionsName, bytes, siblings::kPositionsFileLimit)) {
     problem = positionsName + " cannot be read: " + siblings::ErrorText(rc) + ".";
     return false;
   }
@@ -163,21 +164,24 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   }
   if (!Near(p.useLatitude, d.useLatitude, 1e-5) || !Near(p.useLongitude, d.useLongitude, 1e-5) ||
       !Near(p.useUtcOffset, d.useUtcOffset, 1e-3) || p.useZone != astro::PositionsZoneName(d)) {
-    problem = positionsName + " was computed for another place of use or time zone: compute "
-                              "the planet locations again.";
+    problem = positionsName +
+              " was computed for another place of use or time zone: compute "
+              "the planet locations again.";
     return false;
   }
   if (static_cast<int>(p.days.size()) != astro::PeriodDayCount(d.plannerMonth, d.plannerYear)) {
-    problem = positionsName + " does not hold every day of the period: compute the planet "
-                              "locations again.";
+    problem = positionsName +
+              " does not hold every day of the period: compute the planet "
+              "locations again.";
     return false;
   }
   // The transits were found to the chart the natal file held then.
   const astro::NatalPoints chart = astro::NatalPointsOf(natal.chart);
   for (std::size_t i = 0; i < chart.size(); ++i)
     if (!Near(p.natalPoints[i], chart[i], 1e-5)) {
-      problem = positionsName + " was computed for another birth chart: compute the planet "
-                                "locations again.";
+      problem = positionsName +
+                " was computed for another birth chart: compute the planet "
+                "locations again.";
       return false;
     }
   inputs.details = std::move(natal.details);
@@ -284,7 +288,8 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
 
   std::string bytes;
   std::vector<std::string> names;
-  if (const int rc = siblings::ReadWholeFile(files, kBatchListFile, bytes, siblings::kBatchListLimit))
+  if (const int rc =
+          siblings::ReadWholeFile(files, kBatchListFile, bytes, siblings::kBatchListLimit))
     report.batchProblem = "cannot be read: " + siblings::ErrorText(rc) +
                           ". Choose the persons with \"Specify personal details\" or a batch list.";
   else if ((names = ReadBatchList(bytes)).empty())
@@ -298,11 +303,11 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
   if (!names.empty()) {
     std::string holidayBytes;
     if (const int rc = siblings::ReadWholeFile(files, kHolidaysFile, holidayBytes,
-                                                 siblings::kHolidaysFileLimit)) {
+                                               siblings::kHolidaysFileLimit)) {
       report.holidaysMissing = true;
       progress.Begin("", "");
-      progress.Problem(std::string(kHolidaysFile) + " cannot be read: " +
-                       siblings::ErrorText(rc) + ". The planners are built without holidays.");
+      progress.Problem(std::string(kHolidaysFile) + " cannot be read: " + siblings::ErrorText(rc) +
+                       ". The planners are built without holidays.");
     } else {
       holidays = ReadHolidayLines(holidayBytes);
     }
@@ -336,8 +341,8 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
   }
 
   const auto method = ArchiveMethodNamed(shell.options.archiveMethod);
-  const std::string archive = method ? ArchiveFileName(*method, shell.options.archiveName)
-                                     : shell.options.archiveName;
+  const std::string archive =
+      method ? ArchiveFileName(*method, shell.options.archiveName) : shell.options.archiveName;
   progress.Finish(!report.NeedsAttention(), SummarySentence(report, archive));
   return report;
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_interpreter.h"
 #include "core/shell.h"
+#include "platform/command_interpreter.h"
 #include "siblings/zereruze/planner_pages.h"
 
 namespace orbidex::zereruze {

@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::string_view kWeekdays[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                            "Friday", "Saturday", "Sunday"};
-constexpr std::string_view kMonths[12] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+constexpr std::string_view kMonths[12] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
 
 std::string DegreesMinutes(double value, char positive, char negative) {
   const double a = std::fabs(value);

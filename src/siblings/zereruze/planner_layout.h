@@ -9,7 +9,7 @@ namespace orbidex::zereruze {
 
 enum class PageKind {
   kCover,
-  kKey,             // key to the symbols and contents
+  kKey,  // key to the symbols and contents
   kBirthChart,
   kTransitSummary,  // the period's transits to the birth chart, slow planets first
   kYearAtAGlance,   // whole-year planners: the twelve months of the year

@@ -52,9 +52,10 @@ std::vector<PlannerHoliday> HolidaysInPeriod(const std::vector<HolidayLine>& lin
     if (!period.Contains(civil)) continue;
     found.push_back({civil, line.line1, line.line2});
   }
-  std::stable_sort(found.begin(), found.end(), [](const PlannerHoliday& a, const PlannerHoliday& b) {
-    return astro::DayNumber(a.date) < astro::DayNumber(b.date);
-  });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const PlannerHoliday& a, const PlannerHoliday& b) {
+                     return astro::DayNumber(a.date) < astro::DayNumber(b.date);
+                   });
   return found;
 }
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "platform/linux/tool_process.h"
 
 namespace orbidex::zereruze {

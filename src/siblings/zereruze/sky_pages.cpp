@@ -144,8 +144,7 @@ Page YearSkyPage(const PlannerContext& context) {
   constexpr int kFirst = 8;
   constexpr int kRows = kPageLines - 1 - kFirst;
   for (std::size_t i = 0; i < events.size() && i < 2 * kRows; ++i)
-    page.Put(kFirst + static_cast<int>(i % kRows), 2 + 26 * static_cast<int>(i / kRows),
-             events[i]);
+    page.Put(kFirst + static_cast<int>(i % kRows), 2 + 26 * static_cast<int>(i / kRows), events[i]);
   if (events.empty()) page.Put(kFirst, 2, "No positions for this year.");
   return page;
 }
@@ -155,8 +154,9 @@ Page EphemerisPage(const PlannerContext& context, int part) {
   const PlannerPeriod& period = context.period();
   const int firstBody = part == 1 ? astro::kSun : astro::kJupiter;
   page.TitleBox(1, "EPHEMERIS " + UpperText(context.periodText()) + (part == 1 ? "" : " (2)"));
-  page.Put(5, 2, "Positions at local noon" +
-                     (context.place().empty() ? std::string(".") : " in " + context.place() + "."));
+  page.Put(5, 2,
+           "Positions at local noon" +
+               (context.place().empty() ? std::string(".") : " in " + context.place() + "."));
   std::string header = "Day   ";
   for (int b = firstBody; b < firstBody + 5; ++b) header += ColumnHeader(b);
   if (part == 1) header += " Ph";
@@ -179,8 +179,8 @@ Page EphemerisPage(const PlannerContext& context, int part) {
     if (Weekday(date) == 6 && k + 1 < period.dayCount) page.Rule(line++);
   }
   page.Put(line + 1, 2, "21" + SignGlyphText(4) + "34: 21 degrees 34 minutes of Cancer;");
-  page.Put(line + 2, 2, "R: retrograde." +
-                            std::string(part == 1 ? " Ph: the Moon's quarter of the day." : ""));
+  page.Put(line + 2, 2,
+           "R: retrograde." + std::string(part == 1 ? " Ph: the Moon's quarter of the day." : ""));
   return page;
 }
 

@@ -22,8 +22,8 @@ std::string FullPosition(double longitude, bool retrograde) {
   int degrees = 0;
   int minutes = 0;
   astro::DegreesInSign(longitude, degrees, minutes);
-  return Digits(degrees, 2) + SignGlyphText(astro::SignOfLongitude(longitude)) + Digits(minutes, 2) +
-         (retrograde ? "R" : " ");
+  return Digits(degrees, 2) + SignGlyphText(astro::SignOfLongitude(longitude)) +
+         Digits(minutes, 2) + (retrograde ? "R" : " ");
 }
 
 std::string CompactPosition(double longitude, bool retrograde) {
@@ -60,8 +60,8 @@ std::string EventText(const astro::SkyEvent& event) {
     case astro::EventKind::kPhase:
       return BodyGlyphText(astro::kMoon) + " " + std::string(astro::QuarterName(event.quarter));
     case astro::EventKind::kStation:
-      return BodyGlyphText(event.body) + " " + std::string(astro::BodyName(event.body)) + " turns " +
-             (event.retrograde ? "retrograde" : "direct");
+      return BodyGlyphText(event.body) + " " + std::string(astro::BodyName(event.body)) +
+             " turns " + (event.retrograde ? "retrograde" : "direct");
     case astro::EventKind::kTransit:
     case astro::EventKind::kAspect: return AspectEventText(event);
   }
@@ -70,7 +70,8 @@ std::string EventText(const astro::SkyEvent& event) {
 
 std::string EventCode(const astro::SkyEvent& event) {
   switch (event.kind) {
-    case astro::EventKind::kIngress: return BodyGlyphText(event.body) + ">" + SignGlyphText(event.sign);
+    case astro::EventKind::kIngress:
+      return BodyGlyphText(event.body) + ">" + SignGlyphText(event.sign);
     case astro::EventKind::kPhase: return QuarterCode(event.quarter);
     case astro::EventKind::kStation:
       return BodyGlyphText(event.body) + (event.retrograde ? " SR" : " SD");

@@ -36,8 +36,8 @@ GlyphBitmap Trimmed(const GlyphBitmap& glyph) {
 GlyphBitmap RotatedForLandscape(const GlyphBitmap& portrait) {
   // The portrait column c becomes the landscape row counted from the bottom,
   // the portrait row r the landscape column.
-  GlyphBitmap out = BlankBitmap(-portrait.top, portrait.left + portrait.width - 1,
-                                portrait.height, portrait.width);
+  GlyphBitmap out = BlankBitmap(-portrait.top, portrait.left + portrait.width - 1, portrait.height,
+                                portrait.width);
   for (int r = 0; r < portrait.height; ++r)
     for (int c = 0; c < portrait.width; ++c)
       if (portrait.At(r, c)) out.Set(portrait.width - 1 - c, r);

@@ -8,8 +8,8 @@
 namespace orbidex::softfont {
 
 struct GlyphBitmap {
-  int left = 0;    // dots from the reference point to the first column
-  int top = 0;     // dots from the reference point up to the first row
+  int left = 0;  // dots from the reference point to the first column
+  int top = 0;   // dots from the reference point up to the first row
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> dots;  // row by row from the top, 1 is black

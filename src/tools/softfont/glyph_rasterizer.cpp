@@ -40,8 +40,7 @@ Faces::~Faces() {
   if (library_) FT_Done_FreeType(library_);
 }
 
-bool Faces::Open(const std::string& textPath, const std::string& symbolPath,
-                 std::string& error) {
+bool Faces::Open(const std::string& textPath, const std::string& symbolPath, std::string& error) {
   if (FT_Init_FreeType(&library_) != 0) {
     error = "FreeType cannot start";
     return false;

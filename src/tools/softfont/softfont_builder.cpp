@@ -48,8 +48,8 @@ bool FitCell(const Faces& faces, const SoftfontDesign& design, GlyphCell& cell,
   return true;
 }
 
-bool DrawGlyph(const Faces& faces, const SoftfontDesign& design, const GlyphCell& cell,
-               int code, GlyphBitmap& out, std::string& error) {
+bool DrawGlyph(const Faces& faces, const SoftfontDesign& design, const GlyphCell& cell, int code,
+               GlyphBitmap& out, std::string& error) {
   const GlyphSource source = GlyphSourceOf(design.glyphSet, code);
   switch (source.kind) {
     case GlyphKind::kBlank: out = WholeCell(cell); return true;

@@ -21,12 +21,12 @@ struct CodeRange {
 struct SoftfontDesign {
   std::string_view fileName;
   Orientation orientation;
-  int pitchDots;        // 300 dpi dots per character
-  double lineDots;      // the page set-up's line spacing in dots
-  double pointSize;     // body of the text face
-  double widthScale;    // text face widened to fill the pitch
+  int pitchDots;      // 300 dpi dots per character
+  double lineDots;    // the page set-up's line spacing in dots
+  double pointSize;   // body of the text face
+  double widthScale;  // text face widened to fill the pitch
   GlyphSet glyphSet;
-  int fontType;         // 1: codes 32-127 and 160-255 print, 2: 128-159 as well
+  int fontType;  // 1: codes 32-127 and 160-255 print, 2: 128-159 as well
   std::span<const CodeRange> codes;
 };
 

@@ -133,7 +133,8 @@ TEST(Houses, PlacidusUpToThePolarCircle) {
   const std::array<double, 12> expected = {145.9577, 158.2393, 177.1496, 208.5370,
                                            264.5719, 301.5719, 325.9577, 338.2393,
                                            357.1496, 28.5370,  84.5719,  121.5719};
-  for (std::size_t k = 0; k < 12; ++k) EXPECT_NEAR(h.cusps[k], expected[k], 1e-3) << "house " << k + 1;
+  for (std::size_t k = 0; k < 12; ++k)
+    EXPECT_NEAR(h.cusps[k], expected[k], 1e-3) << "house " << k + 1;
 }
 
 TEST(Houses, EqualHousesNearThePoles) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "sample_details.h"
-#include "support/hostile_bytes.h"
 #include "siblings/astro/natal_record.h"
 #include "siblings/astro/personal_events.h"
 #include "siblings/astro/positions_file.h"
+#include "support/hostile_bytes.h"
 
 namespace orbidex::astro {
 namespace {
@@ -30,13 +30,26 @@ constexpr std::string_view kTelling = "\0\r\n\t\x1a\xff\x80,:;-+.()' 0123456789D
 
 std::vector<std::string> NastyInputs() {
   std::vector<std::string> inputs = {
-      "", "\r", "\n", "\r\n", "\n\r", "\x1a", "\xff", ",", ",,,,,,,,,", "END", "END,0,0",
-      "POSITIONS", "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nEND,29,0\r\n",
+      "",
+      "\r",
+      "\n",
+      "\r\n",
+      "\n\r",
+      "\x1a",
+      "\xff",
+      ",",
+      ",,,,,,,,,",
+      "END",
+      "END,0,0",
+      "POSITIONS",
+      "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nEND,29,0\r\n",
       "POSITIONS,3,X,B,00,2399,90,-180,+14:00,365\r\nD,2399-01-01\r\nE\r\n",
-      "POSITIONS,3,X,B,13,2024,0,0,+00:00,31\r\n", "POSITIONS,3,X,B,0,99999,0,0,+99:99,0\r\n",
+      "POSITIONS,3,X,B,13,2024,0,0,+00:00,31\r\n",
+      "POSITIONS,3,X,B,0,99999,0,0,+99:99,0\r\n",
       "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nN,0,0,0,0,0,0,0,0,0,0,0,0\r\nV\r\nP,,,,,,9\r\n"
       "END,29,0,1,1\r\n",
-      "Ann\r\nBase name:", "Ann\r\nBase name:        X\r\nBirth date:       -\r\n"};
+      "Ann\r\nBase name:",
+      "Ann\r\nBase name:        X\r\nBirth date:       -\r\n"};
   for (char c : "\0\r\n\x1a\xff,-: "sv) inputs.push_back(std::string(4096, c));
   inputs.push_back(std::string(1, '\0'));
   inputs.push_back(std::string(270, '\n'));
@@ -62,9 +75,20 @@ std::vector<std::string> Mutations(const std::string& sample, std::mt19937& rng)
     if (j > i) numbers.emplace_back(i, j - i);
     i = std::max(j, i + 1);
   }
-  const std::string extremes[] = {"",   "-",    "+",          ".",          "-0",
-                                  "1e9", "nan", "inf",        "2147483648", "-2147483649",
-                                  "0x1F", "1,2", std::string(400, '9'), "99999999999999999999"};
+  const std::string extremes[] = {"",
+                                  "-",
+                                  "+",
+                                  ".",
+                                  "-0",
+                                  "1e9",
+                                  "nan",
+                                  "inf",
+                                  "2147483648",
+                                  "-2147483649",
+                                  "0x1F",
+                                  "1,2",
+                                  std::string(400, '9'),
+                                  "99999999999999999999"};
   for (int k = 0; k < 64 && !numbers.empty(); ++k) {
     const auto [start, length] = numbers[anywhere(numbers.size() - 1)];
     for (const std::string& extreme : extremes)

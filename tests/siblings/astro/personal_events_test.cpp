@@ -30,17 +30,20 @@ const Computed& Period(int month, int year) {
     std::string error;
     const NatalDetails d = samples::SampleDetails(month, year);
     EXPECT_TRUE(ComputeNatalChart(d, c.chart, error)) << error;
-    EXPECT_TRUE(ComputePlannerPositions(d, LocalClock::Fixed(d.useUtcOffset), c.positions, error)) << error;
-    EXPECT_TRUE(AddPersonalEvents(c.chart, LocalClock::Fixed(c.positions.useUtcOffset), c.positions, error)) << error;
+    EXPECT_TRUE(ComputePlannerPositions(d, LocalClock::Fixed(d.useUtcOffset), c.positions, error))
+        << error;
+    EXPECT_TRUE(
+        AddPersonalEvents(c.chart, LocalClock::Fixed(c.positions.useUtcOffset), c.positions, error))
+        << error;
     found = cache.emplace(std::make_pair(month, year), std::move(c)).first;
   }
   return found->second;
 }
 
 double InstantOf(const PlannerPositions& p, const PlannerMoment& m) {
-  return JulianDayUt({m.date.year, m.date.month, m.date.day, m.minuteOfDay / 60,
-                      m.minuteOfDay % 60, 0},
-                     p.useUtcOffset);
+  return JulianDayUt(
+      {m.date.year, m.date.month, m.date.day, m.minuteOfDay / 60, m.minuteOfDay % 60, 0},
+      p.useUtcOffset);
 }
 
 // Mercury's loops of 2026 laid over a natal Sun in their middle, and the
@@ -60,8 +63,7 @@ TEST(RetrogradeLoop, CrossesANatalPointThreeTimes) {
       }
   ASSERT_GE(loops.size(), 2u);
   const auto noonLongitude = [&](const CivilDate& date) {
-    return year.positions.days[static_cast<std::size_t>(DayNumber(date) -
-                                                        DayNumber({2026, 1, 1}))]
+    return year.positions.days[static_cast<std::size_t>(DayNumber(date) - DayNumber({2026, 1, 1}))]
         .bodies[kMercury]
         .longitude;
   };
@@ -70,12 +72,15 @@ TEST(RetrogradeLoop, CrossesANatalPointThreeTimes) {
     const double d = noonLongitude(direct);
     for (const double natalSun : {NormalizeDegrees(d + SignedAngle(r - d) / 2),
                                   NormalizeDegrees(r - 0.2), NormalizeDegrees(d + 0.2)}) {
-      SCOPED_TRACE("loop from " + DateText(retrograde) + ", natal Sun at " + FormatFixed(natalSun, 2));
+      SCOPED_TRACE("loop from " + DateText(retrograde) + ", natal Sun at " +
+                   FormatFixed(natalSun, 2));
       NatalChart chart = year.chart;
       chart.longitudes[kSun] = natalSun;
       PlannerPositions positions = year.positions;
       std::string error;
-      ASSERT_TRUE(AddPersonalEvents(chart, LocalClock::Fixed(positions.useUtcOffset), positions, error)) << error;
+      ASSERT_TRUE(
+          AddPersonalEvents(chart, LocalClock::Fixed(positions.useUtcOffset), positions, error))
+          << error;
 
       std::vector<PlannerMoment> hits;
       for (const DayPositions& day : positions.days)
@@ -89,7 +94,8 @@ TEST(RetrogradeLoop, CrossesANatalPointThreeTimes) {
         BodyPosition at;
         ASSERT_TRUE(BodyAt(InstantOf(positions, hits[i]), kMercury, at));
         EXPECT_EQ(at.speed < 0, i == 1) << "hit " << i;
-        EXPECT_LE(std::fabs(SignedAngle(at.longitude - natalSun)), std::fabs(at.speed) / 1440 + 1e-6);
+        EXPECT_LE(std::fabs(SignedAngle(at.longitude - natalSun)),
+                  std::fabs(at.speed) / 1440 + 1e-6);
       }
       // Every hit belongs to a passage through the orb, and a passage
       // around a station holds both hits either side of it.
@@ -110,14 +116,21 @@ TEST(VoidsOfCourse, FromTheLastAspectInASignToTheNextSign) {
     std::vector<double> ingresses;
     std::vector<std::pair<double, double>> spans;
   } cases[] = {
-      {"the last of several aspects", {1.2, 1.5, 2.0, 3.1}, {1.0, 2.5, 4.0}, {{2.0, 2.5}, {3.1, 4.0}}},
-      {"no aspect in a sign: void from its entry", {1.2}, {1.0, 2.5, 4.0}, {{1.2, 2.5}, {2.5, 4.0}}},
+      {"the last of several aspects",
+       {1.2, 1.5, 2.0, 3.1},
+       {1.0, 2.5, 4.0},
+       {{2.0, 2.5}, {3.1, 4.0}}},
+      {"no aspect in a sign: void from its entry",
+       {1.2},
+       {1.0, 2.5, 4.0},
+       {{1.2, 2.5}, {2.5, 4.0}}},
       {"an aspect before the first sign change has no span", {0.5}, {1.0}, {}},
       {"aspects after the last sign change end no span", {1.5, 4.5}, {1.0, 2.0}, {{1.5, 2.0}}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<double, double>> spans;
-    for (const VoidSpan& s : VoidsOfCourse(c.aspects, c.ingresses)) spans.emplace_back(s.begins, s.ends);
+    for (const VoidSpan& s : VoidsOfCourse(c.aspects, c.ingresses))
+      spans.emplace_back(s.begins, s.ends);
     EXPECT_EQ(spans, c.spans) << c.what;
   }
 }
@@ -173,14 +186,19 @@ TEST(PositionsFile, RefusesBrokenPersonalLines) {
       {"the format before the person's events", "POSITIONS,2" + good.substr(11)},
       {"no natal points", replaced("N,", "D")},
       {"a natal point past the circle", replaced("N,", "N,1,2,3,4,5,6,7,8,9,10,11,360")},
-      {"a transit to no point", replaced("E,2026-07-01", "E,2026-07-01,01:00,TRANSIT,Moon,Square,Vulcan")},
-      {"an aspect of a body to itself", replaced("E,2026-07-01", "E,2026-07-01,01:00,ASPECT,Moon,Trine,Moon")},
+      {"a transit to no point",
+       replaced("E,2026-07-01", "E,2026-07-01,01:00,TRANSIT,Moon,Square,Vulcan")},
+      {"an aspect of a body to itself",
+       replaced("E,2026-07-01", "E,2026-07-01,01:00,ASPECT,Moon,Trine,Moon")},
       {"a void that ends before it begins", replaced("V,", "V,2026-07-05,10:00,2026-07-05,09:59")},
       {"a void at 24:00", replaced("V,", "V,2026-07-05,10:00,2026-07-05,24:00")},
-      {"a passage with fewer hits than it says", replaced("P,", "P,Mars,Trine,Sun,2026-07-01,2026-07-09,2,2026-07-04,10:00")},
-      {"a passage that leaves before it comes", replaced("P,", "P,Mars,Trine,Sun,2026-07-09,2026-07-01,1,2026-07-04,10:00")},
+      {"a passage with fewer hits than it says",
+       replaced("P,", "P,Mars,Trine,Sun,2026-07-01,2026-07-09,2,2026-07-04,10:00")},
+      {"a passage that leaves before it comes",
+       replaced("P,", "P,Mars,Trine,Sun,2026-07-09,2026-07-01,1,2026-07-04,10:00")},
       {"a passage without hits", replaced("P,", "P,Mars,Trine,Sun,-,-,0")},
-      {"a passage of a year far off", replaced("P,", "P,Mars,Trine,Sun,9999-07-01,-,1,2026-07-04,10:00")},
+      {"a passage of a year far off",
+       replaced("P,", "P,Mars,Trine,Sun,9999-07-01,-,1,2026-07-04,10:00")},
       {"a day after the spans", good.substr(0, good.find("\nEND") + 1) + "D,2026-08-01\r\n" +
                                     good.substr(good.find("\nEND") + 1)},
       {"an end line of the first format", good.substr(0, good.find("\nEND") + 1) + "END,31,10\r\n"},

@@ -38,8 +38,8 @@ const PlannerPositions& Computed(int month, int year, double offset) {
   if (found == cache.end()) {
     PlannerPositions p;
     std::string error;
-    EXPECT_TRUE(ComputePlannerPositions(Planner(month, year, offset), LocalClock::Fixed(offset), p,
-                                        error))
+    EXPECT_TRUE(
+        ComputePlannerPositions(Planner(month, year, offset), LocalClock::Fixed(offset), p, error))
         << error;
     found = cache.emplace(key, std::move(p)).first;
   }
@@ -258,7 +258,8 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
   // The clock at noon: daylight saving time at both ends of the year.
   for (const auto& [k, offset, abbreviation] :
        {std::tuple{0, 11.0, "AEDT"}, std::tuple{93, 11.0, "AEDT"}, std::tuple{94, 10.0, "AEST"},
-        std::tuple{275, 10.0, "AEST"}, std::tuple{276, 11.0, "AEDT"}, std::tuple{364, 11.0, "AEDT"}}) {
+        std::tuple{275, 10.0, "AEST"}, std::tuple{276, 11.0, "AEDT"},
+        std::tuple{364, 11.0, "AEDT"}}) {
     EXPECT_EQ(p.days[k].utcOffset, offset) << k;
     EXPECT_EQ(p.days[k].zoneAbbreviation, abbreviation) << k;
   }
@@ -276,8 +277,8 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
     std::vector<Instant> out;
     for (const DayPositions& day : year.days)
       for (const SkyEvent& e : day.events) {
-        const long minute = DayNumber(day.date) * 1440L + e.minuteOfDay -
-                            std::lround(e.utcOffset * 60.0);
+        const long minute =
+            DayNumber(day.date) * 1440L + e.minuteOfDay - std::lround(e.utcOffset * 60.0);
         if (minute >= from && minute < to) out.push_back({minute, e});
       }
     return out;
@@ -349,8 +350,10 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
       {"no end line", without(lines.size() - 1)},
       {"a day missing", without(1)},
       {"garbled number", badNumber},
-      {"header of another period", "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,29,,FIXED\r\nEND,29,0,0,0,0\r\n"},
-      {"ZONE without a zone", "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0,0,0\r\n"},
+      {"header of another period",
+       "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,29,,FIXED\r\nEND,29,0,0,0,0\r\n"},
+      {"ZONE without a zone",
+       "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0,0,0\r\n"},
       {"a zone that names a path",
        "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,../x,ZONE\r\nEND,28,0,0,0,0\r\n"},
       {"commas only", std::string(500, ',')},

@@ -74,7 +74,8 @@ TEST_P(FixedZones, OffsetInForceAtALocalTime) {
     for (std::size_t i = 0; i < r.matches.size(); ++i) {
       EXPECT_EQ(r.matches[i].state.utcOffset, c.offsetMinutes[i] * 60);
       EXPECT_EQ(r.matches[i].state.abbreviation, c.abbreviations[i]);
-      EXPECT_EQ(r.matches[i].instant, LocalSeconds(c.date, c.minuteOfDay) - c.offsetMinutes[i] * 60);
+      EXPECT_EQ(r.matches[i].instant,
+                LocalSeconds(c.date, c.minuteOfDay) - c.offsetMinutes[i] * 60);
     }
   }
 }
@@ -109,9 +110,9 @@ TEST(ZoneNames, OnlyPlainPartsNameAFile) {
   for (const char* name : {"Europe/London", "America/Argentina/Buenos_Aires", "Etc/GMT-14", "UTC",
                            "America/Port-au-Prince"})
     EXPECT_TRUE(IsZoneName(name)) << name;
-  for (const char* name : {"", "/etc/passwd", "../x", "Europe/../London", "Europe//London",
-                           "Europe/London/", "-rf", "Europe/-x", "Europe/Lon don",
-                           "Europe/Lon.don", "Europe\\London"})
+  for (const char* name :
+       {"", "/etc/passwd", "../x", "Europe/../London", "Europe//London", "Europe/London/", "-rf",
+        "Europe/-x", "Europe/Lon don", "Europe/Lon.don", "Europe\\London"})
     EXPECT_FALSE(IsZoneName(name)) << name;
   EXPECT_FALSE(IsZoneName(std::string(65, 'A')));
 }

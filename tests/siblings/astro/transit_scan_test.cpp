@@ -89,8 +89,8 @@ class MinuteScan {
     base_ = static_cast<std::int64_t>(DayNumber(start)) * 1440;
     monthFrom_ = static_cast<std::int64_t>(DayNumber(first)) * 1440;
     monthTo_ = monthFrom_ + DaysInMonth(year, month) * 1440;
-    const double t0 = swe_julday(start.year, start.month, start.day, 0.0, SE_GREG_CAL) -
-                      utcOffset / 24.0;
+    const double t0 =
+        swe_julday(start.year, start.month, start.day, 0.0, SE_GREG_CAL) - utcOffset / 24.0;
     const int minutes = (DayNumber(end) - DayNumber(start)) * 1440;
     swe_set_ephe_path(nullptr);
     longitudes_.resize(static_cast<std::size_t>(minutes) + 1);
@@ -143,14 +143,14 @@ void ExpectSameMoments(const std::vector<Seen>& ours, const std::vector<Seen>& s
       used[i] = found = true;
       ++matched;
     }
-    EXPECT_TRUE(found) << what << " missing: body " << s.body << " target " << s.target
-                       << " kind " << s.kind << " in the minute after " << s.minute % 1440
-                       << " of day " << s.minute / 1440;
+    EXPECT_TRUE(found) << what << " missing: body " << s.body << " target " << s.target << " kind "
+                       << s.kind << " in the minute after " << s.minute % 1440 << " of day "
+                       << s.minute / 1440;
   }
   for (std::size_t i = 0; i < ours.size(); ++i)
-    EXPECT_TRUE(used[i]) << what << " extra: body " << ours[i].body << " target "
-                         << ours[i].target << " kind " << ours[i].kind << " at "
-                         << ours[i].minute % 1440 << " of day " << ours[i].minute / 1440;
+    EXPECT_TRUE(used[i]) << what << " extra: body " << ours[i].body << " target " << ours[i].target
+                         << " kind " << ours[i].kind << " at " << ours[i].minute % 1440
+                         << " of day " << ours[i].minute / 1440;
   EXPECT_GT(matched, 0) << what;
 }
 
@@ -161,8 +161,12 @@ TEST_P(MonthScan, EveryExactMomentAgreesWithAMinuteByMinuteScan) {
   const NatalFileContents natal = Natal(person);
   PlannerPositions positions;
   std::string error;
-  ASSERT_TRUE(ComputePlannerPositions(natal.details, LocalClock::Fixed(natal.details.useUtcOffset), positions, error)) << error;
-  ASSERT_TRUE(AddPersonalEvents(natal.chart, LocalClock::Fixed(positions.useUtcOffset), positions, error)) << error;
+  ASSERT_TRUE(ComputePlannerPositions(natal.details, LocalClock::Fixed(natal.details.useUtcOffset),
+                                      positions, error))
+      << error;
+  ASSERT_TRUE(
+      AddPersonalEvents(natal.chart, LocalClock::Fixed(positions.useUtcOffset), positions, error))
+      << error;
   const NatalPoints natalPoints = NatalPointsOf(natal.chart);
   const MinuteScan scan(person.scanYear, person.scanMonth, positions.useUtcOffset);
 
@@ -185,7 +189,9 @@ TEST_P(MonthScan, EveryExactMomentAgreesWithAMinuteByMinuteScan) {
   for (int b = 0; b < kBodies; ++b)
     for (int p = 0; p < kPoints; ++p)
       for (std::size_t a = 0; a < kAngles.size(); ++a) {
-        const auto body = [b](const std::array<double, kBodies>& l) { return l[static_cast<std::size_t>(b)]; };
+        const auto body = [b](const std::array<double, kBodies>& l) {
+          return l[static_cast<std::size_t>(b)];
+        };
         const double exact = natalPoints[static_cast<std::size_t>(p)] + kAngles[a];
         scan.Crossings(body, exact, [&](std::size_t k) {
           if (scan.InMonth(scan.MinuteOf(k)) && scan.InMonth(scan.MinuteOf(k + 1) - 1))
@@ -235,7 +241,8 @@ TEST_P(MonthScan, EveryExactMomentAgreesWithAMinuteByMinuteScan) {
   for (const VoidOfCourse& v : positions.voids) {
     const std::int64_t begins = MinuteCount(v.begins);
     const std::int64_t ends = MinuteCount(v.ends);
-    if (ends + 1 > scan.MinuteOf(0) + 3 * 1440 && begins < scan.MinuteOf(scan.size() - 1) - 3 * 1440)
+    if (ends + 1 > scan.MinuteOf(0) + 3 * 1440 &&
+        begins < scan.MinuteOf(scan.size() - 1) - 3 * 1440)
       ourVoids.emplace_back(begins, ends);
   }
   ASSERT_EQ(ourVoids.size(), scannedVoids.size());
@@ -250,7 +257,8 @@ TEST_P(MonthScan, EveryExactMomentAgreesWithAMinuteByMinuteScan) {
   // crossed; its exact moments in the month are the day's transits.
   int edgesChecked = 0;
   for (const TransitPassage& p : positions.passages) {
-    for (const auto& [known, date] : {std::pair{p.fromKnown, p.from}, std::pair{p.untilKnown, p.until}}) {
+    for (const auto& [known, date] :
+         {std::pair{p.fromKnown, p.from}, std::pair{p.untilKnown, p.until}}) {
       const std::int64_t day = static_cast<std::int64_t>(DayNumber(date)) * 1440;
       if (!known || !scan.InMonth(day)) continue;
       bool seen = false;

@@ -14,7 +14,7 @@ namespace {
 AtlasTown Town(std::string name, std::string region, std::string country, std::string code,
                std::uint32_t population, std::string zone = "Etc/UTC") {
   return {std::move(name), std::move(region), std::move(country), std::move(code), 10.0, 20.0,
-          population, std::move(zone)};
+          population,      std::move(zone)};
 }
 
 Atlas Fixture() {
@@ -41,7 +41,8 @@ Atlas Fixture() {
 
 std::vector<std::string> Found(const Atlas& atlas, std::string_view typed, std::size_t limit = 50) {
   std::vector<std::string> out;
-  for (const AtlasTown* t : FindTowns(atlas, typed, limit)) out.push_back(t->name + "/" + t->countryCode);
+  for (const AtlasTown* t : FindTowns(atlas, typed, limit))
+    out.push_back(t->name + "/" + t->countryCode);
   return out;
 }
 
@@ -81,9 +82,18 @@ TEST(AtlasSearch, KeysFoldCaseAccentsAndPunctuation) {
     std::string text;
     std::string key;
   } cases[] = {
-      {"Saint-\x90tienne", "saint etienne"}, {"Xi'an", "xian"},      {"  St. Louis ", "st louis"},
-      {"Stra\xE1" "e", "strasse"},          {"K\x94ln", "koln"},    {"\xA5" "or", "nor"},
-      {"!!", ""},                            {"A\tB", "a b"},
+      {"Saint-\x90tienne", "saint etienne"},
+      {"Xi'an", "xian"},
+      {"  St. Louis ", "st louis"},
+      {"Stra\xE1"
+       "e",
+       "strasse"},
+      {"K\x94ln", "koln"},
+      {"\xA5"
+       "or",
+       "nor"},
+      {"!!", ""},
+      {"A\tB", "a b"},
   };
   for (const Case& c : cases) EXPECT_EQ(SearchKey(c.text), c.key) << c.text;
 }
@@ -99,9 +109,9 @@ TEST(AtlasFile, AnyBytesAreSafeAndBadLinesArePassedOver) {
 
   const std::string good = AtlasLine(Town("Oslo", "Oslo", "Norway", "NO", 580000, "Europe/Oslo"));
   std::string bytes = std::string(kAtlasMark) + "\n" + good + "\n";
-  bytes += "Far\tR\tC\tCC\t95.0\t10.0\t5\tEtc/UTC\n";           // beyond the pole
-  bytes += "NoPop\tR\tC\tCC\t1.0\t1.0\tmany\tEtc/UTC\n";         // no population
-  bytes += "Odd\tR\tC\tCC\t1.0\t1.0\t5\t../../etc/passwd\n";     // kept, without the zone
+  bytes += "Far\tR\tC\tCC\t95.0\t10.0\t5\tEtc/UTC\n";         // beyond the pole
+  bytes += "NoPop\tR\tC\tCC\t1.0\t1.0\tmany\tEtc/UTC\n";      // no population
+  bytes += "Odd\tR\tC\tCC\t1.0\t1.0\t5\t../../etc/passwd\n";  // kept, without the zone
   bytes += std::string("\0\xff\t\t", 4) + "\n";
   ASSERT_TRUE(ReadAtlas(bytes, atlas, error)) << error;
   ASSERT_EQ(atlas.towns.size(), 2u);
@@ -132,9 +142,9 @@ TEST(AtlasTexts, PlaceAndPopulation) {
 TEST(PackageAtlas, FindsTheBigTownsWithZonesTheDatabaseKnows) {
   Atlas atlas;
   std::string error;
-  ASSERT_TRUE(ReadAtlas(test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) /
-                                                std::string(kAtlasFile)),
-                        atlas, error))
+  ASSERT_TRUE(ReadAtlas(
+      test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / std::string(kAtlasFile)),
+      atlas, error))
       << error;
   EXPECT_GT(atlas.towns.size(), 20000u);
   const auto first = [&](std::string_view typed) { return FindTowns(atlas, typed, 1).at(0); };

@@ -68,7 +68,8 @@ TEST(ListedNatalFiles, ListingAndSiblingsAgreeOnEveryCharacter) {
   const std::set<std::string> listed = Listed(*hs.shell);
   for (int c = 0x21; c <= 0xFF; ++c) {
     if (c == '.' || c == '/') continue;
-    const std::string base = "A" + std::string(1, static_cast<char>(DosUpper(static_cast<char>(c))));
+    const std::string base =
+        "A" + std::string(1, static_cast<char>(DosUpper(static_cast<char>(c))));
     EXPECT_EQ(listed.count(base) == 1, siblings::BaseNameProblem(base).empty()) << "byte " << c;
   }
   EXPECT_EQ(listed.count("A$"), 1u);

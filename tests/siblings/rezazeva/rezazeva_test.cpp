@@ -150,7 +150,7 @@ TEST_F(NatalFormScreen, F3ShowsEveryMissingFieldAndGoesToTheFirst) {
   EXPECT_EQ(c.Text(6, 32, 42), "enter the date as YYYY-MM-DD or DD.MM.YYYY");
   EXPECT_EQ(c.Text(18, 28, 38), "enter the offset from UTC, e.g. +01:00");
   EXPECT_EQ(hs.ColoursAt(18, 28), "14/4");
-  EXPECT_EQ(c.Text(11, 54, 27), "e.g. Europe/Paris, or empty");  // a zone may stay empty
+  EXPECT_EQ(c.Text(11, 54, 27), "e.g. Europe/Paris, or empty");    // a zone may stay empty
   EXPECT_EQ(c.Text(19, 23, 29), "B booklet, P pocket, W wallet");  // prefilled and right
   EXPECT_TRUE(Files().empty());
 }
@@ -233,9 +233,9 @@ TEST_F(NatalFormScreen, F9RepaintsInTheOtherPalette) {
 // Something in the way of the rename: here a directory that appears while
 // the question is on the screen.
 TEST_F(NatalFormScreen, AFailedWriteIsShownAndTheFormStays) {
-  for (const char* text : {"Ann Smith", "smith", "23.11.1987", "04:35", "Mumbai", "19.076N",
-                           "72.8777E", "", "+05:30", "Toronto", "43.6532N", "79.3832W", "",
-                           "-05:00"})
+  for (const char* text :
+       {"Ann Smith", "smith", "23.11.1987", "04:35", "Mumbai", "19.076N", "72.8777E", "", "+05:30",
+        "Toronto", "43.6532N", "79.3832W", "", "-05:00"})
     Fill(text);
   keys().Type(KeyF3);
   keys().When([this](const Console&) {
@@ -265,15 +265,14 @@ astro::ZoneDatabase FixedZones() {
 
 std::string SmallAtlas() {
   std::string bytes = std::string(kAtlasMark) + "\r\n";
-  for (const AtlasTown& t :
-       {AtlasTown{"London", "England", "United Kingdom", "GB", 51.50853, -0.12574, 8961989,
-                  "Europe/London"},
-        AtlasTown{"London", "Ontario", "Canada", "CA", 42.98339, -81.23304, 346765,
-                  "America/Toronto"},
-        AtlasTown{"Melbourne", "Victoria", "Australia", "AU", -37.814, 144.96332, 4246375,
-                  "Australia/Melbourne"},
-        AtlasTown{"Melbourne", "Florida", "United States of America", "US", 28.08363, -80.60811,
-                  80127, "America/New_York"}})
+  for (const AtlasTown& t : {AtlasTown{"London", "England", "United Kingdom", "GB", 51.50853,
+                                       -0.12574, 8961989, "Europe/London"},
+                             AtlasTown{"London", "Ontario", "Canada", "CA", 42.98339, -81.23304,
+                                       346765, "America/Toronto"},
+                             AtlasTown{"Melbourne", "Victoria", "Australia", "AU", -37.814,
+                                       144.96332, 4246375, "Australia/Melbourne"},
+                             AtlasTown{"Melbourne", "Florida", "United States of America", "US",
+                                       28.08363, -80.60811, 80127, "America/New_York"}})
     bytes += AtlasLine(t) + "\r\n";
   return bytes;
 }

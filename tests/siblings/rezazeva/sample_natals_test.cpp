@@ -5,8 +5,6 @@
 #include <sstream>
 #include <vector>
 
-
-
 #include "siblings/astro/coordinates.h"
 #include "siblings/astro/natal_record.h"
 #include "siblings/rezazeva/zone_fields.h"
@@ -72,8 +70,8 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
     EXPECT_EQ(d.useZone, c.useZone);
     // The offsets are the ones the installed tz database gives the zones.
     ZoneCache zones(database);
-    const BirthClock birth = BirthClockOf(zones.Find(c.birthZone),
-                                          {c.year, c.month, c.day}, c.hour * 60 + c.minute);
+    const BirthClock birth =
+        BirthClockOf(zones.Find(c.birthZone), {c.year, c.month, c.day}, c.hour * 60 + c.minute);
     EXPECT_EQ(OffsetToFill(birth), astro::FormatUtcOffset(c.birthUtcOffset));
     const auto use = UseZoneStart(zones.Find(c.useZone), c.plannerMonth, c.plannerYear);
     ASSERT_TRUE(use);

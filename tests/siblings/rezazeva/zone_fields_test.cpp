@@ -21,25 +21,54 @@ TEST(BirthOffsetFromZone, TheOffsetInForceAtTheBirth) {
     const char* zone;
     astro::CivilDate date;
     int minute;
-    const char* fill;      // the offset filled in; "" when the person must choose
-    const char* message;   // beside an empty offset field
-    const char* note;      // beside the offset once it is right
+    const char* fill;     // the offset filled in; "" when the person must choose
+    const char* message;  // beside an empty offset field
+    const char* note;     // beside the offset once it is right
     double chosen;
   };
   const Case cases[] = {
-      {"Europe/London", {1990, 7, 15}, 14 * 60, "+01:00", "",
-       "BST, daylight saving time in Europe/London", 1},
-      {"Europe/London", {1990, 1, 15}, 14 * 60, "+00:00", "",
-       "GMT, standard time in Europe/London", 0},
-      {"Australia/Melbourne", {2000, 1, 15}, 9 * 60, "+11:00", "",
-       "AEDT, daylight saving time in Australia/Melbourne", 11},
-      {"America/Caracas", {2010, 6, 1}, 12 * 60, "-04:30", "",
-       "-0430, standard time in America/Caracas", -4.5},
-      {"America/New_York", {2024, 3, 10}, 150, "", "no 02:30 that night: -05:00 EST or -04:00 EDT",
-       "EDT chosen: there was no 02:30 that night", -4},
-      {"America/New_York", {2024, 11, 3}, 90, "",
+      {"Europe/London",
+       {1990, 7, 15},
+       14 * 60,
+       "+01:00",
+       "",
+       "BST, daylight saving time in Europe/London",
+       1},
+      {"Europe/London",
+       {1990, 1, 15},
+       14 * 60,
+       "+00:00",
+       "",
+       "GMT, standard time in Europe/London",
+       0},
+      {"Australia/Melbourne",
+       {2000, 1, 15},
+       9 * 60,
+       "+11:00",
+       "",
+       "AEDT, daylight saving time in Australia/Melbourne",
+       11},
+      {"America/Caracas",
+       {2010, 6, 1},
+       12 * 60,
+       "-04:30",
+       "",
+       "-0430, standard time in America/Caracas",
+       -4.5},
+      {"America/New_York",
+       {2024, 3, 10},
+       150,
+       "",
+       "no 02:30 that night: -05:00 EST or -04:00 EDT",
+       "EDT chosen: there was no 02:30 that night",
+       -4},
+      {"America/New_York",
+       {2024, 11, 3},
+       90,
+       "",
        "01:30 came twice: -04:00 EDT first, -05:00 EST next",
-       "EST chosen: 01:30 came twice that night", -5},
+       "EST chosen: 01:30 came twice that night",
+       -5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.date.year));

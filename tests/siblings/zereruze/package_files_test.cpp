@@ -2,11 +2,10 @@
 // sample planner.
 #include <gtest/gtest.h>
 
-
 #include "planner_fixtures.h"
-#include "support/headless.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/us_holidays.h"
+#include "support/headless.h"
 
 namespace orbidex::zereruze {
 namespace {
@@ -68,17 +67,13 @@ TEST(PackageHolidays, DatesOfTheRulesOnTheirWeekdays) {
     const char* date;
     const char* title;
   };
-  for (const Case& c : {Case{"260119", "Martin Luther King Jr. Day"},
-                        Case{"260525", "Memorial Day"},
-                        Case{"260703", "Independence Day/observed"},
-                        Case{"261126", "Thanksgiving Day"},
-                        Case{"270215", "Washington's Birthday"},
-                        Case{"270705", "Independence Day/observed"},
-                        Case{"271231", "New Year's Day/observed"},
-                        Case{"280904", "Labor Day"},
-                        Case{"281009", "Columbus Day"},
-                        Case{"281110", "Veterans Day/observed"},
-                        Case{"281123", "Thanksgiving Day"}})
+  for (const Case& c :
+       {Case{"260119", "Martin Luther King Jr. Day"}, Case{"260525", "Memorial Day"},
+        Case{"260703", "Independence Day/observed"}, Case{"261126", "Thanksgiving Day"},
+        Case{"270215", "Washington's Birthday"}, Case{"270705", "Independence Day/observed"},
+        Case{"271231", "New Year's Day/observed"}, Case{"280904", "Labor Day"},
+        Case{"281009", "Columbus Day"}, Case{"281110", "Veterans Day/observed"},
+        Case{"281123", "Thanksgiving Day"}})
     EXPECT_NE(titles[c.date].find(c.title), std::string::npos) << c.date << " " << titles[c.date];
   EXPECT_EQ(titles.count("290101"), 0u);
 }

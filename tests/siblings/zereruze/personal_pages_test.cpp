@@ -43,7 +43,9 @@ class PersonalPages : public ::testing::Test {
     return text;
   }
 
-  astro::DayPositions& DayOf(int day) { return inputs.positions.days[static_cast<std::size_t>(day - 1)]; }
+  astro::DayPositions& DayOf(int day) {
+    return inputs.positions.days[static_cast<std::size_t>(day - 1)];
+  }
 
   PlannerInputs inputs;
   PlannerPages pages;
@@ -84,9 +86,11 @@ TEST_F(PersonalPages, AVoidOfCourseAcrossMidnightShowsOnBothDays) {
                              std::string(WeekdayShort(Weekday(across->ends.date))) + " " + ends))
       << first;
   EXPECT_TRUE(Has(second, ends + "  " + moon + " void of course ends, since " +
-                              std::string(WeekdayShort(Weekday(across->begins.date))) + " " + begins))
+                              std::string(WeekdayShort(Weekday(across->begins.date))) + " " +
+                              begins))
       << second;
-  EXPECT_TRUE(Has(WeekBlock(across->begins.date), "v/c " + begins + "-")) << WeekBlock(across->begins.date);
+  EXPECT_TRUE(Has(WeekBlock(across->begins.date), "v/c " + begins + "-"))
+      << WeekBlock(across->begins.date);
   EXPECT_TRUE(Has(WeekBlock(across->ends.date), "v/c -" + ends)) << WeekBlock(across->ends.date);
 }
 
@@ -112,7 +116,7 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
     int transits;
     int aspects;
     int holidays;
-    bool allHours;  // the fifteen hours keep a line each
+    bool allHours;   // the fifteen hours keep a line each
     bool onlyThese;  // the day's own events taken away first
   } cases[] = {{6, 6, 0, true, false},
                {25, 20, 2, true, false},
@@ -120,7 +124,8 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
                {200, 0, 9, false, true}};
   const PlannerInputs plain = inputs;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.transits) + " transits, " + std::to_string(c.holidays) + " holidays");
+    SCOPED_TRACE(std::to_string(c.transits) + " transits, " + std::to_string(c.holidays) +
+                 " holidays");
     PlannerInputs crowded = plain;
     astro::DayPositions& day = crowded.positions.days[13];  // 14 July
     if (c.onlyThese) {
@@ -151,7 +156,8 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
           !Has(text, EventCode(e) + " " + ClockTime(e.minuteOfDay)))
         ++missing;
     EXPECT_EQ(missing, LeftOut(text.substr(text.find("Events,")))) << text;
-    for (int h = 0; h < c.holidays; ++h) EXPECT_TRUE(Has(text, "* Reminder " + std::to_string(h + 1)));
+    for (int h = 0; h < c.holidays; ++h)
+      EXPECT_TRUE(Has(text, "* Reminder " + std::to_string(h + 1)));
     int hours = 0;
     for (int line = 1; line < kPageLines; ++line) hours += page.Line(line).find(":00  . .") == 3;
     EXPECT_EQ(hours == 15, c.allHours) << hours << " hours\n" << text;
@@ -180,7 +186,8 @@ TEST_F(PersonalPages, TheSummaryListsThePassagesSlowPlanetsFirst) {
       // Its days in orb and its exact days follow it.
       const std::string rows = text.substr(at, 200);
       EXPECT_TRUE(Has(rows, DayMonth(p.from))) << rows;
-      for (const astro::PlannerMoment& m : p.exact) EXPECT_TRUE(Has(rows, DayMonth(m.date))) << rows;
+      for (const astro::PlannerMoment& m : p.exact)
+        EXPECT_TRUE(Has(rows, DayMonth(m.date))) << rows;
     } else if (at != std::string::npos) {
       firstFast = std::min(firstFast, at);
     }
@@ -203,9 +210,10 @@ TEST_F(PersonalPages, TheMonthPageListsSlowTransitsAndStationsOnTheChart) {
       }
   ASSERT_NE(station, nullptr);
   PlannerInputs changed = inputs;
-  changed.chart.longitudes[astro::kMoon] = DayOf(stationDay).bodies[astro::kNeptune].longitude + 0.5;
-  const std::string stationRow = ClockTime(station->minuteOfDay) + " " + EventCode(*station) +
-                                 "  conjunct natal Moon";
+  changed.chart.longitudes[astro::kMoon] =
+      DayOf(stationDay).bodies[astro::kNeptune].longitude + 0.5;
+  const std::string stationRow =
+      ClockTime(station->minuteOfDay) + " " + EventCode(*station) + "  conjunct natal Moon";
   std::vector<std::string> slowRows;
   for (const astro::DayPositions& day : inputs.positions.days)
     for (const astro::SkyEvent& e : day.events)

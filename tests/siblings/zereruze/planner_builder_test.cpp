@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "holidays/holiday_editor.h"
 #include <filesystem>
+#include "holidays/holiday_editor.h"
 
 #include "planner_fixtures.h"
 #include "platform/keys.h"
@@ -121,12 +121,12 @@ TEST_F(PlannerBuilder, PersonsThatCannotBeBuiltAreNamedAndSkipped) {
   EXPECT_NE(RowOf("SMITH").find("SMITH.B07 built and added to PLANNERS.LZH."), std::string::npos)
       << RowOf("SMITH");
 
-  EXPECT_EQ(fake.Lines(), (std::vector<std::string>{
-                              "LHARC a PLANNERS SMITH.B07",
-                              "LHARC PLANNERS SMITH.B07 > ZERERUZE.DIR"}));
+  EXPECT_EQ(fake.Lines(), (std::vector<std::string>{"LHARC a PLANNERS SMITH.B07",
+                                                    "LHARC PLANNERS SMITH.B07 > ZERERUZE.DIR"}));
   EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
   EXPECT_FALSE(hs.dir.Exists("ZERERUZE.DIR"));
-  for (const char* none : {"GHOST.B07", "NOPOS.B07", "STALE.B07"}) EXPECT_FALSE(hs.dir.Exists(none));
+  for (const char* none : {"GHOST.B07", "NOPOS.B07", "STALE.B07"})
+    EXPECT_FALSE(hs.dir.Exists(none));
 }
 
 // Positions computed before the natal file named its zone of use are not
@@ -166,7 +166,8 @@ TEST_F(PlannerBuilder, PositionsOfAnEarlierBirthChartAreRefused) {
   const BuildReport report = BuildPlanners(*hs.shell, fake);
   ASSERT_EQ(report.persons.size(), 1u);
   EXPECT_FALSE(report.persons[0].built);
-  EXPECT_NE(RowOf("SMITH").find("SMITH.POS was computed for another birth chart"), std::string::npos)
+  EXPECT_NE(RowOf("SMITH").find("SMITH.POS was computed for another birth chart"),
+            std::string::npos)
       << RowOf("SMITH");
   EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
 }
@@ -196,7 +197,9 @@ TEST_F(PlannerBuilder, AFailedArchiveKeepsTheLooseFile) {
     hs.dir.Write("SMITH.B07", "old");
     hs.shell->options.archiveMethod = c.method;
     fake.commands.clear();
-    fake.onRun = [&c](const Command& command) { return command.outputFile.empty() ? c.addStatus : 0; };
+    fake.onRun = [&c](const Command& command) {
+      return command.outputFile.empty() ? c.addStatus : 0;
+    };
     PressWhenAsked();
     const BuildReport report = BuildPlanners(*hs.shell, fake);
     ASSERT_EQ(report.persons.size(), 1u);
@@ -418,8 +421,8 @@ TEST(ListingShowsPlanner, TheNameWithThePlannerSize) {
         Case{"[generic]               307840 100.0% Dec 20 22:29 smith.b07\n", true},
         Case{"SMITH.B07       307,840  20 Dec 26\n", true},
         Case{"  1234  SMITH.B07\n  307840  JONES.B07\n", false},
-        Case{"  307840  XSMITH.B07\n", false},
-        Case{"  307840  SMITH.B070\n", false}, Case{"", false}})
+        Case{"  307840  XSMITH.B07\n", false}, Case{"  307840  SMITH.B070\n", false},
+        Case{"", false}})
     EXPECT_EQ(ListingShowsPlanner(c.listing, "SMITH.B07"), c.shows) << c.listing;
 }
 
@@ -427,7 +430,9 @@ TEST(ReadBatchList, LinesWithoutTheirBlanks) {
   EXPECT_EQ(ReadBatchList("SMITH   \r\n \r\njones\nLAST"),
             (std::vector<std::string>{"SMITH", "", "jones", "LAST"}));
   EXPECT_TRUE(ReadBatchList("").empty());
-  EXPECT_EQ(ReadBatchList("A\r\n\x1A" "B\r\n"), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(ReadBatchList("A\r\n\x1A"
+                          "B\r\n"),
+            (std::vector<std::string>{"A"}));
 }
 
 }  // namespace

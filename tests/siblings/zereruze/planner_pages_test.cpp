@@ -64,8 +64,12 @@ TEST(PageSafe, KeepsAsciiAndDropsAccents) {
   };
   for (const Case& c : {Case{"Ann Smith-Jones", "Ann Smith-Jones"},
                         Case{std::string("Jos\x82 M\x81ller"), "Jose Muller"},
-                        Case{std::string("Stra\xE1" "e"), "Strasse"},
-                        Case{std::string("\xA8" "Qu\xE9?"), "?Qu??"},
+                        Case{std::string("Stra\xE1"
+                                         "e"),
+                             "Strasse"},
+                        Case{std::string("\xA8"
+                                         "Qu\xE9?"),
+                             "?Qu??"},
                         Case{std::string("a\tb\x01"), "a b "}})
     EXPECT_EQ(PageSafe(c.in), c.out) << c.out;
 }
@@ -90,8 +94,9 @@ TEST(PlanPages, EveryKindOfYearFitsEightyPages) {
         monthPages.push_back(slot.month);
         // The week after a month's page holds the month's first day.
         ASSERT_LT(i + 1, plan.size());
-        ASSERT_EQ(plan[i + 1].kind == PageKind::kWeek || plan[i + 1].kind == PageKind::kMonthAtAGlance,
-                  true);
+        ASSERT_EQ(
+            plan[i + 1].kind == PageKind::kWeek || plan[i + 1].kind == PageKind::kMonthAtAGlance,
+            true);
         if (plan[i + 1].kind == PageKind::kWeek) {
           const int k = DaysBetween(plan[i + 1].date, {year, slot.month, 1});
           EXPECT_TRUE(k >= 0 && k < 7) << year << "-" << slot.month;
@@ -152,11 +157,10 @@ class JulyPlanner : public ::testing::Test {
  protected:
   void SetUp() override {
     inputs = Computed(Person("SMITH", 'B', 7, 2027));
-    inputs.holidays = HolidaysInPeriod(
-        ReadHolidayLines("270704,Independence Day/Fireworks\r\n"
-                         "990704,Not this century\r\n"
-                         "270705,Independence Day (observed)\r\n"),
-        PeriodOf(7, 2027));
+    inputs.holidays = HolidaysInPeriod(ReadHolidayLines("270704,Independence Day/Fireworks\r\n"
+                                                        "990704,Not this century\r\n"
+                                                        "270705,Independence Day (observed)\r\n"),
+                                       PeriodOf(7, 2027));
     pages = BuildPlannerPages(inputs);
     plan = PlanPages(PeriodOf(7, 2027));
   }
@@ -187,7 +191,8 @@ TEST_F(JulyPlanner, HolidaysStandOnTheirDays) {
   for (int line = 64; line <= 73; ++line)
     inSunday = inSunday || week.Line(line).find("* Independence Day - Fireworks") == 1;
   EXPECT_TRUE(inSunday) << PageText(week);
-  for (int line = 4; line < 64; ++line) EXPECT_EQ(week.Line(line).find("Independence"), std::string::npos);
+  for (int line = 4; line < 64; ++line)
+    EXPECT_EQ(week.Line(line).find("Independence"), std::string::npos);
 
   const Page& month = PageOf(PageKind::kMonthAtAGlance, {});
   EXPECT_TRUE(Shows(month, " Sun  4  Independence Day - Fireworks")) << PageText(month);
@@ -232,8 +237,9 @@ TEST_F(JulyPlanner, ContentsNameTheRightPages) {
   EXPECT_NE(key.substr(at, 50).find(" " + std::to_string(dayPage) + " "), std::string::npos);
   // Every page but the covers carries its number in the foot line.
   for (std::size_t i = 1; i + 1 < pages.size(); ++i)
-    EXPECT_EQ(pages[i].Line(kPageLines).substr(20, 10).find(std::to_string(i + 1)) != std::string::npos,
-              true)
+    EXPECT_EQ(
+        pages[i].Line(kPageLines).substr(20, 10).find(std::to_string(i + 1)) != std::string::npos,
+        true)
         << i + 1;
 }
 
@@ -255,7 +261,8 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
       if (date.year != 2027) continue;
       dated.insert(astro::DayNumber(date));
       // The first body of the day: the Sun's position at noon.
-      const astro::BodyDay& sun = inputs.positions.days[static_cast<std::size_t>(DayOfYear(date) - 1)].bodies[0];
+      const astro::BodyDay& sun =
+          inputs.positions.days[static_cast<std::size_t>(DayOfYear(date) - 1)].bodies[0];
       EXPECT_EQ(pages[i].Line(5 + 10 * k).substr(1, 5),
                 BodyGlyphText(astro::kSun) + CompactPosition(sun.longitude, sun.retrograde));
       if (date == CivilDate{2027, 12, 25}) {

@@ -24,29 +24,29 @@ double Sin(double degrees) { return std::sin(degrees * kPi / 180.0); }
 double MeeusFullMoon(double k) {
   const double t = k / 1236.85;
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
-  double jde = 2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 +
-               0.00000000073 * t4;
+  double jde =
+      2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 + 0.00000000073 * t4;
   const double e = 1 - 0.002516 * t - 0.0000074 * t2;
   const double m = 2.5534 + 29.10535670 * k - 0.0000014 * t2 - 0.00000011 * t3;
   const double mp =
       201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4;
-  const double f = 160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 +
-                   0.000000011 * t4;
+  const double f =
+      160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4;
   const double om = 124.7746 - 1.56375588 * k + 0.0020672 * t2 + 0.00000215 * t3;
-  jde += -0.40614 * Sin(mp) + 0.17302 * e * Sin(m) + 0.01614 * Sin(2 * mp) +
-         0.01043 * Sin(2 * f) + 0.00734 * e * Sin(mp - m) - 0.00515 * e * Sin(mp + m) +
-         0.00209 * e * e * Sin(2 * m) - 0.00111 * Sin(mp - 2 * f) - 0.00057 * Sin(mp + 2 * f) +
-         0.00056 * e * Sin(2 * mp + m) - 0.00042 * Sin(3 * mp) + 0.00042 * e * Sin(m + 2 * f) +
-         0.00038 * e * Sin(m - 2 * f) - 0.00024 * e * Sin(2 * mp - m) - 0.00017 * Sin(om) -
-         0.00007 * Sin(mp + 2 * m) + 0.00004 * Sin(2 * mp - 2 * f) + 0.00004 * Sin(3 * m) +
-         0.00003 * Sin(mp + m - 2 * f) + 0.00003 * Sin(2 * mp + 2 * f) -
-         0.00003 * Sin(mp + m + 2 * f) + 0.00003 * Sin(mp - m + 2 * f) -
-         0.00002 * Sin(mp - m - 2 * f) - 0.00002 * Sin(3 * mp + m) + 0.00002 * Sin(4 * mp);
+  jde += -0.40614 * Sin(mp) + 0.17302 * e * Sin(m) + 0.01614 * Sin(2 * mp) + 0.01043 * Sin(2 * f) +
+         0.00734 * e * Sin(mp - m) - 0.00515 * e * Sin(mp + m) + 0.00209 * e * e * Sin(2 * m) -
+         0.00111 * Sin(mp - 2 * f) - 0.00057 * Sin(mp + 2 * f) + 0.00056 * e * Sin(2 * mp + m) -
+         0.00042 * Sin(3 * mp) + 0.00042 * e * Sin(m + 2 * f) + 0.00038 * e * Sin(m - 2 * f) -
+         0.00024 * e * Sin(2 * mp - m) - 0.00017 * Sin(om) - 0.00007 * Sin(mp + 2 * m) +
+         0.00004 * Sin(2 * mp - 2 * f) + 0.00004 * Sin(3 * m) + 0.00003 * Sin(mp + m - 2 * f) +
+         0.00003 * Sin(2 * mp + 2 * f) - 0.00003 * Sin(mp + m + 2 * f) +
+         0.00003 * Sin(mp - m + 2 * f) - 0.00002 * Sin(mp - m - 2 * f) - 0.00002 * Sin(3 * mp + m) +
+         0.00002 * Sin(4 * mp);
   const double a[14][3] = {
-      {299.77, 0.107408, 0.000325}, {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
+      {299.77, 0.107408, 0.000325},  {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
       {349.42, 36.412478, 0.000126}, {84.66, 18.206239, 0.000110}, {141.74, 53.303771, 0.000062},
-      {207.14, 2.453732, 0.000060}, {154.84, 7.306860, 0.000056}, {34.52, 27.261239, 0.000047},
-      {207.19, 0.121824, 0.000042}, {291.34, 1.844379, 0.000040}, {161.72, 24.198154, 0.000037},
+      {207.14, 2.453732, 0.000060},  {154.84, 7.306860, 0.000056}, {34.52, 27.261239, 0.000047},
+      {207.19, 0.121824, 0.000042},  {291.34, 1.844379, 0.000040}, {161.72, 24.198154, 0.000037},
       {239.56, 25.513099, 0.000035}, {331.55, 3.592518, 0.000023}};
   for (int i = 0; i < 14; ++i)
     jde += a[i][2] * Sin(a[i][0] + a[i][1] * k - (i == 0 ? 0.009173 * t2 : 0.0));
@@ -89,8 +89,7 @@ class MelbournePlanner : public ::testing::Test {
     d.usePlace = "Melbourne";
     d.useLatitude = -37.814, d.useLongitude = 144.96332, d.useUtcOffset = 11.0;
     d.useZone = "Australia/Melbourne";
-    const astro::ZoneDatabase zones(
-        (std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+    const astro::ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
     std::string error;
     const astro::LocalClock clock = astro::ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
     ASSERT_TRUE(clock.followsZone()) << error;
@@ -139,7 +138,8 @@ TEST_F(MelbournePlanner, FullMoonsAtLocalClockTimesToTheMinute) {
   ASSERT_EQ(expected.size(), 13u);
   ASSERT_EQ(shown.size(), expected.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    SCOPED_TRACE(std::to_string(expected[i].date.month) + "/" + std::to_string(expected[i].date.day));
+    SCOPED_TRACE(std::to_string(expected[i].date.month) + "/" +
+                 std::to_string(expected[i].date.day));
     EXPECT_EQ(shown[i].first, expected[i].date);
     // Shown to the minute, the series to a few seconds.
     EXPECT_LT(std::fabs(shown[i].second * 60.0 - expected[i].secondsOfDay), 60.0);
@@ -164,7 +164,8 @@ TEST_F(MelbournePlanner, ClockChangesOnTheirDaysWithTheHolidays) {
   std::size_t changes = 0;
   for (const Page& page : *pages_) {
     const std::string t = test::PageText(page);
-    for (std::size_t at = t.find("Clocks go"); at != std::string::npos; at = t.find("Clocks go", at + 1))
+    for (std::size_t at = t.find("Clocks go"); at != std::string::npos;
+         at = t.find("Clocks go", at + 1))
       ++changes;
   }
   // The holidays page, the two month pages and the two week pages.

@@ -1,10 +1,10 @@
 // dovoziri: the planet-locations program. The shell runs it with the tail
 // "≈" and waits; the persons to compute are the lines of PLANNERS.
-#include "platform/linux/linux_host.h"
 #include "core/shell.h"
-#include "startup/start_up.h"
+#include "platform/linux/linux_host.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/dovoziri/planet_locations.h"
+#include "startup/start_up.h"
 
 int main() {
   orbidex::LinuxHost host;

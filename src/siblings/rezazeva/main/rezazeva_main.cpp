@@ -1,11 +1,11 @@
 // rezazeva: the natal-details program. The shell runs it with "≈" and the
 // person's base name (or one blank for a new person) and waits for it.
-#include "platform/linux/linux_host.h"
 #include "core/shell.h"
-#include "startup/start_up.h"
+#include "platform/linux/linux_host.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/common/sibling_tail.h"
 #include "siblings/rezazeva/natal_form_screen.h"
+#include "startup/start_up.h"
 
 int main(int argc, char** argv) {
   orbidex::LinuxHost host;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/shell.h"
 #include "platform/linux/linux_command_interpreter.h"
 #include "platform/linux/linux_host.h"
-#include "core/shell.h"
-#include "startup/start_up.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/zereruze/planner_builder.h"
 #include "siblings/zereruze/shell_return.h"
+#include "startup/start_up.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
   zereruze::BuildPlanners(shell, interpreter, &toolOutput);
 
   const std::string searchPath = HostCommandSettings().searchPath;
-  const auto program =
-      zereruze::FindShellProgram(zereruze::OwnProgramPath(), searchPath,
-                                 shell.os.files.CurrentDirectory());
+  const auto program = zereruze::FindShellProgram(zereruze::OwnProgramPath(), searchPath,
+                                                  shell.os.files.CurrentDirectory());
   std::string problem = "it is neither beside zereruze nor on the search path";
   if (program) {
     siblings::LeaveScreen(shell);
@@ -45,9 +44,10 @@ int main(int argc, char** argv) {
   screen.ResetScrollArea();
   screen.ClearScreen();
   SelectColours(shell, ColourRole::Attention);
-  screen.WriteAt(10, 2, FitText(" The Orbidex shell (" + std::string(zereruze::kShellProgram) +
-                                    ") cannot be started: " + problem + ".",
-                                78));
+  screen.WriteAt(10, 2,
+                 FitText(" The Orbidex shell (" + std::string(zereruze::kShellProgram) +
+                             ") cannot be started: " + problem + ".",
+                         78));
   siblings::DrawKeyHelp(shell, kRows, " Press any key to end. ");
   AlarmSound(shell);
   shell.keys().DiscardWaiting();

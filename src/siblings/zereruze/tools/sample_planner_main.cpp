@@ -50,9 +50,8 @@ int main(int argc, char** argv) {
   inputs.details = natal.details;
   inputs.chart = natal.chart;
   const std::string output = argv[3];
-  const std::string expected = z::PlannerFileName(inputs.details.baseName,
-                                                  inputs.details.plannerSize,
-                                                  inputs.details.plannerMonth);
+  const std::string expected = z::PlannerFileName(
+      inputs.details.baseName, inputs.details.plannerSize, inputs.details.plannerMonth);
   if (FileNameOf(output) != expected) {
     std::fprintf(stderr, "%s: the natal file makes %s, not %s\n", argv[0], expected.c_str(),
                  FileNameOf(output).c_str());
@@ -75,9 +74,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[2]);
     return 1;
   }
-  inputs.holidays = z::HolidaysInPeriod(
-      orbidex::ReadHolidayLines(bytes),
-      z::PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear));
+  inputs.holidays =
+      z::HolidaysInPeriod(orbidex::ReadHolidayLines(bytes),
+                          z::PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear));
 
   const std::string planner = z::PlannerFileBytes(z::BuildPlannerPages(inputs));
   const std::string temporary = output + ".tmp";

@@ -63,16 +63,15 @@ class Checker {
   }
 
   // Control codes print nothing; any other code needs its glyph.
-  void Check(const Printed& printed, const std::string& font,
-             std::string_view controls = {}) {
+  void Check(const Printed& printed, const std::string& font, std::string_view controls = {}) {
     const std::bitset<256>& codes = fonts_[font];
     std::bitset<256> reported;
     for (const auto& [code, where] : printed.codes) {
       if (controls.find(static_cast<char>(code)) != std::string_view::npos) continue;
       if (codes.test(code) || reported.test(code)) continue;
       reported.set(code);
-      Fail(printed.source + ": code " + std::to_string(code) + " at " + where + " has no glyph in " +
-           font);
+      Fail(printed.source + ": code " + std::to_string(code) + " at " + where +
+           " has no glyph in " + font);
     }
   }
 
