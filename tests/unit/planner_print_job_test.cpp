@@ -652,6 +652,18 @@ TEST(PrintAPlanner, ListsThePlannersOfThePersonChosenLast) {
   }
 }
 
+// The sample planner job with its prompt taken and one whole copy asked for.
+void PrintOneSampleCopy(JobRun& run) {
+  test::ScriptedKeys& script = run.hs.script();
+  script.When([&script](const Console& c) {
+    return script.Discards() >= 1 && Shows(c, "Ready to print a sample Orbidex Planner.");
+  });
+  script.Type(KeyEnter);
+  run.Answer(kCopies, "").WholeCopy();
+  PrintSamplePlanner(run.shell);
+  EXPECT_TRUE(script.Finished());
+}
+
 TEST(PrintSamplePlanner, PrintsSampleB07AfterThePrinterPromptWithItsFontDownloadedAgain) {
   struct Case {
     const char* name;
@@ -667,14 +679,7 @@ TEST(PrintSamplePlanner, PrintsSampleB07AfterThePrinterPromptWithItsFontDownload
       run.hs.dir.Write("SAMPLE.B07", PlannerFile('x'));
       return 0;
     };
-    test::ScriptedKeys& script = run.hs.script();
-    script.When([&script](const Console& c) {
-      return script.Discards() >= 1 && Shows(c, "Ready to print a sample Orbidex Planner.");
-    });
-    script.Type(KeyEnter);
-    run.Answer(kCopies, "").WholeCopy();
-    PrintSamplePlanner(run.shell);
-    EXPECT_TRUE(script.Finished());
+    PrintOneSampleCopy(run);
     EXPECT_TRUE(SameStream(run.hs.printer.bytes,
                            Download(kBooklet) + kBooklet.setUp + BothSides(kBooklet, 'x')));
     EXPECT_EQ(run.hs.commands.Lines(),
@@ -697,14 +702,7 @@ TEST(PrintSamplePlanner, TheBuildsSampleStreamIsWhatTheShellSends) {
   JobRun run;
   run.hs.dir.Write("SAMPLE.B07", planner);
   run.hs.dir.Write("ZODIAC.07L", font);
-  test::ScriptedKeys& script = run.hs.script();
-  script.When([&script](const Console& c) {
-    return script.Discards() >= 1 && Shows(c, "Ready to print a sample Orbidex Planner.");
-  });
-  script.Type(KeyEnter);
-  run.Answer(kCopies, "").WholeCopy();
-  PrintSamplePlanner(run.shell);
-  EXPECT_TRUE(script.Finished());
+  PrintOneSampleCopy(run);
   EXPECT_TRUE(run.hs.printer.bytes == expected) << "the streams differ";
 }
 
