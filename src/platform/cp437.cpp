@@ -21,14 +21,32 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string_view Cp437PlainSpelling(unsigned char code) {
-  // The accented letters 128 to 167, one ASCII letter each; a blank where
-  // the byte is a currency sign rather than a letter.
-  static constexpr std::string_view kLetters = "CueaaaaceeeiiiAAE  ooouuyOU    faiounNao";
-  if (code == 145) return "ae";
-  if (code == 146) return "AE";
+  // Code page 437's letters and signs 128 to 167 without their accents;
+  // "ae" and "AE" for the ligatures.
+  static constexpr std::string_view kPlain[40] = {
+      "C", "u", "e", "a",  "a",  "a", "a", "c", "e", "e", "e", "i", "i", "i",
+      "A", "A", "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "c",
+      "L", "Y", "P", "f",  "a",  "i", "o", "u", "n", "N", "a", "o"};
+  if (code >= 128 && code <= 167) return kPlain[code - 128];
   if (code == 225) return "ss";
-  if (code < 128 || code > 167 || kLetters[code - 128] == ' ') return {};
-  return kLetters.substr(code - 128, 1);
+  return {};
+}
+
+std::string Cp437PlainText(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char ch : cp437) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 32 && c <= 126)
+      out += ch;
+    else if (c < 32 || c == 127)
+      out += ' ';
+    else if (const std::string_view plain = Cp437PlainSpelling(c); !plain.empty())
+      out += plain;  // sharp s among them, whose code is a sign glyph in the fonts
+    else
+      out += '?';
+  }
+  return out;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -113,10 +113,15 @@ constexpr std::string_view operator""_cp() {
 }
 }  // namespace literals
 
-// The ASCII spelling of a code page 437 letter, for output whose font has
-// only ASCII letters: "e" for é, "N" for Ñ, "ae" for æ, "ss" for ß. Empty
-// for any other byte, ASCII included.
+// The ASCII spelling of a code page 437 letter or currency sign, for output
+// whose font has only ASCII letters: "e" for é, "N" for Ñ, "ae" for æ, "ss"
+// for ß, "L" for £. Empty for any other byte, ASCII included.
 std::string_view Cp437PlainSpelling(unsigned char code);
+
+// A text as typed (a person's name, a place, a title) in what every printing
+// font carries: printable ASCII as it is, accented letters without their
+// accents, controls as blanks, anything else "?".
+std::string Cp437PlainText(std::string_view cp437);
 
 // Run-time conversions for what crosses the host boundary.
 std::string Cp437ToUtf8(std::string_view cp437);

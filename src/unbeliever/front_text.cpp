@@ -42,23 +42,6 @@ void AddParagraph(std::vector<std::string>& lines, std::string_view paragraph) {
 
 }  // namespace
 
-std::string BookletFontText(std::string_view typed) {
-  std::string out;
-  out.reserve(typed.size());
-  for (char ch : typed) {
-    const auto code = static_cast<unsigned char>(ch);
-    if (code >= ' ' && code <= '~')
-      out += ch;
-    else if (code < ' ' || code == 127)
-      out += ' ';
-    else if (const std::string_view plain = Cp437PlainSpelling(code); !plain.empty())
-      out += plain;
-    else
-      out += '?';
-  }
-  return out;
-}
-
 std::vector<std::string> FrontText(const TestCases& cases) {
   std::vector<std::string> lines;
   lines.emplace_back();
@@ -67,7 +50,7 @@ std::vector<std::string> FrontText(const TestCases& cases) {
   AddParagraph(lines, kChallenge);
   lines.emplace_back();
   lines.emplace_back("      Seven horoscope readings, one is for");
-  lines.push_back(CenterText(BookletFontText(cases.personName), kNameWidth));
+  lines.push_back(CenterText(Cp437PlainText(cases.personName), kNameWidth));
   lines.emplace_back("      and the others are random selections.");
   lines.emplace_back();
   AddParagraph(lines, kWhoEvaluates);

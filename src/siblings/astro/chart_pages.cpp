@@ -101,7 +101,8 @@ std::string OrbText(double orb) {
   return Cat({std::to_string(total / 60), kDegree, FormatPadded(total % 60, 2), "'"});
 }
 
-std::string Clean(std::string_view text) { return std::string(TrimBlanks(OneLine(text))); }
+// A name or place as typed, in codes the chart's softfont prints as letters.
+std::string Clean(std::string_view text) { return Cp437PlainText(TrimBlanks(OneLine(text))); }
 
 void Heading(Page& page, std::string_view title, const NatalDetails& d) {
   page.Blank();

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/cp437.h"
 #include "siblings/astro/text_fields.h"
 #include "siblings/astro/time_zone.h"
 #include "siblings/common/file_texts.h"
-#include "siblings/common/plain_letters.h"
 
 namespace orbidex::rezazeva {
 
@@ -165,7 +165,7 @@ std::string SearchKey(std::string_view cp437) {
     else if (c == '\'' || c == '`')
       continue;  // "Xi'an" is found as "xian"
     else
-      letters = siblings::PlainLetter(c);
+      letters = Cp437PlainSpelling(c);
     if (single == 0 && letters.empty()) {
       gap = !key.empty();
       continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/sky_text.h"
@@ -42,7 +43,7 @@ std::vector<std::string> HolidayRows(const std::vector<HolidayText>& holidays, b
 }
 
 std::string PhaseName(const astro::DayPositions& day) {
-  return PageSafe(day.moonPhaseName).substr(0, 20);
+  return Cp437PlainText(day.moonPhaseName).substr(0, 20);
 }
 
 std::string PhaseText(const astro::DayPositions& day) {

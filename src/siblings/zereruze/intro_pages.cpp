@@ -2,6 +2,7 @@
 // the back cover.
 #include <cmath>
 
+#include "platform/cp437.h"
 #include "siblings/astro/planet_angles.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/personal_text.h"
@@ -260,7 +261,7 @@ Page BirthChartPage(const PlannerContext& context) {
   page.Centre(6, "born " + LongDate({d.birthYear, d.birthMonth, d.birthDay}) + " at " +
                      Digits(d.birthHour, 2) + ":" + Digits(d.birthMinute, 2) + " " +
                      UtcOffsetText(d.birthUtcOffset));
-  const std::string birthPlace = PageSafe(d.birthPlace);
+  const std::string birthPlace = Cp437PlainText(d.birthPlace);
   page.Centre(7, "in " + birthPlace);
   page.Centre(8, PlaceText(d.birthLatitude, d.birthLongitude));
 

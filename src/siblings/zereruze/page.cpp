@@ -2,30 +2,11 @@
 
 #include <algorithm>
 
-#include "siblings/common/plain_letters.h"
-
 namespace orbidex::zereruze {
 
 bool IsPageCode(unsigned char code) {
   return (code >= 32 && code <= 126) || (code >= 168 && code <= 177) ||
          (code >= 179 && code <= 218) || (code >= 224 && code <= 240) || code == 247;
-}
-
-std::string PageSafe(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char ch : cp437) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 32 && c <= 126)
-      out += ch;
-    else if (c < 32 || c == 127)
-      out += ' ';
-    else if (const std::string_view plain = siblings::PlainLetter(c); !plain.empty())
-      out += plain;  // sharp s among them, whose code is a sign glyph on the pages
-    else
-      out += '?';
-  }
-  return out;
 }
 
 std::string Fit(std::string_view text, int width) {

@@ -20,11 +20,6 @@ inline constexpr int kPageCount = 80;
 // on a page.
 bool IsPageCode(unsigned char code);
 
-// A person's or a title's text (code page 437, as typed) in page codes:
-// accented letters lose their accents, anything else that the fonts do not
-// carry becomes "?", tabs and other controls become blanks.
-std::string PageSafe(std::string_view cp437);
-
 // Pads with blanks or cuts to exactly width characters.
 std::string Fit(std::string_view text, int width);
 // Right-aligned in width characters (cut on the left when longer).

@@ -1,4 +1,5 @@
 #include "siblings/zereruze/planner_pages.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 
@@ -63,8 +64,8 @@ PlannerContext::PlannerContext(const PlannerInputs& inputs)
     : inputs_(inputs),
       period_(PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear)),
       plan_(PlanPages(period_)),
-      name_(Trimmed(PageSafe(inputs.details.name))),
-      place_(Trimmed(PageSafe(inputs.details.usePlace))),
+      name_(Trimmed(Cp437PlainText(inputs.details.name))),
+      place_(Trimmed(Cp437PlainText(inputs.details.usePlace))),
       periodText_(PeriodText(period_)) {
   for (std::size_t i = 0; i < inputs.positions.days.size(); ++i) {
     const CivilDate& date = inputs.positions.days[i].date;
@@ -72,7 +73,7 @@ PlannerContext::PlannerContext(const PlannerInputs& inputs)
   }
   for (const PlannerHoliday& h : inputs.holidays) {
     if (!period_.Contains(h.date)) continue;
-    HolidayText text{Trimmed(PageSafe(h.line1)), Trimmed(PageSafe(h.line2))};
+    HolidayText text{Trimmed(Cp437PlainText(h.line1)), Trimmed(Cp437PlainText(h.line2))};
     if (text.line1.empty() && text.line2.empty()) continue;
     if (text.line1.empty()) text.line1.swap(text.line2);
     holidays_[astro::DayNumber(h.date)].push_back(std::move(text));

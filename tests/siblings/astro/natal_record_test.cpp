@@ -99,6 +99,30 @@ TEST(NatalFile, ChartPagesFitTheBookletFont) {
   }
 }
 
+// Typed accents stay in line 1, where the shell shows them; on the chart
+// pages, which the booklet softfont prints, they lose their accents, since
+// the font's codes above 127 are glyphs of the zodiac, boxes and degrees.
+TEST(NatalFile, ChartPagesSpellAccentedNamesPlainly) {
+  NatalDetails d = SampleDetails();
+  d.name = "Jos\x82 N\xA3\xA4\x65z";  // José Núñez
+  d.birthPlace = "Z\x81rich";         // Zürich
+  const auto lines = Lines(WriteNatalFile(d, Chart(d)));
+  ASSERT_EQ(lines.size(), 270u);
+  EXPECT_EQ(lines[0], d.name);
+  bool name = false;
+  bool place = false;
+  for (std::size_t i = 48; i < 270; ++i) {
+    name = name || lines[i].find("Jose Nunez") != std::string::npos;
+    place = place || lines[i].find("Zurich") != std::string::npos;
+    for (char ch : lines[i]) {
+      const auto code = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(code >= 128 && code <= 167) << "line " << i + 1 << ": " << lines[i];
+    }
+  }
+  EXPECT_TRUE(name);
+  EXPECT_TRUE(place);
+}
+
 TEST(NatalFile, RoundTrip) {
   for (const NatalDetails& d : [] {
          NatalDetails polar = SampleDetails();

@@ -1,4 +1,5 @@
 #include "siblings/zereruze/planner_pages.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(PlannerFile, TextsOfAnyBytesStayWithinTheFontsCodes) {
   ExpectPlannerFile(PlannerFileBytes(BuildPlannerPages(inputs)));
 }
 
-TEST(PageSafe, KeepsAsciiAndDropsAccents) {
+TEST(Cp437PlainText, KeepsAsciiAndDropsAccents) {
   using namespace orbidex::literals;
   struct Case {
     std::string in;
@@ -71,7 +72,7 @@ TEST(PageSafe, KeepsAsciiAndDropsAccents) {
                                          "Qu\xE9?"),
                              "?Qu??"},
                         Case{std::string("a\tb\x01"), "a b "}})
-    EXPECT_EQ(PageSafe(c.in), c.out) << c.out;
+    EXPECT_EQ(Cp437PlainText(c.in), c.out) << c.out;
 }
 
 TEST(PlanPages, EveryKindOfYearFitsEightyPages) {
