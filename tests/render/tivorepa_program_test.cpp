@@ -94,6 +94,17 @@ TEST(Render, AFailedRunLeavesTheOldPdf) {
   EXPECT_EQ(dir.Read("LPT1.PDF"), "the last good one");
 }
 
+// Renders a stream with --duplex into a throwaway PDF and PNG sides in dir.
+bool RenderDuplexPages(const std::string& stream, const TempDir& dir, RenderOutcome& outcome) {
+  RenderRequest request;
+  request.duplex = true;
+  request.pngPrefix = (dir.path() / "SIDE").string();
+  std::FILE* pdf = std::tmpfile();
+  const bool rendered = RenderStream(stream, request, pdf, outcome);
+  std::fclose(pdf);
+  return rendered;
+}
+
 // Two sheets, landscape: side A of sheets 1 and 2, then side B of both;
 // side n carries n glyphs.
 TEST(Render, DuplexPutsEachSheetsSidesTogetherOnPortraitPaper) {
@@ -101,13 +112,8 @@ TEST(Render, DuplexPutsEachSheetsSidesTogetherOnPortraitPaper) {
   for (int side = 1; side <= 4; ++side)
     stream += "\033&a0c0R" + std::string(static_cast<std::size_t>(side), 'A') + "\f";
   TempDir dir;
-  RenderRequest request;
-  request.duplex = true;
-  request.pngPrefix = (dir.path() / "SIDE").string();
-  std::FILE* pdf = std::tmpfile();
   RenderOutcome outcome;
-  ASSERT_TRUE(RenderStream(stream, request, pdf, outcome)) << outcome.error;
-  std::fclose(pdf);
+  ASSERT_TRUE(RenderDuplexPages(stream, dir, outcome)) << outcome.error;
   ASSERT_EQ(outcome.pngFiles.size(), 4u);
   std::vector<int> glyphs;
   for (const std::string& file : outcome.pngFiles) {
@@ -166,13 +172,8 @@ TEST_P(DuplexTurn, PageTwoComesBehindPageOneTheSameWayUp) {
                              std::string(size.rightPage) + "H\f" + std::string(size.leftPage) +
                              std::string(49, ' ') + "H\f";
   TempDir dir;
-  RenderRequest request;
-  request.duplex = true;
-  request.pngPrefix = (dir.path() / "SIDE").string();
-  std::FILE* pdf = std::tmpfile();
   RenderOutcome outcome;
-  ASSERT_TRUE(RenderStream(stream, request, pdf, outcome)) << outcome.error;
-  std::fclose(pdf);
+  ASSERT_TRUE(RenderDuplexPages(stream, dir, outcome)) << outcome.error;
   EXPECT_EQ(DuplexEdgeOf(outcome), c.edge);
   ASSERT_EQ(outcome.pngFiles.size(), 2u);
   std::array<std::pair<double, double>, 2> centre{};
