@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "platform/keys.h"
-#include "siblings/astro/zone_database.h"
+#include "astro/zone_database.h"
 #include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form_screen.h"
 #include "siblings/rezazeva/town_list.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "siblings/astro/personal_events.h"
-#include "siblings/astro/positions_file.h"
+#include "astro/personal_events.h"
+#include "astro/positions_file.h"
 #include "siblings/zereruze/planner_pages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "holidays/holiday_loading.h"
 #include "holidays/holiday_saving.h"
 #include "holidays/holiday_table.h"
-#include "holidays/line_field_editor.h"
+#include "ui/line_field_editor.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/colours.h"

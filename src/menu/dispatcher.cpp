@@ -15,7 +15,7 @@
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
-#include "unbeliever/questionnaire.h"
+#include "questionnaire/questionnaire.h"
 
 namespace orbidex {
 

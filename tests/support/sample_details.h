@@ -2,7 +2,7 @@
 // pocket planner in Toronto.
 #pragma once
 
-#include "siblings/astro/natal_record.h"
+#include "astro/natal_record.h"
 
 namespace orbidex::astro::samples {
 

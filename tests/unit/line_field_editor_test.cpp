@@ -1,4 +1,4 @@
-#include "holidays/line_field_editor.h"
+#include "ui/line_field_editor.h"
 
 #include <gtest/gtest.h>
 

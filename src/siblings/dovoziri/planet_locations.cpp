@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "siblings/astro/coordinates.h"
-#include "siblings/astro/personal_events.h"
-#include "siblings/astro/positions_file.h"
+#include "astro/coordinates.h"
+#include "astro/personal_events.h"
+#include "astro/positions_file.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"

@@ -6,8 +6,8 @@
 
 #include "core/shell.h"
 #include "platform/dos_files.h"
-#include "siblings/astro/natal_record.h"
-#include "siblings/astro/zone_database.h"
+#include "astro/natal_record.h"
+#include "astro/zone_database.h"
 
 namespace orbidex::dovoziri {
 

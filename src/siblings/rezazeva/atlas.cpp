@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "platform/cp437.h"
-#include "siblings/astro/text_fields.h"
-#include "siblings/astro/time_zone.h"
+#include "astro/text_fields.h"
+#include "astro/time_zone.h"
 #include "siblings/common/file_texts.h"
 
 namespace orbidex::rezazeva {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "siblings/astro/coordinates.h"
-#include "siblings/astro/text_fields.h"
-#include "siblings/astro/time_zone.h"
+#include "astro/coordinates.h"
+#include "astro/text_fields.h"
+#include "astro/time_zone.h"
 #include "siblings/common/base_names.h"
 
 namespace orbidex::rezazeva {

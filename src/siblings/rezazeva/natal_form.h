@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
-#include "siblings/astro/natal_record.h"
+#include "astro/natal_record.h"
 
 namespace orbidex::rezazeva {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "holidays/line_field_editor.h"
+#include "ui/line_field_editor.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "siblings/astro/coordinates.h"
-#include "siblings/astro/text_fields.h"
+#include "astro/coordinates.h"
+#include "astro/text_fields.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/sibling_screen.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/shell.h"
-#include "siblings/astro/zone_database.h"
+#include "astro/zone_database.h"
 
 namespace orbidex::rezazeva {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "siblings/astro/natal_record.h"
+#include "astro/natal_record.h"
 
 namespace orbidex::rezazeva {
 

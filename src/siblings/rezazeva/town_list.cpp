@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "siblings/astro/coordinates.h"
+#include "astro/coordinates.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"

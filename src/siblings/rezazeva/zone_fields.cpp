@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "siblings/astro/coordinates.h"
-#include "siblings/astro/text_fields.h"
+#include "astro/coordinates.h"
+#include "astro/text_fields.h"
 
 namespace orbidex::rezazeva {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "siblings/astro/time_zone.h"
-#include "siblings/astro/zone_database.h"
+#include "astro/time_zone.h"
+#include "astro/zone_database.h"
 
 namespace orbidex::rezazeva {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
-#include "siblings/astro/planet_angles.h"
+#include "astro/planet_angles.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/sky_text.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "siblings/astro/transit_search.h"
+#include "astro/transit_search.h"
 #include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/personal_text.h"

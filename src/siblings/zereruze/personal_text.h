@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "siblings/astro/positions_file.h"
+#include "astro/positions_file.h"
 
 namespace orbidex::zereruze {
 

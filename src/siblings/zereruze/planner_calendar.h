@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "siblings/astro/ephemeris.h"
+#include "astro/ephemeris.h"
 
 namespace orbidex::zereruze {
 

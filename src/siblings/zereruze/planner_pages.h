@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "holidays/holiday_dates.h"
-#include "siblings/astro/natal_record.h"
-#include "siblings/astro/positions_file.h"
+#include "astro/natal_record.h"
+#include "astro/positions_file.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/planner_calendar.h"
 

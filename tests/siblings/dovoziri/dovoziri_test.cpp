@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "siblings/astro/positions_file.h"
+#include "astro/positions_file.h"
 #include "siblings/dovoziri/planet_locations.h"
 #include "siblings/rezazeva/natal_writer.h"
 #include "siblings/rezazeva/sample_persons.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "siblings/astro/zone_database.h"
+#include "astro/zone_database.h"
 #include "support/headless.h"
 
 namespace orbidex::rezazeva {

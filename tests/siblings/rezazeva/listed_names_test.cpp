@@ -9,7 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/keys.h"
-#include "siblings/astro/natal_record.h"
+#include "astro/natal_record.h"
 #include "siblings/common/base_names.h"
 #include "siblings/dovoziri/planet_locations.h"
 #include "siblings/rezazeva/natal_form_screen.h"

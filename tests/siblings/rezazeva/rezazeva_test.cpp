@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/keys.h"
-#include "siblings/astro/text_fields.h"
+#include "astro/text_fields.h"
 #include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form_screen.h"
 #include "siblings/rezazeva/natal_writer.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "siblings/astro/coordinates.h"
-#include "siblings/astro/natal_record.h"
+#include "astro/coordinates.h"
+#include "astro/natal_record.h"
 #include "siblings/rezazeva/zone_fields.h"
 #include "support/headless.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "siblings/astro/coordinates.h"
+#include "astro/coordinates.h"
 
 namespace orbidex::rezazeva {
 namespace {

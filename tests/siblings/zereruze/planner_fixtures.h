@@ -8,9 +8,9 @@
 #include <string>
 #include <tuple>
 
-#include "siblings/astro/natal_record.h"
-#include "siblings/astro/personal_events.h"
-#include "siblings/astro/positions_file.h"
+#include "astro/natal_record.h"
+#include "astro/personal_events.h"
+#include "astro/positions_file.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/planner_pages.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "planner_fixtures.h"
-#include "siblings/astro/zone_database.h"
+#include "astro/zone_database.h"
 #include "siblings/zereruze/planner_layout.h"
 
 namespace orbidex::zereruze {

@@ -1,0 +1,108 @@
+// A person's natal file (BASE.NAT): the details the natal-details program
+// asks for, the chart computed from them, and the file's 270 lines. The
+// layout is described in docs/natal-file.md.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/ephemeris.h"
+
+namespace orbidex::astro {
+
+inline constexpr int kNatalFileLines = 270;
+inline constexpr int kChartPageLines = 74;
+inline constexpr int kChartPageCount = 3;
+inline constexpr int kChartLineWidth = 50;
+// First line of each block in the file, counted from 1.
+inline constexpr int kNatalLongitudeLine = 25;
+inline constexpr int kNatalAnglesLine = 35;
+inline constexpr int kNatalChartLine = 49;
+
+// Years the ephemeris data files cover; births and planners lie within them.
+inline constexpr int kFirstYear = 1800;
+inline constexpr int kLastYear = 2399;
+
+struct NatalDetails {
+  std::string name;      // as typed, code page 437
+  std::string baseName;  // file base name, 1 to 8 characters, no extension
+  int birthYear = 2000;
+  int birthMonth = 1;
+  int birthDay = 1;
+  int birthHour = 12;  // local civil time
+  int birthMinute = 0;
+  double birthUtcOffset = 0;  // hours east of UTC, whole minutes
+  std::string birthPlace;
+  double birthLatitude = 0;   // north positive
+  double birthLongitude = 0;  // east positive
+  std::string usePlace;       // where the planner will be used
+  double useLatitude = 0;
+  double useLongitude = 0;
+  double useUtcOffset = 0;
+  char plannerSize = 'B';  // B booklet, P pocket, W wallet
+  int plannerMonth = 0;    // 1..12, or 0 for the whole year
+  int plannerYear = 2000;
+  // The tz database's names of the places' zones ("Europe/London"), or
+  // empty. The birth offset above is the one in force at the birth; the
+  // planner follows the zone of use's clock, and useUtcOffset stands in
+  // when that zone cannot be had.
+  std::string birthZone;
+  std::string useZone;
+  friend bool operator==(const NatalDetails&, const NatalDetails&) = default;
+};
+
+struct NatalChart {
+  std::array<double, kBodyCount> longitudes{};  // Sun .. Pluto, degrees
+  std::array<double, kBodyCount> speeds{};      // degrees per day
+  double ascendant = 0;
+  double midheaven = 0;
+  std::array<double, 12> cusps{};  // house 1 at index 0
+  bool equalHouses = false;        // Placidus impossible at the birth latitude
+  double julianDayUt = 0;          // the birth instant
+  friend bool operator==(const NatalChart&, const NatalChart&) = default;
+};
+
+// "booklet", "pocket", "wallet"; "" for another letter.
+std::string_view PlannerSizeName(char sizeLetter);
+
+// Empty when the details can be computed and written; otherwise what is wrong,
+// as a sentence for the user ("The birth date 2023-02-29 does not exist.").
+std::string ValidateNatalDetails(const NatalDetails& details);
+
+// The chart of the birth instant and place. Values are kept to the six
+// decimals the file holds, so a chart read back from its file is equal.
+// False with a message when the details are invalid or the ephemeris fails.
+bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::string& error);
+
+// The birth instant in UT to the minute, from the local time and offset
+// (both whole minutes), so it is exact; the chart's Julian day is rounded.
+LocalDateTime BirthTimeUt(const NatalDetails& details);
+
+// Line 19's wording: "Placidus", or why equal houses were used.
+std::string HouseSystemText(const NatalDetails& details, const NatalChart& chart);
+
+// "SMITH" -> "SMITH.NAT".
+std::string NatalFileName(std::string_view baseName);
+
+// The 222 chart-page lines (three pages of 74), each at most 50 characters,
+// in the booklet softfont's codes.
+std::vector<std::string> NatalChartPages(const NatalDetails& details, const NatalChart& chart);
+
+// The whole file: 270 lines in code page 437, each ended by CR LF. Write it
+// to a temporary file beside BASE.NAT and rename it over the old one.
+std::string WriteNatalFile(const NatalDetails& details, const NatalChart& chart);
+
+struct NatalFileContents {
+  NatalDetails details;
+  NatalChart chart;
+  std::string error;  // empty when the whole file was read
+  bool ok() const { return error.empty(); }
+};
+
+// Reads a natal file's bytes. Any bytes are safe. On failure error names the
+// first line that is wrong or missing; the fields read before it are filled.
+NatalFileContents ReadNatalFile(std::string_view bytes);
+
+}  // namespace orbidex::astro

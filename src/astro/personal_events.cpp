@@ -1,0 +1,118 @@
+#include "astro/personal_events.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "astro/transit_search.h"
+#include "astro/void_of_course.h"
+
+namespace orbidex::astro {
+
+namespace {
+
+// Whatever the place of use's clock, its day lies within 14 hours of UT's.
+constexpr double kLocalDayReach = 15.0 / 24.0;
+
+class PeriodDays {
+ public:
+  explicit PeriodDays(PlannerPositions& positions)
+      : positions_(positions),
+        first_(DayNumber(positions.days.front().date)),
+        count_(static_cast<std::int32_t>(positions.days.size())) {}
+
+  // The day of the period a moment falls on, or null.
+  DayPositions* DayOf(const PlannerMoment& moment) {
+    const std::int32_t k = DayNumber(moment.date) - first_;
+    return k >= 0 && k < count_ ? &positions_.days[static_cast<std::size_t>(k)] : nullptr;
+  }
+
+  // Whether a span of the planner's time touches the period's days.
+  bool Touches(std::int64_t fromMinute, std::int64_t untilMinute) const {
+    return untilMinute >= static_cast<std::int64_t>(first_) * 1440 &&
+           fromMinute < static_cast<std::int64_t>(first_ + count_) * 1440;
+  }
+
+ private:
+  PlannerPositions& positions_;
+  std::int32_t first_;
+  std::int32_t count_;
+};
+
+void AddEvents(const std::vector<ExactAspect>& found, EventKind kind, const LocalClock& clock,
+               PeriodDays& days) {
+  for (const ExactAspect& a : found) {
+    SkyEvent event;
+    const PlannerMoment moment = PlannerTimeOf(clock, a.julianDayUt, &event.utcOffset);
+    DayPositions* day = days.DayOf(moment);
+    if (!day) continue;
+    event.minuteOfDay = moment.minuteOfDay;
+    event.kind = kind;
+    event.body = a.body;
+    event.aspect = a.kind;
+    event.target = a.target;
+    day->events.push_back(event);
+  }
+}
+
+}  // namespace
+
+bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error) {
+  // What an earlier call added gives way to this chart's.
+  positions.natalPoints = NatalPointsOf(chart);
+  positions.voids.clear();
+  positions.passages.clear();
+  for (DayPositions& day : positions.days)
+    std::erase_if(day.events, [](const SkyEvent& e) {
+      return e.kind == EventKind::kTransit || e.kind == EventKind::kAspect;
+    });
+  if (positions.days.empty()) return true;
+
+  const CivilDate& first = positions.days.front().date;
+  const CivilDate after = AddDays(positions.days.back().date, 1);
+  const double start =
+      JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0) - kLocalDayReach;
+  const double end = JulianDayUt({after.year, after.month, after.day, 0, 0, 0}, 0) + kLocalDayReach;
+  TransitSearch found;
+  if (!SearchTransits(positions.natalPoints, start, end, found, error)) return false;
+
+  PeriodDays days(positions);
+  AddEvents(found.transits, EventKind::kTransit, clock, days);
+  AddEvents(found.aspects, EventKind::kAspect, clock, days);
+  for (DayPositions& day : positions.days)
+    std::stable_sort(
+        day.events.begin(), day.events.end(),
+        [](const SkyEvent& a, const SkyEvent& b) { return a.minuteOfDay < b.minuteOfDay; });
+
+  std::vector<double> moonAspects;
+  for (const ExactAspect& a : found.aspects)
+    if (a.body == kMoon || a.target == kMoon) moonAspects.push_back(a.julianDayUt);
+  for (const VoidSpan& span : VoidsOfCourse(moonAspects, found.moonIngresses)) {
+    const VoidOfCourse v{PlannerTimeOf(clock, span.begins), PlannerTimeOf(clock, span.ends)};
+    if (days.Touches(MinuteCount(v.begins), MinuteCount(v.ends))) positions.voids.push_back(v);
+  }
+
+  for (const OrbPassage& p : found.passages) {
+    TransitPassage passage;
+    passage.body = p.body;
+    passage.aspect = p.kind;
+    passage.point = p.point;
+    passage.fromKnown = p.fromKnown;
+    passage.untilKnown = p.untilKnown;
+    if (p.fromKnown) passage.from = PlannerTimeOf(clock, p.from).date;
+    if (p.untilKnown) passage.until = PlannerTimeOf(clock, p.until).date;
+    for (double t : p.exact) passage.exact.push_back(PlannerTimeOf(clock, t));
+    const std::int64_t from =
+        p.fromKnown ? MinuteCount({passage.from, 0}) : std::numeric_limits<std::int64_t>::min();
+    const std::int64_t until = p.untilKnown ? MinuteCount({passage.until, 1439})
+                                            : std::numeric_limits<std::int64_t>::max();
+    if (days.Touches(from, until)) positions.passages.push_back(std::move(passage));
+  }
+  std::stable_sort(positions.passages.begin(), positions.passages.end(),
+                   [](const TransitPassage& a, const TransitPassage& b) {
+                     return MinuteCount(a.exact.front()) < MinuteCount(b.exact.front());
+                   });
+  return true;
+}
+
+}  // namespace orbidex::astro

@@ -1,0 +1,23 @@
+// What makes a planner personal: the transits of Sun to Pluto to the birth
+// chart, the day's aspects among the moving bodies, the Moon's void of
+// course and the passages within orb, added to a period's positions.
+#pragma once
+
+#include <string>
+
+#include "astro/natal_record.h"
+#include "astro/positions_file.h"
+
+namespace orbidex::astro {
+
+// Adds to the positions of a planner's period (made by
+// ComputePlannerPositions) the person's events: exact transits and aspects
+// among the day's events, on the clock the positions were computed on;
+// the void-of-course spans
+// and the passages that touch the period; and the chart's points they were
+// found to, in place of what an earlier call added. False with a message
+// when the ephemeris fails.
+bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error);
+
+}  // namespace orbidex::astro

@@ -1,0 +1,61 @@
+// The exact aspects of the moving bodies Sun to Pluto: to the points of a
+// birth chart (transits), among themselves, and the passages of each body
+// through the orb of an aspect to a natal point. All instants are UT.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "astro/natal_points.h"
+#include "astro/planet_angles.h"
+
+namespace orbidex::astro {
+
+// The five aspects both ways round: conjunction 0, sextile 60 and 300,
+// square 90 and 270, trine 120 and 240, opposition 180 degrees.
+struct AspectAngle {
+  AspectKind kind;
+  double angle;  // the moving body this far ahead of the other point
+};
+const std::array<AspectAngle, 8>& AspectAngles();
+
+// A passage is a body's stay within this many degrees of an exact aspect to
+// a natal point.
+inline constexpr double kPassageOrb = 1.0;
+
+struct ExactAspect {
+  double julianDayUt = 0;
+  int body = kSun;    // the moving body; for aspects among them the first
+  int target = kSun;  // the natal point; for aspects among them the second body
+  AspectKind kind = AspectKind::kConjunction;
+};
+
+struct OrbPassage {
+  int body = kSun;
+  int point = kSun;
+  AspectKind kind = AspectKind::kConjunction;
+  bool fromKnown = false;
+  double from = 0;  // comes within the orb
+  bool untilKnown = false;
+  double until = 0;  // leaves it
+  std::vector<double> exact;
+};
+
+struct TransitSearch {
+  std::vector<ExactAspect> transits;  // to the natal points, in order of time
+  std::vector<ExactAspect> aspects;   // among the moving bodies, in order of time
+  std::vector<OrbPassage> passages;   // of every body but the Moon
+  std::vector<double> moonIngresses;  // the Moon's sign changes
+};
+
+// Searches around a period [start, end) of UT: the transits and aspects
+// with a day to spare either way, the Moon's aspects and sign changes three
+// days either way (for its void of course), and the passages within orb that
+// overlap the period, from a window around it wide enough for the slowest
+// planet's longest passage where the ephemeris reaches. False with the
+// ephemeris's message when it fails.
+bool SearchTransits(const NatalPoints& natal, double start, double end, TransitSearch& found,
+                    std::string& error);
+
+}  // namespace orbidex::astro

@@ -1,0 +1,123 @@
+#include "questionnaire/questionnaire.h"
+
+#include <string>
+#include <vector>
+
+#include "natal/file_picker.h"
+#include "natal/natal_directory.h"
+#include "print/output_check.h"
+#include "print/printer_channel.h"
+#include "print/printer_prompt.h"
+#include "print/softfont_download.h"
+#include "ui/colours.h"
+#include "ui/texts.h"
+#include "ui/trouble_box.h"
+#include "questionnaire/front_text.h"
+#include "questionnaire/natal_signs.h"
+#include "questionnaire/test_case_block.h"
+#include "questionnaire/test_cases.h"
+
+namespace orbidex {
+
+namespace {
+
+// The two halves of a side, each from the top: left margin at column 5 or
+// at column 77.
+std::string LeftHalf() { return Pcl("&a0c0r5L"); }
+std::string RightHalf() { return Pcl("&a0c0r77L"); }
+
+void PrintLines(Shell& shell, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) PrintLine(shell, line);
+}
+
+void PrintBlock(Shell& shell, const TestCases& cases, int c) {
+  PrintLines(shell, TestCaseBlock(cases, c));
+}
+
+// Left half test cases 6 and 7; right half the front text and test case 1.
+void PrintSideA(Shell& shell, const TestCases& cases) {
+  // Landscape, 6 lines per inch, a top margin of one line, lines 5.01/48
+  // inch apart, and the softfont.
+  PrintLine(shell, Pcl("&l1o6d1e5.01C") + Pcl("(1X") + LeftHalf());
+  PrintLine(shell, "");
+  PrintBlock(shell, cases, 6);
+  PrintBlock(shell, cases, 7);
+  PrintLine(shell, RightHalf());
+  PrintLines(shell, FrontText(cases));
+  PrintBlock(shell, cases, 1);
+  PrintText(shell, kFormFeed);
+}
+
+// Left half test cases 2 and 3, right half 4 and 5.
+void PrintSideB(Shell& shell, const TestCases& cases) {
+  PrintLine(shell, LeftHalf());
+  PrintLine(shell, "");
+  PrintBlock(shell, cases, 2);
+  PrintBlock(shell, cases, 3);
+  PrintLine(shell, RightHalf());
+  PrintLine(shell, "");
+  PrintBlock(shell, cases, 4);
+  PrintBlock(shell, cases, 5);
+  PrintText(shell, kFormFeed);
+}
+
+}  // namespace
+
+void UnbelieverQuestionnaire(Shell& shell) {
+  shell.state.MenuOnScreen = -1;
+  SelectColours(shell, ColourRole::Normal);
+  shell.screen().WriteAt(25, 18, " ");
+  std::string pattern = "*.NAT";
+  const std::string baseName =
+      FilePicker(shell, false, pattern, " enter filename for `Horoscopes for the unbeliever' ");
+  if (baseName.empty()) return;
+
+  // Asked before the printer is, so that a file without readings costs one
+  // message and no paper.
+  NatalSigns natal;
+  shell.state.LastErrorCode = 0;
+  if (!ReadNatalSigns(shell, baseName, natal)) {
+    TroubleBox(shell, "read " + NatalFileName(baseName));
+    return;
+  }
+  if (!PreparePrinterPrompt(shell, "Ready to print `Horoscopes for the unbeliever'.")) return;
+  LoadSoftfont(shell, "ZODIAC.07L");
+  // Below the softfont's line.
+  SelectColours(shell, ColourRole::Normal);
+  shell.screen().WriteAt(6, 21, "Printing   Horoscopes for the Unbeliever");
+  PrintQuestionnaire(shell, baseName);
+}
+
+void PrintQuestionnaire(Shell& shell, std::string_view baseName) {
+  TestCases cases;
+  shell.state.LastErrorCode = 0;
+  if (!SelectTestCases(shell, baseName, cases)) {
+    TroubleBox(shell, "read " + NatalFileName(baseName));
+    return;
+  }
+
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::Normal);
+  screen.ClearScreen();
+  screen.SetScrollArea(1, 15);
+  screen.NewLine();
+  screen.NewLine();
+  screen.WriteLine(PrintingBanner);
+  shell.keys().Present();
+  PrintSideA(shell, cases);
+
+  shell.keys().DiscardWaiting();
+  // The bell rings whatever the sound setting: the paper must be turned.
+  shell.os.display.Bell();
+  screen.NewLine();
+  OutputCheck(shell, "B");
+  screen.NewLine();
+  screen.ShowCursor(false);
+  screen.WriteLine(PrintingBanner);
+  shell.keys().Present();
+  PrintSideB(shell, cases);
+
+  screen.ResetScrollArea();
+}
+
+}  // namespace orbidex
