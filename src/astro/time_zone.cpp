@@ -1,6 +1,9 @@
 #include "astro/time_zone.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "astro/tzif_file.h"
 
 namespace orbidex::astro {
 
@@ -47,6 +50,18 @@ bool IsZoneName(std::string_view name) {
 
 std::int64_t LocalSeconds(const CivilDate& date, int minuteOfDay) {
   return static_cast<std::int64_t>(DayNumber(date)) * kDay + std::int64_t{minuteOfDay} * 60;
+}
+
+bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone& zone,
+                        std::string& error) {
+  TzifContents contents;
+  if (!ReadTzifFile(bytes, contents, error)) return false;
+  zone.name_ = std::string(name);
+  zone.times_ = std::move(contents.times);
+  zone.typeOf_ = std::move(contents.typeOf);
+  zone.types_ = std::move(contents.types);
+  zone.rule_ = std::move(contents.rule);
+  return true;
 }
 
 ZoneState TimeZone::StateAt(UnixSeconds t) const {

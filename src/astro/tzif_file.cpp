@@ -1,7 +1,6 @@
-// Reading a TZif file (the binary format of the tz database, RFC 8536).
-#include <cstring>
+#include "astro/tzif_file.h"
 
-#include "astro/time_zone.h"
+#include <cstring>
 
 namespace orbidex::astro {
 
@@ -62,8 +61,7 @@ std::uint64_t BlockSize(const Counts& c, std::uint64_t timeSize) {
 
 }  // namespace
 
-bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone& zone,
-                        std::string& error) {
+bool ReadTzifFile(std::string_view bytes, TzifContents& contents, std::string& error) {
   error = "not a time zone file";
   Bytes in(bytes);
   char version = 0;
@@ -84,16 +82,15 @@ bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone&
     return false;
   }
 
-  TimeZone z;
-  z.name_ = std::string(name);
-  z.times_.reserve(c.time);
+  TzifContents z;
+  z.times.reserve(c.time);
   for (std::uint32_t i = 0; i < c.time; ++i) {
     const std::int64_t t = timeSize == 8 ? in.I64() : in.I32();
-    if (!z.times_.empty() && t <= z.times_.back()) {
+    if (!z.times.empty() && t <= z.times.back()) {
       error = "damaged time zone file (transitions out of order)";
       return false;
     }
-    z.times_.push_back(t);
+    z.times.push_back(t);
   }
   for (std::uint32_t i = 0; i < c.time; ++i) {
     const std::uint8_t type = in.U8();
@@ -101,7 +98,7 @@ bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone&
       error = "damaged time zone file (a transition to no type)";
       return false;
     }
-    z.typeOf_.push_back(type);
+    z.typeOf.push_back(type);
   }
   struct RawType {
     std::int32_t offset;
@@ -128,7 +125,7 @@ bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone&
       if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
           ch == '+' || ch == '-')
         abbreviation += ch;
-    z.types_.push_back({t.offset, t.dst, abbreviation});
+    z.types.push_back({t.offset, t.dst, abbreviation});
   }
   in.Take(static_cast<std::size_t>(c.leap * (timeSize + 4) + c.isStd + c.isUt));
 
@@ -142,11 +139,11 @@ bool TimeZone::FromFile(std::string_view name, std::string_view bytes, TimeZone&
       const std::size_t end = footer.find('\n');
       if (end != std::string_view::npos) {
         ZoneRule rule;
-        if (end > 0 && ZoneRule::Parse(footer.substr(0, end), rule)) z.rule_ = std::move(rule);
+        if (end > 0 && ZoneRule::Parse(footer.substr(0, end), rule)) z.rule = std::move(rule);
       }
     }
   }
-  zone = std::move(z);
+  contents = std::move(z);
   error.clear();
   return true;
 }
