@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/natal_chart.h"
 #include "astro/personal_events.h"
 #include "astro/positions_file.h"
 #include "siblings/zereruze/planner_pages.h"

@@ -4,7 +4,8 @@
 # the shared start-up; none of them links the menus.
 
 # The astronomy and file-format library; it alone links the Swiss Ephemeris.
-orbidex_library(orbidex_astro astro DEPENDS orbidex_platform PkgConfig::SWE)
+# The natal file's own library lies below it (CMakeLists.txt).
+orbidex_library(orbidex_astro astro DEPENDS orbidex_natal_file PkgConfig::SWE)
 orbidex_library(orbidex_sibling_ui siblings/common DEPENDS orbidex_ui orbidex_astro)
 
 # rezazeva: the natal-details program.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/archive_listing.h"
+#include "astro/natal_file/natal_file.h"
 #include "natal/natal_directory.h"
 #include "natal/picker_screen.h"
 #include "platform/dos_files.h"
@@ -118,7 +119,7 @@ bool DrawSlot(Shell& shell, int slot, int row) {
   const std::string& ext = shell.natal.natalExts[at];
   SelectColours(shell, ColourRole::Title);
   TextReader natal;
-  if (!shell.Check(natal.Open(shell.os.files, NatalFileName(name)))) {
+  if (!shell.Check(natal.Open(shell.os.files, astro::NatalFileName(name)))) {
     shell.state.LastErrorCode = 0;
     screen.WriteAt(row, 1, " ? " + name + "." + ext + "  not a planner file");
     // A mark made on this entry survives the page being drawn again, and

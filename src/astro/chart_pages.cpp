@@ -6,11 +6,11 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/cp437.h"
-#include "astro/coordinates.h"
-#include "astro/natal_record.h"
+#include "astro/chart_pages.h"
+#include "astro/natal_file/coordinates.h"
+#include "astro/natal_file/text_fields.h"
 #include "astro/planet_angles.h"
-#include "astro/text_fields.h"
+#include "platform/cp437.h"
 
 namespace orbidex::astro {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 #include "astro/positions_file.h"
 
 namespace orbidex::astro {

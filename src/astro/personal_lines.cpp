@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "astro/text_fields.h"
+#include "astro/natal_file/text_fields.h"
 
 namespace orbidex::astro {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "astro/natal_points.h"
+#include "astro/natal_file/natal_points.h"
 #include "astro/planet_angles.h"
 #include "astro/planner_time.h"
 

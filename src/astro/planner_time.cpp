@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "astro/coordinates.h"
+#include "astro/natal_file/coordinates.h"
 
 namespace orbidex::astro {
 

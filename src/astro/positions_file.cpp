@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "astro/coordinates.h"
+#include "astro/natal_file/coordinates.h"
 #include "astro/personal_lines.h"
-#include "astro/text_fields.h"
+#include "astro/natal_file/text_fields.h"
 
 namespace orbidex::astro {
 

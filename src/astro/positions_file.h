@@ -13,7 +13,7 @@
 
 #include "astro/ephemeris.h"
 #include "astro/local_clock.h"
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 #include "astro/personal_records.h"
 
 namespace orbidex::astro {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/natal_points.h"
+#include "astro/natal_file/natal_points.h"
 #include "astro/planet_angles.h"
 
 namespace orbidex::astro {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "astro/natal_file/natal_file.h"
 #include "natal/natal_directory.h"
 #include "natal/picker_screen.h"
 #include "platform/keys.h"
@@ -65,7 +66,7 @@ void DrawPage(Shell& shell, int listTop) {
     const int row = kListFirstRow + i - listTop;
     TextReader reader;
     SelectColours(shell, ColourRole::Title);
-    if (!shell.Check(reader.Open(shell.os.files, NatalFileName(name)))) {
+    if (!shell.Check(reader.Open(shell.os.files, astro::NatalFileName(name)))) {
       // An unopenable entry is shown, not reported.
       shell.state.LastErrorCode = 0;
       MarkOf(shell, i) = kUnopenable;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "astro/natal_file/natal_file.h"
+#include "astro/natal_file/natal_lines.h"
 #include "platform/errors.h"
 #include "ui/texts.h"
 
@@ -39,15 +41,14 @@ std::int16_t ScanNatalDirectory(Shell& shell, std::string_view pattern) {
   return static_cast<std::int16_t>(error);
 }
 
-std::string NatalFileName(std::string_view baseName) { return TrimRight(baseName) + ".NAT"; }
-
 std::string NatalPersonName(Shell& shell, std::string_view baseName) {
-  TextReader reader;
-  std::string line;
-  if (!shell.Check(reader.Open(shell.os.files, NatalFileName(baseName)))) return {};
-  if (!shell.Check(reader.ReadLine(line))) line.clear();
-  reader.Close();
-  return line;
+  std::string name;
+  const int error = astro::ReadNatalLines(shell.os.files, baseName, astro::kNatalNameLine,
+                                          [&name](int, const std::string& text) {
+                                            name = text;
+                                            return true;
+                                          });
+  return shell.Check(error) ? name : std::string();
 }
 
 }  // namespace orbidex

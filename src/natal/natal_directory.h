@@ -24,8 +24,4 @@ std::int16_t ScanNatalDirectory(Shell& shell, std::string_view pattern);
 // failure is recorded by the handler in effect.
 std::string NatalPersonName(Shell& shell, std::string_view baseName);
 
-// The natal file name of a table entry: the base name without its padding,
-// followed by ".NAT".
-std::string NatalFileName(std::string_view baseName);
-
 }  // namespace orbidex

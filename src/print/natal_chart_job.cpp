@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "astro/natal_file/natal_file.h"
+#include "astro/natal_file/natal_lines.h"
 #include "natal/file_picker.h"
-#include "platform/dos_files.h"
 #include "print/job_screen.h"
 #include "print/output_check.h"
 #include "print/printer_channel.h"
@@ -20,25 +21,24 @@ namespace orbidex {
 
 namespace {
 
-constexpr std::size_t kSkippedLines = 48;
-constexpr std::size_t kPageLines = 74;
-constexpr std::size_t kChartLines = kSkippedLines + 3 * kPageLines;  // 270
+constexpr std::size_t kSkippedLines = astro::kNatalChartLine - 1;
+constexpr std::size_t kPageLines = astro::kChartPageLines;
 
-// Lines 1 to 270 of the natal file; false when it cannot be read or is
+// Every line of the natal file; false when it cannot be read or is
 // shorter. Read before anything is printed, so a bad file costs one
 // message instead of one printer message per missing line.
-bool ReadChartLines(Shell& shell, const std::string& fileName, std::vector<std::string>& lines) {
+bool ReadChartLines(Shell& shell, std::string_view picked, std::vector<std::string>& lines) {
   shell.state.LastErrorCode = 0;
-  TextReader reader;
-  if (!shell.Check(reader.Open(shell.os.files, fileName))) return false;
-  lines.assign(kChartLines, {});
-  for (std::string& line : lines)
-    if (!shell.Check(reader.ReadLine(line))) return false;
-  return true;
+  lines.clear();
+  return shell.Check(astro::ReadNatalLines(shell.os.files, picked, astro::kNatalFileLines,
+                                           [&lines](int, const std::string& text) {
+                                             lines.push_back(text);
+                                             return true;
+                                           }));
 }
 
-// One chart page: 74 lines from the 0-based line `first`, each with CR LF,
-// or with the last one bare so that the page ends where it was set.
+// One chart page from the 0-based line `first`, its lines each with CR LF,
+// or the last one bare so that the page ends where it was set.
 void PrintChartPage(Shell& shell, const std::vector<std::string>& lines, std::size_t first,
                     bool lastLineBare) {
   for (std::size_t i = first; i < first + kPageLines; ++i) {
@@ -101,9 +101,9 @@ void PrintNatalChart(Shell& shell) {
   const std::string picked =
       FilePicker(shell, false, pattern, " enter filename for chart to print ");
   if (!picked.empty()) {
-    const std::string fileName = TrimRight(picked) + ".NAT";
+    const std::string fileName = astro::NatalFileName(picked);
     std::vector<std::string> lines;
-    if (!ReadChartLines(shell, fileName, lines))
+    if (!ReadChartLines(shell, picked, lines))
       TroubleBox(shell, "read " + fileName);
     else if (PreparePrinterPrompt(shell, "Ready to print natal chart."))
       PrintChart(shell, picked, lines);

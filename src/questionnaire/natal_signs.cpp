@@ -1,45 +1,25 @@
 #include "questionnaire/natal_signs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
-#include "natal/natal_directory.h"
+#include "astro/natal_file/natal_file.h"
+#include "astro/natal_file/natal_lines.h"
 
 namespace orbidex {
 
-namespace {
-
-constexpr int kFirstBodyLine = 25;
-constexpr int kLastLine = kFirstBodyLine + kNatalBodies - 1;  // 34
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A number followed by a text: "  240.109244, Sun ..." gives 240.109244.
-bool LeadingNumber(std::string_view line, float& value) {
-  std::size_t at = 0;
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  if (at < line.size() && line[at] == '+') ++at;
-  const char* first = line.data() + at;
-  const char* end = line.data() + line.size();
-  const auto [next, error] = std::from_chars(first, end, value);
-  if (error != std::errc() || next == first || !std::isfinite(value)) return false;
-  return next == end || *next == ',' || IsBlank(*next);
-}
-
-}  // namespace
-
 bool ReadNatalSigns(Shell& shell, std::string_view baseName, NatalSigns& natal) {
-  TextReader reader;
-  if (!shell.Check(reader.Open(shell.os.files, NatalFileName(baseName)))) return false;
-  std::string line;
-  for (int n = 1; n <= kLastLine; ++n) {
-    if (!shell.Check(reader.ReadLine(line))) return false;
-    if (n == 1) natal.name = line;
-    if (n < kFirstBodyLine) continue;
-    if (!LeadingNumber(line, natal.longitudes[n - kFirstBodyLine + 1])) return false;
-  }
-  return true;
+  constexpr int kLastLine = astro::kNatalLongitudeLine + astro::kBodyCount - 1;
+  bool numbers = true;
+  const int error = astro::ReadNatalLines(
+      shell.os.files, baseName, kLastLine, [&](int line, const std::string& text) {
+        if (line == astro::kNatalNameLine) natal.name = text;
+        if (line < astro::kNatalLongitudeLine) return true;
+        const auto body = static_cast<std::size_t>(line - astro::kNatalLongitudeLine + 1);
+        numbers = astro::ReadLeadingLongitude(text, natal.longitudes[body]);
+        return numbers;
+      });
+  return shell.Check(error) && numbers;
 }
 
 int SignOfLongitude(float longitude) {

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "astro/natal_file/natal_file.h"
 #include "natal/file_picker.h"
-#include "natal/natal_directory.h"
 #include "print/output_check.h"
 #include "print/printer_channel.h"
 #include "print/printer_prompt.h"
 #include "print/softfont_download.h"
-#include "ui/colours.h"
-#include "ui/texts.h"
-#include "ui/trouble_box.h"
 #include "questionnaire/front_text.h"
 #include "questionnaire/natal_signs.h"
 #include "questionnaire/test_case_block.h"
 #include "questionnaire/test_cases.h"
+#include "ui/colours.h"
+#include "ui/texts.h"
+#include "ui/trouble_box.h"
 
 namespace orbidex {
 
@@ -77,7 +77,7 @@ void UnbelieverQuestionnaire(Shell& shell) {
   NatalSigns natal;
   shell.state.LastErrorCode = 0;
   if (!ReadNatalSigns(shell, baseName, natal)) {
-    TroubleBox(shell, "read " + NatalFileName(baseName));
+    TroubleBox(shell, "read " + astro::NatalFileName(baseName));
     return;
   }
   if (!PreparePrinterPrompt(shell, "Ready to print `Horoscopes for the unbeliever'.")) return;
@@ -92,7 +92,7 @@ void PrintQuestionnaire(Shell& shell, std::string_view baseName) {
   TestCases cases;
   shell.state.LastErrorCode = 0;
   if (!SelectTestCases(shell, baseName, cases)) {
-    TroubleBox(shell, "read " + NatalFileName(baseName));
+    TroubleBox(shell, "read " + astro::NatalFileName(baseName));
     return;
   }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "astro/coordinates.h"
+#include "astro/natal_file/coordinates.h"
 
 namespace orbidex::astro {
 namespace {

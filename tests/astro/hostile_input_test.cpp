@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "sample_details.h"
-#include "astro/natal_record.h"
+#include "astro/natal_chart.h"
 #include "astro/personal_events.h"
 #include "astro/positions_file.h"
+#include "sample_details.h"
 #include "support/hostile_bytes.h"
 
 namespace orbidex::astro {

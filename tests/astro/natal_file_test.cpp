@@ -1,4 +1,4 @@
-#include "astro/natal_record.h"
+#include "astro/natal_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "astro/chart_pages.h"
+#include "astro/ephemeris.h"
+#include "astro/natal_file/natal_lines.h"
+#include "astro/natal_file/text_fields.h"
+#include "platform/errors.h"
 #include "sample_details.h"
-#include "astro/text_fields.h"
+#include "support/headless.h"
 
 namespace orbidex::astro {
 namespace {
@@ -207,6 +212,111 @@ TEST(NatalFile, ZonesStandInTheFreeLines) {
   const auto before = Lines(plain);
   EXPECT_EQ(lines[0], before[0]);
   for (std::size_t i = 23; i < 270; ++i) EXPECT_EQ(lines[i], before[i]) << i + 1;
+}
+
+// The writer needs no ephemeris: what only the ephemeris can say is handed
+// to it and stands in lines 18, 19 and 49 to 270.
+TEST(NatalFile, TheEphemerisTextsStandInTheirLines) {
+  const NatalDetails d = SampleDetails();
+  const NatalChart c = Chart(d);
+  NatalChartTexts texts{"Test ephemeris", "Placidus", {}};
+  for (int i = 0; i < 222; ++i) texts.pages.push_back("page line " + std::to_string(i + 1));
+  const std::string bytes = NatalFileBytes(d, c, texts);
+  const auto lines = Lines(bytes);
+  ASSERT_EQ(lines.size(), 270u);
+  EXPECT_EQ(lines[17], "Ephemeris:        Test ephemeris");
+  EXPECT_EQ(lines[18], "House system:     Placidus");
+  EXPECT_EQ(lines[48], "page line 1");
+  EXPECT_EQ(lines[122], "page line 75");
+  EXPECT_EQ(lines[196], "page line 149");
+  EXPECT_EQ(lines[269], "page line 222");
+  const NatalFileContents back = ReadNatalFile(bytes);
+  ASSERT_TRUE(back.ok()) << back.error;
+  EXPECT_EQ(back.details, d);
+  EXPECT_EQ(back.chart, c);
+  // With the ephemeris's own texts it is the file the programs write.
+  texts = {std::string(EphemerisSourceName(CurrentEphemerisSource())), HouseSystemText(d, c),
+           NatalChartPages(d, c)};
+  EXPECT_EQ(NatalFileBytes(d, c, texts), WriteNatalFile(d, c));
+}
+
+// A base name as typed or as a padded table entry holds it: only trailing
+// blanks are left out.
+TEST(NatalFile, FileNameOfABaseName) {
+  const struct {
+    const char* base;
+    const char* file;
+  } cases[] = {
+      {"SMITH", "SMITH.NAT"},
+      {"SMITH   ", "SMITH.NAT"},
+      {"NORTH_1", "NORTH_1.NAT"},
+      {" SMITH", " SMITH.NAT"},
+      {"SMITH\t", "SMITH\t.NAT"},
+      {"        ", ".NAT"},
+      {"", ".NAT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NatalFileName(c.base), c.file) << '"' << c.base << '"';
+}
+
+// The shell's way into a natal file: line by line from the top, stopping
+// where the caller stops or at the first failure, which it gives back.
+TEST(NatalLines, ReadStopsWhereTheCallerOrTheFileDoes) {
+  const test::TempDir dir;
+  dir.Write("SMITH.NAT", "Ann\r\nline 2\r\nline 3\r\n");
+  const DosFiles files(dir.str());
+  const struct {
+    const char* what;
+    const char* base;
+    int lastLine;
+    int stopAfter;  // take says stop after this line; 0 never
+    int error;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"all asked for", "SMITH   ", 3, 0, 0, {"Ann", "line 2", "line 3"}},
+      {"fewer asked for", "SMITH", 1, 0, 0, {"Ann"}},
+      {"stopped by the caller", "SMITH", 3, 2, 0, {"Ann", "line 2"}},
+      {"more asked for", "SMITH", 4, 0, err::kInputPastEnd, {"Ann", "line 2", "line 3"}},
+      {"no such file", "JONES", 1, 0, err::kFileNotFound, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> seen;
+    const int error =
+        ReadNatalLines(files, c.base, c.lastLine, [&](int line, const std::string& text) {
+          EXPECT_EQ(line, static_cast<int>(seen.size()) + 1) << c.what;
+          seen.push_back(text);
+          return line != c.stopAfter;
+        });
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(seen, c.seen) << c.what;
+  }
+}
+
+TEST(NatalLines, LeadingLongitudeIsANumberBeforeACommaOrABlank) {
+  const struct {
+    const char* line;
+    bool read;
+    float longitude;
+  } cases[] = {
+      {"  240.109244, Sun       Sagittarius", true, 240.109244f},
+      {"+30,Venus", true, 30.0f},
+      {"-45, Saturn", true, -45.0f},
+      {"359.99\tJupiter", true, 359.99f},
+      {"180", true, 180.0f},
+      {"1e2 Moon", true, 100.0f},
+      {"Jupiter 359.99", false, 0},
+      {"271.25Pluto", false, 0},
+      {"nan, Sun", false, 0},
+      {"1e39, Mercury", false, 0},
+      {"", false, 0},
+      {"  , Sun", false, 0},
+  };
+  for (const auto& c : cases) {
+    float longitude = 0;
+    EXPECT_EQ(ReadLeadingLongitude(c.line, longitude), c.read) << c.line;
+    if (c.read) {
+      EXPECT_EQ(longitude, c.longitude) << c.line;
+    }
+  }
 }
 
 TEST(NatalDetails, Validation) {

@@ -7,11 +7,12 @@
 #include <map>
 #include <tuple>
 
-#include "sample_details.h"
+#include "astro/natal_chart.h"
+#include "astro/natal_file/text_fields.h"
 #include "astro/personal_events.h"
 #include "astro/personal_lines.h"
-#include "astro/text_fields.h"
 #include "astro/void_of_course.h"
+#include "sample_details.h"
 
 namespace orbidex::astro {
 namespace {

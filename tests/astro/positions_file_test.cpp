@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <map>
 
-#include "astro/natal_record.h"
+#include "astro/natal_chart.h"
+#include "astro/natal_file/text_fields.h"
 #include "astro/personal_events.h"
 #include "astro/personal_lines.h"
-#include "astro/text_fields.h"
 #include "astro/zone_database.h"
 
 namespace orbidex::astro {

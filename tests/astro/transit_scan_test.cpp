@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "astro/natal_points.h"
+#include "astro/natal_chart.h"
+#include "astro/natal_file/natal_points.h"
 #include "astro/personal_events.h"
 #include "astro/positions_file.h"
 

@@ -2,7 +2,7 @@
 // pocket planner in Toronto.
 #pragma once
 
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 
 namespace orbidex::astro::samples {
 

@@ -119,6 +119,17 @@ TEST(Layers, EveryIncludeRunsDownTheLinkGraph) {
   EXPECT_GT(files, 100);
 }
 
+// The shell reads natal files through their own library; the ephemeris
+// (astro, over the Swiss Ephemeris) is for the sibling programs alone.
+TEST(Layers, TheShellLinksNoEphemeris) {
+  const Graph graph = Graph::Read();
+  const auto shell = graph.programs.find("shell/main/orbidex_main.cpp");
+  ASSERT_NE(shell, graph.programs.end());
+  const std::set<std::string> below = graph.Below(shell->second);
+  EXPECT_EQ(below.count("astro"), 0u);
+  EXPECT_EQ(below.count("astro/natal_file"), 1u);
+}
+
 TEST(Layers, NoLibraryLinksItself) {
   const Graph graph = Graph::Read();
   for (const auto& [folder, layer] : graph.libraries)

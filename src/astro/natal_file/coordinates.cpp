@@ -1,8 +1,8 @@
-#include "astro/coordinates.h"
+#include "astro/natal_file/coordinates.h"
 
 #include <cmath>
 
-#include "astro/text_fields.h"
+#include "astro/natal_file/text_fields.h"
 
 namespace orbidex::astro {
 

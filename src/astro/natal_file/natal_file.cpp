@@ -1,11 +1,12 @@
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 
 #include <cmath>
 
+#include "astro/natal_file/coordinates.h"
+#include "astro/natal_file/natal_points.h"
+#include "astro/natal_file/text_fields.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
-#include "astro/coordinates.h"
-#include "astro/text_fields.h"
 
 namespace orbidex::astro {
 
@@ -200,7 +201,7 @@ class NatalReader {
 
   bool ReadDetails() {
     NatalDetails& d = out_.details;
-    d.name = std::string(Line(1));
+    d.name = std::string(Line(kNatalNameLine));
     std::string_view size;
     if (!(Text(kBaseNameLine, d.baseName) &&
           Date(kBirthDateLine, d.birthYear, d.birthMonth, d.birthDay) &&
@@ -267,8 +268,8 @@ class NatalReader {
       if (!Position(kNatalLongitudeLine + b, BodyName(b), c.longitudes[i], &c.speeds[i]))
         return false;
     }
-    if (!Position(kNatalAnglesLine, "Ascendant", c.ascendant, nullptr) ||
-        !Position(kNatalAnglesLine + 1, "Midheaven", c.midheaven, nullptr))
+    if (!Position(kNatalAnglesLine, NatalPointName(kAscendantPoint), c.ascendant, nullptr) ||
+        !Position(kNatalAnglesLine + 1, NatalPointName(kMidheavenPoint), c.midheaven, nullptr))
       return false;
     for (int h = 1; h <= 12; ++h) {
       const std::string label = "House " + std::to_string(h);
@@ -326,34 +327,6 @@ std::string ValidateNatalDetails(const NatalDetails& d) {
   return "";
 }
 
-bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::string& error) {
-  error = ValidateNatalDetails(details);
-  if (!error.empty()) return false;
-  LocalDateTime birth;
-  birth.year = details.birthYear;
-  birth.month = details.birthMonth;
-  birth.day = details.birthDay;
-  birth.hour = details.birthHour;
-  birth.minute = details.birthMinute;
-  const double jd = JulianDayUt(birth, details.birthUtcOffset);
-  std::array<BodyPosition, kBodyCount> positions;
-  if (!AllBodiesAt(jd, positions, &error)) return false;
-  const Houses houses = ComputeHouses(jd, details.birthLatitude, details.birthLongitude);
-  NatalChart result;
-  const auto micro = [](double degrees) { return NormalizeDegrees(RoundMicro(degrees)); };
-  for (std::size_t b = 0; b < kBodyCount; ++b) {
-    result.longitudes[b] = micro(positions[b].longitude);
-    result.speeds[b] = RoundMicro(positions[b].speed);
-  }
-  result.ascendant = micro(houses.ascendant);
-  result.midheaven = micro(houses.midheaven);
-  for (std::size_t h = 0; h < 12; ++h) result.cusps[h] = micro(houses.cusps[h]);
-  result.equalHouses = houses.equalHouses;
-  result.julianDayUt = RoundMicro(jd);
-  chart = result;
-  return true;
-}
-
 LocalDateTime BirthTimeUt(const NatalDetails& d) {
   const std::int64_t offset = std::llround(d.birthUtcOffset * 60.0);
   const std::int64_t minutes =
@@ -372,17 +345,12 @@ LocalDateTime BirthTimeUt(const NatalDetails& d) {
   return ut;
 }
 
-std::string HouseSystemText(const NatalDetails& d, const NatalChart& c) {
-  if (!c.equalHouses) return "Placidus";
-  const double limit = PlacidusLatitudeLimit(c.julianDayUt);
-  if (std::fabs(d.birthLatitude) < limit) return "Equal (Placidus cusps could not be computed)";
-  return "Equal (Placidus impossible beyond " + FormatFixed(limit, 2) +
-         std::string("° of latitude, where part of the zodiac never rises)"_cp);
+std::string NatalFileName(std::string_view baseName) {
+  return std::string(baseName.substr(0, baseName.find_last_not_of(' ') + 1)) + ".NAT";
 }
 
-std::string NatalFileName(std::string_view baseName) { return std::string(baseName) + ".NAT"; }
-
-std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
+std::string NatalFileBytes(const NatalDetails& d, const NatalChart& c,
+                           const NatalChartTexts& texts) {
   std::vector<std::string> lines;
   lines.reserve(kNatalFileLines);
   lines.push_back(OneLine(d.name));
@@ -410,8 +378,8 @@ std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
   lines.push_back(LabelledLine(
       kBirthUtLine, DateText(ut.year, ut.month, ut.day) + " " + TimeText(ut.hour, ut.minute)));
   lines.push_back(LabelledLine(kJulianDayLine, FormatFixed(c.julianDayUt, 6)));
-  lines.push_back(LabelledLine(kEphemerisLine, EphemerisSourceName(CurrentEphemerisSource())));
-  lines.push_back(LabelledLine(kHouseSystemLine, HouseSystemText(d, c)));
+  lines.push_back(LabelledLine(kEphemerisLine, texts.ephemeris));
+  lines.push_back(LabelledLine(kHouseSystemLine, texts.houseSystem));
   lines.push_back(LabelledLine(kFormatLine, kFormatMark));
   // Without a zone the lines stay empty, as in the files of before.
   for (const auto& [line, zone] :
@@ -425,12 +393,12 @@ std::string WriteNatalFile(const NatalDetails& d, const NatalChart& c) {
     const auto i = static_cast<std::size_t>(b);
     lines.push_back(PositionLine(c.longitudes[i], BodyName(b), &c.speeds[i]));
   }
-  lines.push_back(PositionLine(c.ascendant, "Ascendant", nullptr));
-  lines.push_back(PositionLine(c.midheaven, "Midheaven", nullptr));
+  lines.push_back(PositionLine(c.ascendant, NatalPointName(kAscendantPoint), nullptr));
+  lines.push_back(PositionLine(c.midheaven, NatalPointName(kMidheavenPoint), nullptr));
   for (int h = 1; h <= 12; ++h)
     lines.push_back(PositionLine(c.cusps[static_cast<std::size_t>(h - 1)],
                                  "House " + std::to_string(h), nullptr));
-  for (std::string& page : NatalChartPages(d, c)) lines.push_back(std::move(page));
+  for (const std::string& page : texts.pages) lines.push_back(page);
 
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";

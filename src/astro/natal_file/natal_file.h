@@ -1,6 +1,7 @@
 // A person's natal file (BASE.NAT): the details the natal-details program
-// asks for, the chart computed from them, and the file's 270 lines. The
-// layout is described in docs/natal-file.md.
+// asks for, the chart computed from them, and the file's 270 lines, read and
+// written without the ephemeris. The layout is described in
+// docs/natal-file.md.
 #pragma once
 
 #include <array>
@@ -8,18 +9,22 @@
 #include <string_view>
 #include <vector>
 
-#include "astro/ephemeris.h"
+#include "astro/natal_file/calendar.h"
+#include "astro/natal_file/zodiac.h"
 
 namespace orbidex::astro {
 
-inline constexpr int kNatalFileLines = 270;
+// The chart pages: three of 74 lines, none longer than 50 characters.
 inline constexpr int kChartPageLines = 74;
 inline constexpr int kChartPageCount = 3;
 inline constexpr int kChartLineWidth = 50;
-// First line of each block in the file, counted from 1.
+// First line of each block in the file, counted from 1: the person's name,
+// the longitudes of the ten bodies, the angles and cusps, the chart pages.
+inline constexpr int kNatalNameLine = 1;
 inline constexpr int kNatalLongitudeLine = 25;
 inline constexpr int kNatalAnglesLine = 35;
 inline constexpr int kNatalChartLine = 49;
+inline constexpr int kNatalFileLines = kNatalChartLine - 1 + kChartPageCount * kChartPageLines;
 
 // Years the ephemeris data files cover; births and planners lie within them.
 inline constexpr int kFirstYear = 1800;
@@ -71,28 +76,27 @@ std::string_view PlannerSizeName(char sizeLetter);
 // as a sentence for the user ("The birth date 2023-02-29 does not exist.").
 std::string ValidateNatalDetails(const NatalDetails& details);
 
-// The chart of the birth instant and place. Values are kept to the six
-// decimals the file holds, so a chart read back from its file is equal.
-// False with a message when the details are invalid or the ephemeris fails.
-bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::string& error);
-
 // The birth instant in UT to the minute, from the local time and offset
 // (both whole minutes), so it is exact; the chart's Julian day is rounded.
 LocalDateTime BirthTimeUt(const NatalDetails& details);
 
-// Line 19's wording: "Placidus", or why equal houses were used.
-std::string HouseSystemText(const NatalDetails& details, const NatalChart& chart);
-
-// "SMITH" -> "SMITH.NAT".
+// "SMITH" -> "SMITH.NAT"; trailing blanks of the base name, as a padded
+// file-name table holds it, are left out: "SMITH   " -> "SMITH.NAT".
 std::string NatalFileName(std::string_view baseName);
 
-// The 222 chart-page lines (three pages of 74), each at most 50 characters,
-// in the booklet softfont's codes.
-std::vector<std::string> NatalChartPages(const NatalDetails& details, const NatalChart& chart);
+// What the file holds that only the ephemeris can say: which ephemeris
+// computed the chart (line 18), the house system's wording (line 19) and
+// the chart pages (lines 49 to 270, in the booklet softfont's codes).
+struct NatalChartTexts {
+  std::string ephemeris;
+  std::string houseSystem;
+  std::vector<std::string> pages;
+};
 
 // The whole file: 270 lines in code page 437, each ended by CR LF. Write it
 // to a temporary file beside BASE.NAT and rename it over the old one.
-std::string WriteNatalFile(const NatalDetails& details, const NatalChart& chart);
+std::string NatalFileBytes(const NatalDetails& details, const NatalChart& chart,
+                           const NatalChartTexts& texts);
 
 struct NatalFileContents {
   NatalDetails details;

@@ -1,4 +1,4 @@
-#include "astro/natal_points.h"
+#include "astro/natal_file/natal_points.h"
 
 namespace orbidex::astro {
 

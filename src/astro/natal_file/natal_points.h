@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 
 namespace orbidex::astro {
 

@@ -1,4 +1,4 @@
-#include "astro/text_fields.h"
+#include "astro/natal_file/text_fields.h"
 
 #include <charconv>
 #include <cmath>

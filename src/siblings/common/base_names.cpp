@@ -1,7 +1,7 @@
 #include "siblings/common/base_names.h"
 
+#include "astro/natal_file/text_fields.h"
 #include "platform/dos_names.h"
-#include "astro/text_fields.h"
 #include "ui/texts.h"
 
 namespace orbidex::siblings {

@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "platform/errors.h"
-#include "astro/coordinates.h"
+#include "astro/natal_file/coordinates.h"
 #include "astro/personal_events.h"
 #include "astro/positions_file.h"
+#include "platform/errors.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "astro/natal_file/natal_file.h"
+#include "astro/zone_database.h"
 #include "core/shell.h"
 #include "platform/dos_files.h"
-#include "astro/natal_record.h"
-#include "astro/zone_database.h"
 
 namespace orbidex::dovoziri {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <tuple>
 
-#include "platform/cp437.h"
-#include "astro/text_fields.h"
+#include "astro/natal_file/text_fields.h"
 #include "astro/time_zone.h"
+#include "platform/cp437.h"
 #include "siblings/common/file_texts.h"
 
 namespace orbidex::rezazeva {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "astro/coordinates.h"
-#include "astro/text_fields.h"
+#include "astro/natal_file/coordinates.h"
+#include "astro/natal_file/text_fields.h"
 #include "astro/time_zone.h"
 #include "siblings/common/base_names.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "astro/natal_file/natal_file.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
-#include "astro/natal_record.h"
 
 namespace orbidex::rezazeva {
 

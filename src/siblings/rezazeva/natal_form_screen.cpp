@@ -4,11 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "ui/line_field_editor.h"
+#include "astro/natal_file/coordinates.h"
+#include "astro/natal_file/text_fields.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "astro/coordinates.h"
-#include "astro/text_fields.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/sibling_screen.h"
@@ -19,6 +18,7 @@
 #include "siblings/rezazeva/zone_fields.h"
 #include "ui/colours.h"
 #include "ui/confirm_box.h"
+#include "ui/line_field_editor.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
 

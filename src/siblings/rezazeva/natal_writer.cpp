@@ -1,5 +1,6 @@
 #include "siblings/rezazeva/natal_writer.h"
 
+#include "astro/natal_chart.h"
 #include "siblings/common/file_texts.h"
 
 namespace orbidex::rezazeva {

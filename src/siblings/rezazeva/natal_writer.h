@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "astro/natal_file/natal_file.h"
 #include "platform/dos_files.h"
-#include "astro/natal_record.h"
 
 namespace orbidex::rezazeva {
 

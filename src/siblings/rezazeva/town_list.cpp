@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "astro/natal_file/coordinates.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "astro/coordinates.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "holidays/holiday_dates.h"
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 #include "astro/positions_file.h"
+#include "holidays/holiday_dates.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/planner_calendar.h"
 

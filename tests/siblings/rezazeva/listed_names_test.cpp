@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
+#include "astro/natal_chart.h"
 #include "natal/natal_directory.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/keys.h"
-#include "astro/natal_record.h"
 #include "siblings/common/base_names.h"
 #include "siblings/dovoziri/planet_locations.h"
 #include "siblings/rezazeva/natal_form_screen.h"

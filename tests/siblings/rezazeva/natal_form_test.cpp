@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "astro/natal_chart.h"
 #include "siblings/rezazeva/natal_form.h"
 #include "siblings/rezazeva/sample_persons.h"
 #include "support/headless.h"

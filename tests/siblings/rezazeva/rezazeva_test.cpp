@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "astro/natal_chart.h"
+#include "astro/natal_file/text_fields.h"
 #include "platform/keys.h"
-#include "astro/text_fields.h"
 #include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form_screen.h"
 #include "siblings/rezazeva/natal_writer.h"

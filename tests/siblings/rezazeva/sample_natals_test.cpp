@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "astro/coordinates.h"
-#include "astro/natal_record.h"
+#include "astro/natal_file/coordinates.h"
+#include "astro/natal_file/natal_file.h"
 #include "siblings/rezazeva/zone_fields.h"
 #include "support/headless.h"
 

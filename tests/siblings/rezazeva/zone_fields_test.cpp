@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "astro/coordinates.h"
+#include "astro/natal_file/coordinates.h"
 
 namespace orbidex::rezazeva {
 namespace {

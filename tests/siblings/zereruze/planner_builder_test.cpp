@@ -5,6 +5,7 @@
 #include <filesystem>
 #include "holidays/holiday_editor.h"
 
+#include "astro/natal_chart.h"
 #include "planner_fixtures.h"
 #include "platform/keys.h"
 #include "platform/linux/archivers.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "astro/natal_record.h"
+#include "astro/natal_chart.h"
 #include "astro/personal_events.h"
 #include "astro/positions_file.h"
 #include "siblings/zereruze/page.h"

@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "planner_fixtures.h"
+#include "astro/natal_chart.h"
 #include "astro/zone_database.h"
+#include "planner_fixtures.h"
 #include "siblings/zereruze/planner_layout.h"
 
 namespace orbidex::zereruze {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "astro/natal_record.h"
+#include "astro/natal_file/natal_file.h"
 #include "astro/personal_events.h"
 #include "astro/positions_file.h"
 #include "siblings/zereruze/planner_pages.h"
