@@ -1,6 +1,7 @@
 // How long a yearly planner's positions take; the goal is well under a second.
 #include <benchmark/benchmark.h>
 
+#include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 
 namespace {

@@ -2,8 +2,9 @@
 // ten bodies at local noon at the place of use, the Moon's phase, the day's
 // events to the minute of the local clock, and the clock's changes; for the
 // person, the transits to the birth chart, the Moon's void of course and the
-// passages within orb. The text format is described in
-// docs/positions-file.md.
+// passages within orb: the records, and the file's writer and reader. They
+// are computed by astro/planner_positions.h and astro/personal_events.h.
+// The text format is described in docs/positions-file.md.
 #pragma once
 
 #include <array>
@@ -11,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "astro/ephemeris.h"
 #include "astro/local_clock.h"
+#include "astro/natal_file/calendar.h"
 #include "astro/natal_file/natal_file.h"
+#include "astro/natal_file/zodiac.h"
 #include "astro/personal_records.h"
 
 namespace orbidex::astro {
@@ -97,13 +99,6 @@ int PeriodDayCount(int plannerMonth, int plannerYear);
 // The zone field of a positions file for a natal file's zone of use: the
 // name when it is one, else empty.
 std::string PositionsZoneName(const NatalDetails& details);
-
-// Computes every day of the period of the details' planner on the clock of
-// the place of use (ClockOfPlace). Values are kept to the six decimals the
-// file holds, so the file reads back equal. False with a message when the
-// details are invalid or the ephemeris fails.
-bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
-                             PlannerPositions& positions, std::string& error);
 
 // "SMITH" -> "SMITH.POS".
 std::string PositionsFileName(std::string_view baseName);

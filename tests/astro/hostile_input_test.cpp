@@ -14,6 +14,7 @@
 
 #include "astro/natal_chart.h"
 #include "astro/personal_events.h"
+#include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 #include "sample_details.h"
 #include "support/hostile_bytes.h"

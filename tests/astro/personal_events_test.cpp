@@ -11,6 +11,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "astro/personal_events.h"
 #include "astro/personal_lines.h"
+#include "astro/planner_positions.h"
 #include "astro/void_of_course.h"
 #include "sample_details.h"
 

@@ -10,6 +10,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "astro/personal_events.h"
 #include "astro/personal_lines.h"
+#include "astro/planner_positions.h"
 #include "astro/zone_database.h"
 
 namespace orbidex::astro {

@@ -19,6 +19,7 @@
 #include "astro/natal_chart.h"
 #include "astro/natal_file/natal_points.h"
 #include "astro/personal_events.h"
+#include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 
 namespace orbidex::astro {

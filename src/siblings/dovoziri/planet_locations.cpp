@@ -5,6 +5,7 @@
 
 #include "astro/natal_file/coordinates.h"
 #include "astro/personal_events.h"
+#include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 #include "platform/errors.h"
 #include "siblings/common/base_names.h"

@@ -2,6 +2,7 @@
 // sample planner.
 #include <gtest/gtest.h>
 
+#include "astro/planner_positions.h"
 #include "planner_fixtures.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/us_holidays.h"

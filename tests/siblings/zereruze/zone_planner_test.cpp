@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "astro/natal_chart.h"
+#include "astro/planner_positions.h"
 #include "astro/zone_database.h"
 #include "planner_fixtures.h"
 #include "siblings/zereruze/planner_layout.h"

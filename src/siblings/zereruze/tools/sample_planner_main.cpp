@@ -9,6 +9,7 @@
 
 #include "astro/natal_file/natal_file.h"
 #include "astro/personal_events.h"
+#include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 #include "siblings/zereruze/planner_pages.h"
 

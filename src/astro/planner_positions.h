@@ -1,0 +1,23 @@
+// The sky of a planner's period, computed on the ephemeris: for every day
+// the ten bodies at local noon at the place of use, the Moon's phase, and
+// the day's ingresses, phases and stations found to the minute, on the
+// clock of the place. What it finds is written as the positions file
+// (astro/positions_file.h).
+#pragma once
+
+#include <string>
+
+#include "astro/local_clock.h"
+#include "astro/natal_file/natal_file.h"
+#include "astro/positions_file.h"
+
+namespace orbidex::astro {
+
+// Computes every day of the period of the details' planner on the clock of
+// the place of use (ClockOfPlace). Values are kept to the six decimals the
+// file holds, so the file reads back equal. False with a message when the
+// details are invalid or the ephemeris fails.
+bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
+                             PlannerPositions& positions, std::string& error);
+
+}  // namespace orbidex::astro
