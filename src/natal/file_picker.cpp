@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "astro/natal_file/natal_file.h"
 #include "natal/natal_directory.h"
 #include "natal/picker_screen.h"
 #include "platform/keys.h"
@@ -113,7 +114,7 @@ std::string FilePicker(Shell& shell, bool relistOnWildcard, std::string& pattern
       EraseMarker(shell, at.pickerRow);
       const std::string name = ReadTypedName(shell, key);
       if (!relistOnWildcard || !HasWildcard(name)) return Leave(shell, name);
-      pattern = TrimRight(name) + ".NAT";
+      pattern = astro::NatalFileName(name);
       ListAndSort(shell, pattern);
       ShowList(shell, title, at);
     } else {

@@ -125,7 +125,7 @@ void MultiFilePicker(Shell& shell, std::string& pattern, std::string_view title)
         screen.ResetScrollArea();
         EraseMarker(shell, at.pickerRow);
         const std::string name = ReadTypedName(shell, key);
-        if (HasWildcard(name)) pattern = TrimRight(name) + ".NAT";
+        if (HasWildcard(name)) pattern = astro::NatalFileName(name);
         relist = true;
       }
     }
@@ -133,7 +133,7 @@ void MultiFilePicker(Shell& shell, std::string& pattern, std::string_view title)
 }
 
 void BuildBatchList(Shell& shell) {
-  std::string pattern = "*.NAT";
+  std::string pattern = astro::NatalFileName("*");
   MultiFilePicker(shell, pattern, " mark filenames of planners to prepare ");
 
   std::string contents;

@@ -97,7 +97,7 @@ void PrintNatalChart(Shell& shell) {
   shell.state.MenuOnScreen = -1;
   SelectColours(shell, ColourRole::Normal);
   shell.screen().WriteAt(25, 18, " ");
-  std::string pattern = "*.NAT";
+  std::string pattern = astro::NatalFileName("*");
   const std::string picked =
       FilePicker(shell, false, pattern, " enter filename for chart to print ");
   if (!picked.empty()) {

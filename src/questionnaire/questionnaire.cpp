@@ -67,7 +67,7 @@ void UnbelieverQuestionnaire(Shell& shell) {
   shell.state.MenuOnScreen = -1;
   SelectColours(shell, ColourRole::Normal);
   shell.screen().WriteAt(25, 18, " ");
-  std::string pattern = "*.NAT";
+  std::string pattern = astro::NatalFileName("*");
   const std::string baseName =
       FilePicker(shell, false, pattern, " enter filename for `Horoscopes for the unbeliever' ");
   if (baseName.empty()) return;

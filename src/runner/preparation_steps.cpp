@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "astro/natal_file/natal_file.h"
 #include "natal/file_picker.h"
 #include "runner/sibling_programs.h"
 #include "ui/colours.h"
@@ -25,7 +26,7 @@ std::string Tail(std::string_view rest) { return std::string(ResumeMark) + std::
 }  // namespace
 
 void SpecifyPersonalDetails(Shell& shell) {
-  std::string pattern = "*.NAT";
+  std::string pattern = astro::NatalFileName("*");
   const std::string picked = FilePicker(shell, true, pattern, kPickerTitle);
   shell.currentNatalName = picked;
   if (!picked.empty()) {

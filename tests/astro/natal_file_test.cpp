@@ -241,7 +241,7 @@ TEST(NatalFile, TheEphemerisTextsStandInTheirLines) {
 }
 
 // A base name as typed or as a padded table entry holds it: only trailing
-// blanks are left out.
+// blanks are left out. A typed wildcard makes the pattern of a listing.
 TEST(NatalFile, FileNameOfABaseName) {
   const struct {
     const char* base;
@@ -254,6 +254,8 @@ TEST(NatalFile, FileNameOfABaseName) {
       {"SMITH\t", "SMITH\t.NAT"},
       {"        ", ".NAT"},
       {"", ".NAT"},
+      {"*", "*.NAT"},
+      {"SM?TH*  ", "SM?TH*.NAT"},
   };
   for (const auto& c : cases) EXPECT_EQ(NatalFileName(c.base), c.file) << '"' << c.base << '"';
 }
