@@ -4,7 +4,7 @@
 # the shared start-up; none of them links the menus.
 
 # The astronomy and file-format library; it alone links the Swiss Ephemeris.
-orbidex_library(orbidex_astro astro DEPENDS orbidex_platform PkgConfig::SWE)
+orbidex_library(orbidex_astro astro DEPENDS orbidex_print_layout PkgConfig::SWE)
 orbidex_library(orbidex_sibling_ui siblings/common DEPENDS orbidex_ui orbidex_astro)
 
 # rezazeva: the natal-details program.

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/cp437.h"
 #include "astro/coordinates.h"
 #include "astro/natal_record.h"
 #include "astro/planet_angles.h"
 #include "astro/text_fields.h"
+#include "platform/cp437.h"
+#include "print_layout/glyph_codes.h"
 
 namespace orbidex::astro {
 

@@ -38,11 +38,6 @@ std::string_view SignName(int sign);
 int BodyFromName(std::string_view name);
 int SignFromName(std::string_view name);
 
-// The booklet softfont's glyph codes: body b (0 = Sun) is 168 + b, sign s
-// (1 = Aries) is 223 + s.
-inline char BodyGlyph(int body) { return static_cast<char>(168 + body); }
-inline char SignGlyph(int sign) { return static_cast<char>(223 + sign); }
-
 // Angles.
 double NormalizeDegrees(double degrees);  // into [0, 360)
 double SignedAngle(double degrees);       // into (-180, 180]

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "sample_details.h"
 #include "astro/text_fields.h"
+#include "print_layout/glyph_codes.h"
+#include "sample_details.h"
 
 namespace orbidex::astro {
 namespace {
