@@ -79,12 +79,10 @@ std::string Download(const SizeBytes& size) {
   return size.fontFile.empty() ? "" : test::ExpectedDownload(FontBytes(size.fontFile));
 }
 
-// The pages of a sheet side as a booklet of 80 pages folded from 20 sheets
-// holds them: the outermost sheet carries the first and last pages.
 std::string SheetBytes(const SizeBytes& size, char tag, char side, int sheet) {
-  const int outer = 2 * (sheet - 1);
-  const int left = side == 'A' ? kPages - outer : 2 + outer;
-  const int right = side == 'A' ? 1 + outer : kPages - 1 - outer;
+  const test::SheetRow& row = test::kBookletSheets[static_cast<std::size_t>(sheet - 1)];
+  const int left = side == 'A' ? row.leftA : row.leftB;
+  const int right = side == 'A' ? row.rightA : row.rightB;
   return size.left + Page(tag, left) + size.right + Page(tag, right) +
          (side == 'A' && sheet == 1 ? size.fold : "") + "\f";
 }
