@@ -22,6 +22,23 @@ inline constexpr std::array<SheetRow, 20> kBookletSheets = {{
     {17, 48, 33, 34, 47}, {18, 46, 35, 36, 45}, {19, 44, 37, 38, 43}, {20, 42, 39, 40, 41},
 }};
 
+// What the planner job sends for each size letter, as the printer gets it.
+struct PlannerSizeBytes {
+  std::string fontFile;  // empty: no download
+  std::string setUp;
+  std::string left;
+  std::string right;
+  std::string fold;
+};
+inline const PlannerSizeBytes kBookletBytes{"ZODIAC.07L", "\x1b&l1o6d1e5.01C\x1b(1X",
+                                            "\x1b&a0c0r5L", "\x1b&a0c0r77L",
+                                            "\x1b*p1580x18Y\x1b*c1a2310b0P"};
+inline const PlannerSizeBytes kPocketBytes{"ZODIAC.05P", "\x1b&l0o6d3e3.692C\x1b(1X",
+                                           "\x1b&a0c0r21L", "\x1b&a0c0r82L",
+                                           "\x1b*p1224x18Y\x1b*c1a1710b0P"};
+inline const PlannerSizeBytes kWalletBytes{"ZODIAC.04P", "\x1b&l0o6d3e3.2C\x1b(1X", "\x1b&a0c0r21L",
+                                           "\x1b&a0c0r82L", "\x1b*p1224x18Y\x1b*c1a1470b0P"};
+
 // A small softfont download: a font header and a glyph for each printable
 // ASCII code, with every byte value somewhere in it (CR, LF, ESC, 0x1A and
 // NUL included), 2 000 to 3 000 bytes long so that it spans three blocks.
