@@ -5,7 +5,7 @@
 
 # The astronomy and file-format library; it alone links the Swiss Ephemeris.
 # The natal file's own library lies below it (CMakeLists.txt).
-orbidex_library(orbidex_astro astro DEPENDS orbidex_natal_file PkgConfig::SWE)
+orbidex_library(orbidex_astro astro DEPENDS orbidex_natal_file orbidex_print_layout PkgConfig::SWE)
 orbidex_library(orbidex_sibling_ui siblings/common DEPENDS orbidex_ui orbidex_astro)
 
 # rezazeva: the natal-details program.

@@ -8,7 +8,8 @@ find_file(ORBIDEX_TEXT_FACE DejaVuSansMono.ttf
 find_file(ORBIDEX_SYMBOL_FACE DejaVuSans.ttf
   PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)
 
-orbidex_library(orbidex_softfont tools/softfont DEPENDS orbidex_platform PkgConfig::FREETYPE)
+orbidex_library(orbidex_softfont tools/softfont
+  DEPENDS orbidex_print_layout PkgConfig::FREETYPE)
 orbidex_program(orbidex_make_softfonts tools/softfont/main/make_softfonts_main.cpp
   DEPENDS orbidex_softfont)
 
@@ -24,7 +25,7 @@ add_custom_target(softfonts ALL DEPENDS ${ORBIDEX_SOFTFONTS})
 
 # The check runs whenever a font or a printed file of the package changes.
 orbidex_program(orbidex_check_printed_codes tools/softfont/main/check_printed_codes_main.cpp
-  DEPENDS orbidex_softfont orbidex_zereruze)
+  DEPENDS orbidex_softfont)
 set(ORBIDEX_PRINTED_FILES ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07
   ${ORBIDEX_PACKAGE_DIR}/SAMPLE.NAT ${ORBIDEX_PACKAGE_DIR}/ANNA.NAT ${ORBIDEX_PACKAGE_DIR}/JONES.NAT)
 foreach(output ${ORBIDEX_PACKAGE_OUTPUTS})

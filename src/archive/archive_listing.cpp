@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "print/archiver_command.h"
 #include "print/printer_trouble.h"
+#include "print_layout/planner_shape.h"
 #include "ui/colours.h"
 #include "ui/texts.h"
 
@@ -12,9 +13,8 @@ namespace orbidex {
 namespace {
 
 constexpr std::string_view kListingFile = "PLANNERS.DIR";
-// Every planner file holds 80 pages of 74 records of 52 bytes.
-constexpr std::string_view kPlannerSize = "307840";
-constexpr std::string_view kPlannerSizeWithComma = "307,840";
+const std::string kPlannerSize = PlannerFileSizeText();
+const std::string kPlannerSizeWithComma = PlannerFileSizeGrouped();
 constexpr std::size_t kNameWindow = 12;
 
 // The archivers' listing commands, by archiveMethod.

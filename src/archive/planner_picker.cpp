@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "print/typed_number.h"
+#include "print_layout/print_set_ups.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -26,13 +27,6 @@ constexpr std::string_view kMonths =
     "SeptemberOctober  November December ";
 constexpr std::size_t kMonthWidth = 9;
 static_assert(kMonths.size() == 13 * kMonthWidth);
-
-struct SizeName {
-  char letter;
-  std::string_view text;
-};
-constexpr std::array<SizeName, 3> kSizeNames = {
-    {{'B', "Booklet"}, {'P', "Pocket"}, {'W', "Wallet"}}};
 
 constexpr std::string_view kHeader =
     " filename      person's name                             size      month     ";
@@ -210,10 +204,12 @@ PickerEnd PickerKeys(Shell& shell, std::string& pattern) {
 
 }  // namespace
 
-std::string_view PlannerSizeText(std::string_view extension) {
-  for (const SizeName& size : kSizeNames)
-    if (!extension.empty() && extension.front() == size.letter) return size.text;
-  return {};
+std::string PlannerSizeText(std::string_view extension) {
+  const PlannerSize* size = extension.empty() ? nullptr : PlannerSizeOf(extension.front());
+  if (!size) return {};
+  std::string text(size->name);
+  text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  return text;
 }
 
 std::string_view PlannerMonthText(std::string_view extension) {

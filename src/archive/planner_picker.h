@@ -21,7 +21,7 @@ void PlannerPicker(Shell& shell, std::string& pattern, std::string_view title);
 // The size a planner's extension letter stands for ("Booklet", "Pocket",
 // "Wallet"), empty for any other; and the month its two digits name
 // ("Yearly   " for 00, "January  " to "December "), empty above 12.
-std::string_view PlannerSizeText(std::string_view extension);
+std::string PlannerSizeText(std::string_view extension);
 std::string_view PlannerMonthText(std::string_view extension);
 
 }  // namespace orbidex

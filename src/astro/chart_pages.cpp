@@ -11,6 +11,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "astro/planet_angles.h"
 #include "platform/cp437.h"
+#include "print_layout/glyph_codes.h"
 
 namespace orbidex::astro {
 

@@ -18,10 +18,6 @@
 
 namespace orbidex::astro {
 
-// The booklet softfont's glyph codes: body b (0 = Sun) is 168 + b, sign s
-// (1 = Aries) is 223 + s.
-inline char BodyGlyph(int body) { return static_cast<char>(168 + body); }
-inline char SignGlyph(int sign) { return static_cast<char>(223 + sign); }
 
 // Ephemeris.
 enum class EphemerisSource {

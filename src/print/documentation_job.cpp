@@ -10,6 +10,7 @@
 #include "print/printer_prompt.h"
 #include "print/printer_trouble.h"
 #include "print/softfont_download.h"
+#include "print_layout/print_set_ups.h"
 
 namespace orbidex {
 
@@ -22,16 +23,14 @@ constexpr std::array<std::string_view, 9> kDocumentationFiles = {
 };
 
 void PrintDocumentationSet(Shell& shell) {
-  LoadSoftfont(shell, "ZODIAC.07P");
+  LoadSoftfont(shell, kDocumentSetUp.softfont);
 
   BeginJobScreen(shell, "Printing `Help and license information'.");
   EscTrapOn(shell);
   ShowPrintingStatusLine(shell);
   shell.keys().Present();
 
-  // Portrait, top margin 2 lines, lines 5.8/48 inch apart; the softfont;
-  // the left margin at column 15.
-  PrintText(shell, Pcl("&l0o2e5.8C") + Pcl("(1X") + Pcl("&a0c0r15L"));
+  PrintText(shell, DocumentSetUpText());
   for (std::size_t i = 0; i < kDocumentationFiles.size(); ++i) {
     if (i > 0 && shell.print.PrintCancelled) break;
     PrintFileRaw(shell, kDocumentationFiles[i]);

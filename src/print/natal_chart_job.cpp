@@ -12,6 +12,8 @@
 #include "print/printer_prompt.h"
 #include "print/printer_trouble.h"
 #include "print/softfont_download.h"
+#include "print_layout/planner_shape.h"
+#include "print_layout/print_set_ups.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -50,23 +52,22 @@ void PrintChartPage(Shell& shell, const std::vector<std::string>& lines, std::si
 }
 
 void PrintSideA(Shell& shell, const std::vector<std::string>& lines) {
-  // Landscape, 6 lines per inch, top margin 1 line, lines 5.01/48 inch
-  // apart; the softfont; the right half first, from column 77.
-  PrintText(shell, Pcl("&l1o6d1e5.01C") + Pcl("(1X") + Pcl("&a0c0r77L"));
+  // The right half first.
+  PrintText(shell, ChartSetUp());
   PrintChartPage(shell, lines, kSkippedLines, true);
-  PrintText(shell, Pcl("&a0c0r5L"));
+  PrintText(shell, kBookletSize.leftPage);
   PrintChartPage(shell, lines, kSkippedLines + kPageLines, true);
   PrintText(shell, kFormFeed);
 }
 
 void PrintSideB(Shell& shell, const std::vector<std::string>& lines) {
-  PrintText(shell, Pcl("&a0c0r5L"));
+  PrintText(shell, kBookletSize.leftPage);
   PrintChartPage(shell, lines, kSkippedLines + 2 * kPageLines, false);
   PrintText(shell, kFormFeed);
 }
 
 void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::string>& lines) {
-  LoadSoftfont(shell, "ZODIAC.07L");
+  LoadSoftfont(shell, kBookletSize.softfont);
 
   BeginJobScreen(shell, "Printing Orbidex natal chart for " + picked);
   shell.keys().Present();

@@ -13,6 +13,8 @@
 #include "print/printer_trouble.h"
 #include "print/softfont_download.h"
 #include "print/typed_number.h"
+#include "print_layout/planner_shape.h"
+#include "print_layout/print_set_ups.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -22,62 +24,9 @@ namespace orbidex {
 
 namespace {
 
-constexpr int kSheets = 20;
-constexpr int kPageLines = 74;
-constexpr std::size_t kRecordBytes = 52;  // 50 characters of page text and CR LF
-constexpr std::size_t kTextBytes = 50;
 // A record that keeps lacking its CR LF is given up on after this many
 // rereads and printed as it was read.
 constexpr int kMostRereads = 9;
-
-constexpr int kSideA = 1;
-constexpr int kSideB = 2;
-
-// Booklet imposition: the left and right page of each sheet side, indexed
-// by (side - 1) * 20 + sheet; index 0 holds nothing.
-struct PageTables {
-  std::array<int, 2 * kSheets + 1> left{};
-  std::array<int, 2 * kSheets + 1> right{};
-};
-
-constexpr PageTables BuildPageTables() {
-  PageTables pages;
-  for (int q = 1; q <= kSheets; ++q) {
-    pages.left[q] = 82 - 2 * q;
-    pages.right[q] = 2 * q - 1;
-    pages.left[kSheets + q] = 2 * q;
-    pages.right[kSheets + q] = 81 - 2 * q;
-  }
-  return pages;
-}
-
-constexpr PageTables kPages = BuildPageTables();
-static_assert(kPages.left[1] == 80 && kPages.right[1] == 1 && kPages.left[kSheets + 1] == 2 &&
-              kPages.right[kSheets + 1] == 79 && kPages.left[kSheets] == 42 &&
-              kPages.right[2 * kSheets] == 41);
-
-// What each size letter sends, as the rests of PCL commands.
-struct PlannerSize {
-  std::string_view letter;
-  std::string_view font;
-  std::string_view pageSetUp;    // orientation, lines per inch, top margin, VMI
-  std::string_view leftMargin;   // the left page starts in this column
-  std::string_view rightMargin;  // and the right page in this one
-  std::string_view foldAt;       // the fold line's top, in dots
-  std::string_view foldBar;      // and the rectangle drawn there
-};
-
-constexpr std::array<PlannerSize, 3> kSizes = {{
-    {"B", "ZODIAC.07L", "&l1o6d1e5.01C", "5L", "77L", "*p1580x18Y", "*c1a2310b0P"},
-    {"P", "ZODIAC.05P", "&l0o6d3e3.692C", "21L", "82L", "*p1224x18Y", "*c1a1710b0P"},
-    {"W", "ZODIAC.04P", "&l0o6d3e3.2C", "21L", "82L", "*p1224x18Y", "*c1a1470b0P"},
-}};
-
-const PlannerSize* SizeFor(std::string_view letter) {
-  for (const PlannerSize& size : kSizes)
-    if (size.letter == letter) return &size;
-  return nullptr;
-}
 
 // The archivers' extraction commands, by archiveMethod.
 constexpr ArchiverCalls kExtractors = {{
@@ -91,9 +40,9 @@ struct PlannerJob {
   std::string fileName;
   std::string sizeLetter;
   // Empty for a size letter the job has no set-up for: bare lines.
-  std::string leftPosition;
-  std::string rightPosition;
-  std::string foldLine;
+  std::string_view leftPosition;
+  std::string_view rightPosition;
+  std::string_view foldLine;
   RawFile file;
   bool opened = false;
   bool extracted = false;  // this call took the file out of the archive
@@ -109,23 +58,22 @@ std::string Ask(Shell& shell, std::string_view question) {
   return shell.keys().ReadLine();
 }
 
-void SendUnlessEmpty(Shell& shell, const std::string& text) {
+void SendUnlessEmpty(Shell& shell, std::string_view text) {
   if (!text.empty()) PrintText(shell, text);
 }
 
 bool HasLineEnd(const std::string& record) {
-  return record.size() == kRecordBytes && record.ends_with(kPrinterLineEnd);
+  return record.size() == kPlannerRecordBytes && record.ends_with(kPrinterLineEnd);
 }
 
 // Reads record r (from 1) by its number and sends its text with CR LF.
 void SendRecord(Shell& shell, PlannerJob& job, int record) {
-  const auto offset =
-      static_cast<std::int64_t>(record - 1) * static_cast<std::int64_t>(kRecordBytes);
+  const auto offset = static_cast<std::int64_t>(record - 1) * kPlannerRecordBytes;
   std::string bytes;
   for (int rereads = 0;; ++rereads) {
     // A failed read has been reported by PrinterTrouble and is read again
     // without an "@"; the disk-media count already holds it.
-    const bool read = shell.Check(job.file.ReadAt(offset, kRecordBytes, bytes));
+    const bool read = shell.Check(job.file.ReadAt(offset, kPlannerRecordBytes, bytes));
     if (read && HasLineEnd(bytes)) {
       PrintText(shell, bytes);
       return;
@@ -139,22 +87,22 @@ void SendRecord(Shell& shell, PlannerJob& job, int record) {
     // Lets ESC cancel a reread that will not end well.
     shell.keys().Pump();
   }
-  bytes.resize(std::min(bytes.size(), kTextBytes));
+  bytes.resize(std::min<std::size_t>(bytes.size(), kPlannerLineWidth));
   bytes += kPrinterLineEnd;
   PrintText(shell, bytes);
 }
 
 void SendPage(Shell& shell, PlannerJob& job, int page) {
-  for (int line = 1; line <= kPageLines; ++line)
-    SendRecord(shell, job, (page - 1) * kPageLines + line);
+  for (int line = 1; line <= kPlannerPageLines; ++line)
+    SendRecord(shell, job, (page - 1) * kPlannerPageLines + line);
 }
 
 void SendSheet(Shell& shell, PlannerJob& job, int side, int sheet) {
-  const auto index = static_cast<std::size_t>((side - 1) * kSheets + sheet);
+  const SheetPages pages = PagesOnSheet(side, sheet);
   SendUnlessEmpty(shell, job.leftPosition);
-  SendPage(shell, job, kPages.left[index]);
+  SendPage(shell, job, pages.left);
   SendUnlessEmpty(shell, job.rightPosition);
-  SendPage(shell, job, kPages.right[index]);
+  SendPage(shell, job, pages.right);
   if (side == kSideA && sheet == 1) SendUnlessEmpty(shell, job.foldLine);
   PrintText(shell, kFormFeed);
 }
@@ -219,7 +167,7 @@ void PrintRun(Shell& shell, PlannerJob& job, int side, int first, int last) {
   const std::string letter = side == kSideA ? "A" : "B";
   screen.WriteLine("Printing side " + letter + " of " + job.fileName + ", sheet number:");
 
-  for (int sheet = std::max(first, 1); sheet <= std::min(last, kSheets); ++sheet) {
+  for (int sheet = std::max(first, 1); sheet <= std::min(last, kPlannerSheets); ++sheet) {
     SelectColours(shell, ColourRole::Title);
     if (shell.print.PrintCancelled) break;
     screen.Write(ShellNumber(sheet));
@@ -244,12 +192,12 @@ bool RunSide(Shell& shell, PlannerJob& job, int side) {
   Console& screen = shell.screen();
   const std::string letter = side == kSideA ? "A" : "B";
   for (;;) {
-    screen.WriteLine("Printing goes from sheet 1 to sheet " + std::to_string(kSheets) + ".");
+    screen.WriteLine("Printing goes from sheet 1 to sheet " + std::to_string(kPlannerSheets) + ".");
     screen.Write("Restart at what sheet of side " + letter);
     const std::string restart = Ask(shell, " (press ENTER for all, type 0 for none): ");
     if (restart == "0") return true;
     int first = 1;
-    int last = kSheets;
+    int last = kPlannerSheets;
     if (!restart.empty()) {
       first = RoundedWhole(TypedValue(restart));
       const std::string count = Ask(shell, "How many (press ENTER for all): ");
@@ -294,17 +242,17 @@ bool PrintCopy(Shell& shell, PlannerJob& job, int copy) {
 }
 
 void SetUpSize(Shell& shell, PlannerJob& job) {
-  const PlannerSize* size = SizeFor(job.sizeLetter);
+  const PlannerSize* size = job.sizeLetter.size() == 1 ? PlannerSizeOf(job.sizeLetter[0]) : nullptr;
   if (job.sizeLetter != shell.print.LoadedPlannerFont) {
     shell.print.LoadedPlannerFont = job.sizeLetter;
-    if (size) LoadSoftfont(shell, size->font);
+    if (size) LoadSoftfont(shell, size->softfont);
   }
   if (!size) return;
   UseModuleErrorHandler(shell);
-  PrintText(shell, Pcl(size->pageSetUp) + Pcl("(1X"));
-  job.leftPosition = Pcl("&a0c0r" + std::string(size->leftMargin));
-  job.rightPosition = Pcl("&a0c0r" + std::string(size->rightMargin));
-  job.foldLine = Pcl(size->foldAt) + Pcl(size->foldBar);
+  PrintText(shell, std::string(size->pageSetUp) + std::string(kSelectSoftfont));
+  job.leftPosition = size->leftPage;
+  job.rightPosition = size->rightPage;
+  job.foldLine = size->foldLine;
 }
 
 void EndJob(Shell& shell, PlannerJob& job) {

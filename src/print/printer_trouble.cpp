@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "print/printer_channel.h"
+#include "print_layout/print_set_ups.h"
 #include "ui/sounds.h"
 
 namespace orbidex {
@@ -63,7 +64,7 @@ void PrinterTrouble(Shell& shell, int code) {
   screen.Locate(row, column);
   shell.keys().Present();
 
-  PrintText(shell, Pcl("(1X"));
+  PrintText(shell, kSelectSoftfont);
   print.troubleShowing = false;
 }
 

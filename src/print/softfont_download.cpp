@@ -5,6 +5,7 @@
 #include "print/print_file_raw.h"
 #include "print/printer_channel.h"
 #include "print/printer_trouble.h"
+#include "print_layout/print_set_ups.h"
 #include "ui/colours.h"
 #include "ui/texts.h"
 
@@ -22,12 +23,11 @@ void LoadSoftfont(Shell& shell, std::string_view name) {
   shell.keys().Present();
 
   UsePrinterTrouble(shell);
-  // Printer reset, all soft fonts deleted, the next font gets ID 1.
-  PrintText(shell, Pcl("E") + Pcl("*c0F") + Pcl("*c1D"));
+  PrintText(shell, kSoftfontReset);
   PrintFileRaw(shell, shell.options.fontDirectory + std::string(name));
-  // Made permanent, so that it outlives the resets of later jobs. The
-  // copy has put the module handler back: a failure here is only recorded.
-  PrintText(shell, Pcl("*c5F"));
+  // The copy has put the module handler back: a failure here is only
+  // recorded.
+  PrintText(shell, kSoftfontKeep);
   UseModuleErrorHandler(shell);
 }
 

@@ -9,6 +9,7 @@
 #include "print/printer_channel.h"
 #include "print/printer_prompt.h"
 #include "print/softfont_download.h"
+#include "print_layout/print_set_ups.h"
 #include "questionnaire/front_text.h"
 #include "questionnaire/natal_signs.h"
 #include "questionnaire/test_case_block.h"
@@ -21,10 +22,10 @@ namespace orbidex {
 
 namespace {
 
-// The two halves of a side, each from the top: left margin at column 5 or
-// at column 77.
-std::string LeftHalf() { return Pcl("&a0c0r5L"); }
-std::string RightHalf() { return Pcl("&a0c0r77L"); }
+// The two halves of a side, each from the top, where the booklet's pages
+// stand.
+constexpr std::string_view kLeftHalf = kBookletSize.leftPage;
+constexpr std::string_view kRightHalf = kBookletSize.rightPage;
 
 void PrintLines(Shell& shell, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) PrintLine(shell, line);
@@ -36,13 +37,11 @@ void PrintBlock(Shell& shell, const TestCases& cases, int c) {
 
 // Left half test cases 6 and 7; right half the front text and test case 1.
 void PrintSideA(Shell& shell, const TestCases& cases) {
-  // Landscape, 6 lines per inch, a top margin of one line, lines 5.01/48
-  // inch apart, and the softfont.
-  PrintLine(shell, Pcl("&l1o6d1e5.01C") + Pcl("(1X") + LeftHalf());
+  PrintLine(shell, QuestionnaireSetUp());
   PrintLine(shell, "");
   PrintBlock(shell, cases, 6);
   PrintBlock(shell, cases, 7);
-  PrintLine(shell, RightHalf());
+  PrintLine(shell, kRightHalf);
   PrintLines(shell, FrontText(cases));
   PrintBlock(shell, cases, 1);
   PrintText(shell, kFormFeed);
@@ -50,11 +49,11 @@ void PrintSideA(Shell& shell, const TestCases& cases) {
 
 // Left half test cases 2 and 3, right half 4 and 5.
 void PrintSideB(Shell& shell, const TestCases& cases) {
-  PrintLine(shell, LeftHalf());
+  PrintLine(shell, kLeftHalf);
   PrintLine(shell, "");
   PrintBlock(shell, cases, 2);
   PrintBlock(shell, cases, 3);
-  PrintLine(shell, RightHalf());
+  PrintLine(shell, kRightHalf);
   PrintLine(shell, "");
   PrintBlock(shell, cases, 4);
   PrintBlock(shell, cases, 5);
@@ -81,7 +80,7 @@ void UnbelieverQuestionnaire(Shell& shell) {
     return;
   }
   if (!PreparePrinterPrompt(shell, "Ready to print `Horoscopes for the unbeliever'.")) return;
-  LoadSoftfont(shell, "ZODIAC.07L");
+  LoadSoftfont(shell, kBookletSize.softfont);
   // Below the softfont's line.
   SelectColours(shell, ColourRole::Normal);
   shell.screen().WriteAt(6, 21, "Printing   Horoscopes for the Unbeliever");

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "print_layout/glyph_codes.h"
+
 namespace orbidex {
 
 namespace {
@@ -423,12 +425,9 @@ std::string_view ReadingText(int group, int sign) {
   return kReadingTable[static_cast<std::size_t>((group - 1) * kSigns + sign - 1)];
 }
 
-std::string SignGlyph(int sign) { return std::string(1, static_cast<char>(223 + sign)); }
-
-std::string BodyGlyph(int group) {
-  return std::string(1, static_cast<char>(167 + GroupBody(group)));
-}
-
 int GroupBody(int group) { return group == 1 ? 1 : group + 1; }
+
+// The natal file counts its bodies from 1, the glyphs from the Sun as 0.
+char GroupGlyph(int group) { return BodyGlyph(GroupBody(group) - 1); }
 
 }  // namespace orbidex

@@ -1,6 +1,5 @@
 // The 120 horoscope readings of the questionnaire: 10 groups of 12, one
-// reading for each sign a body can stand in, and the glyph codes the zodiac
-// softfont prints for signs and bodies.
+// reading for each sign a body can stand in, and the body each group reads.
 #pragma once
 
 #include <string>
@@ -17,12 +16,10 @@ inline constexpr int kSigns = 12;
 // degrees of longitude); empty outside 1..10 and 1..12.
 std::string_view ReadingText(int group, int sign);
 
-// The one-character glyph of sign 1..12 (codes 224 to 235).
-std::string SignGlyph(int sign);
-// The glyph of the body a printed group 1..9 reads: the first natal body
-// for group 1 (code 168), body g + 1 for group g (codes 170 to 177).
-std::string BodyGlyph(int group);
-// The natal body (1..10) whose longitude chooses the reading of a group.
+// The natal body (1..10) whose longitude chooses the reading of a group:
+// the first for group 1, body g + 1 for group g.
 int GroupBody(int group);
+// That body's glyph (the Sun's for group 1, Venus' to Pluto's for 2 to 9).
+char GroupGlyph(int group);
 
 }  // namespace orbidex

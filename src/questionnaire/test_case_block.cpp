@@ -1,6 +1,7 @@
 #include "questionnaire/test_case_block.h"
 
 #include "platform/cp437.h"
+#include "print_layout/glyph_codes.h"
 #include "questionnaire/word_wrap.h"
 
 namespace orbidex {
@@ -14,7 +15,8 @@ constexpr std::size_t kTextColumn = 3;  // 0-based: a reading starts at characte
 }  // namespace
 
 std::string ReadingLineText(int group, int sign) {
-  return "(" + BodyGlyph(group) + SignGlyph(sign) + ") " + std::string(ReadingText(group, sign));
+  return std::string("(") + GroupGlyph(group) + SignGlyph(sign) + ") " +
+         std::string(ReadingText(group, sign));
 }
 
 std::vector<std::string> TestCaseBlock(const TestCases& cases, int c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "print_layout/glyph_codes.h"
 #include "questionnaire/natal_signs.h"
 
 namespace orbidex {

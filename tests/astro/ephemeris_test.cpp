@@ -168,10 +168,6 @@ TEST(Angles, SignsHousesAndDegrees) {
   DegreesInSign(59.9999999, degrees, minutes);
   EXPECT_EQ(degrees, 29);
   EXPECT_EQ(minutes, 59);
-  EXPECT_EQ(BodyGlyph(kSun), static_cast<char>(168));
-  EXPECT_EQ(BodyGlyph(kPluto), static_cast<char>(177));
-  EXPECT_EQ(SignGlyph(1), static_cast<char>(224));
-  EXPECT_EQ(SignGlyph(12), static_cast<char>(235));
 }
 
 TEST(Coordinates, TypedPlacesAndOffsets) {

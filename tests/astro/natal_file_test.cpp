@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "sample_details.h"
 #include "support/headless.h"
+#include "print_layout/glyph_codes.h"
 
 namespace orbidex::astro {
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/zoo_archive.h"
 #include "platform/zoo_listing.h"
 #include "shell_screens.h"
+#include "support/print_fixtures.h"
 #include "terminal_harness.h"
 
 namespace orbidex::e2e {
@@ -347,42 +348,17 @@ TEST_F(PlannerE2e, UnattendedProcessingBuildsTheMarkedPlannersIntoAZipArchive) {
   }
 }
 
-// What the planner job sends for each size letter, as the printer gets it.
-struct SizeStrings {
-  const char* font;
-  std::string setUp;
-  std::string left;
-  std::string right;
-  std::string fold;
-};
-
-const SizeStrings kBookletSize{"ZODIAC.07L", "\x1b&l1o6d1e5.01C\x1b(1X", "\x1b&a0c0r5L",
-                               "\x1b&a0c0r77L", "\x1b*p1580x18Y\x1b*c1a2310b0P"};
-const SizeStrings kPocketSize{"ZODIAC.05P", "\x1b&l0o6d3e3.692C\x1b(1X", "\x1b&a0c0r21L",
-                              "\x1b&a0c0r82L", "\x1b*p1224x18Y\x1b*c1a1710b0P"};
-const SizeStrings kWalletSize{"ZODIAC.04P", "\x1b&l0o6d3e3.2C\x1b(1X", "\x1b&a0c0r21L",
-                              "\x1b&a0c0r82L", "\x1b*p1224x18Y\x1b*c1a1470b0P"};
-
-std::string FontDownload(const std::string& font) {
-  return "\x1b"
-         "E"
-         "\x1b*c0F"
-         "\x1b*c1D" +
-         font + "\x1b*c5F";
-}
-
-// One copy of a planner file, both sides, in booklet order: sheet q holds
-// pages 81 - (2q - 1) and 2q - 1 on side A, 2q and 81 - 2q on side B.
-std::string PrintedCopy(const std::string& planner, const SizeStrings& size) {
+// One copy of a planner file, both sides, in booklet order.
+std::string PrintedCopy(const std::string& planner, const test::PlannerSizeBytes& size) {
   const auto page = [&planner](int p) {
     return planner.substr(static_cast<std::size_t>(p - 1) * 74 * 52, 74 * 52);
   };
   std::string out;
-  for (int q = 1; q <= 20; ++q)
-    out += size.left + page(81 - (2 * q - 1)) + size.right + page(2 * q - 1) +
-           (q == 1 ? size.fold : "") + "\f";
-  for (int q = 1; q <= 20; ++q)
-    out += size.left + page(2 * q) + size.right + page(81 - 2 * q) + "\f";
+  for (const test::SheetRow& row : test::kBookletSheets)
+    out += size.left + page(row.leftA) + size.right + page(row.rightA) +
+           (row.sheet == 1 ? size.fold : "") + "\f";
+  for (const test::SheetRow& row : test::kBookletSheets)
+    out += size.left + page(row.leftB) + size.right + page(row.rightB) + "\f";
   return out;
 }
 
@@ -485,9 +461,10 @@ TEST_P(PlannerPrintE2e, PlannersBuiltUnattendedAreListedAnnotatedMarkedAndPrinte
   const std::string jones = MemberOf(archive, method, "JONES.W03");
   ASSERT_EQ(anna.size(), 307840u);
   ASSERT_EQ(jones.size(), 307840u);
-  const std::string expected = FontDownload(Read("ZODIAC.05P")) + kPocketSize.setUp +
-                               PrintedCopy(anna, kPocketSize) + FontDownload(Read("ZODIAC.04P")) +
-                               kWalletSize.setUp + PrintedCopy(jones, kWalletSize);
+  const std::string expected = test::ExpectedDownload(Read(test::kPocketBytes.fontFile)) +
+                               test::kPocketBytes.setUp + PrintedCopy(anna, test::kPocketBytes) +
+                               test::ExpectedDownload(Read(test::kWalletBytes.fontFile)) +
+                               test::kWalletBytes.setUp + PrintedCopy(jones, test::kWalletBytes);
   const std::string printed = Read("LPT1.PRN");
   EXPECT_EQ(printed.size(), expected.size());
   EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the planners' stream";
@@ -513,8 +490,8 @@ TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
   ASSERT_TRUE(term.WaitFor(MenuShows(kMainMenuTitle, 11), "the main menu again", kComputing));
 
   EXPECT_TRUE(Exists("SAMPLE.B07"));  // it was in the directory: kept
-  const std::string expected =
-      FontDownload(Read("ZODIAC.07L")) + kBookletSize.setUp + PrintedCopy(sample, kBookletSize);
+  const std::string expected = test::ExpectedDownload(Read(test::kBookletBytes.fontFile)) +
+                               test::kBookletBytes.setUp + PrintedCopy(sample, test::kBookletBytes);
   const std::string printed = Read("LPT1.PRN");
   EXPECT_EQ(printed.size(), expected.size());
   EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the sample planner's stream";

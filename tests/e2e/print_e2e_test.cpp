@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell_screens.h"
+#include "support/print_fixtures.h"
 #include "terminal_harness.h"
 
 namespace orbidex::e2e {
@@ -44,14 +45,6 @@ std::string SoftfontIn(const TempPackageDir& package, const std::string& name) {
     std::ofstream(package / name, std::ios::binary) << font;
   }
   return ReadFile(package / name);
-}
-
-std::string Download(const std::string& font) {
-  return "\x1b"
-         "E"
-         "\x1b*c0F"
-         "\x1b*c1D" +
-         font + "\x1b*c5F";
 }
 
 // The lines of a CR LF text file.
@@ -117,13 +110,13 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   EXPECT_TRUE(ScreenContains("Printing Orbidex natal chart for SAMPLE")(term));
   const std::string sideA = "\x1b&l1o6d1e5.01C\x1b(1X\x1b&a0c0r77L" + ChartPage(natal, 49, true) +
                             "\x1b&a0c0r5L" + ChartPage(natal, 123, true) + "\f";
-  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), Download(font) + sideA);
+  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), test::ExpectedDownload(font) + sideA);
 
   // Not an interruptible job: ESC is only the key that goes on to side B.
   term.Press(Key::Esc);
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, kNatalChartRow), "the menu again"));
   const std::string sideB = "\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
-  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), Download(font) + sideA + sideB);
+  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), test::ExpectedDownload(font) + sideA + sideB);
 }
 
 const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
@@ -180,7 +173,8 @@ class SlowPrinter {
 // the download and the page set-up, [k] that and the first k documents.
 std::vector<std::string> DocumentationStreams(const TempPackageDir& package,
                                               const std::string& font) {
-  std::vector<std::string> streams = {Download(font) + "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
+  std::vector<std::string> streams = {test::ExpectedDownload(font) +
+                                      "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
   for (const char* name : kDocuments) streams.push_back(streams.back() + ReadFile(package / name));
   return streams;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell_screens.h"
+#include "support/print_fixtures.h"
 #include "support/questionnaire_sheet.h"
 #include "terminal_harness.h"
 
@@ -47,12 +48,7 @@ TEST(UnbelieverE2e, ASamplePersonsQuestionnaireGoesToLpt1PrnOnBothSides) {
   TempPackageDir package;
   const std::string font = ReadFile(package / "ZODIAC.07L");
   ASSERT_FALSE(font.empty()) << "the build puts the booklet softfont in the package";
-  const std::string download =
-      "\x1b"
-      "E"
-      "\x1b*c0F"
-      "\x1b*c1D" +
-      font + "\x1b*c5F";
+  const std::string download = test::ExpectedDownload(font);
   std::unique_ptr<TerminalSession> session;
   ASSERT_TRUE(StartAtMainMenu(session, package));
   TerminalSession& term = *session;

@@ -78,7 +78,8 @@ class PlannerSheet : public ::testing::TestWithParam<SheetCase> {
  protected:
   std::string Start() const {
     const PlannerSize& size = *PlannerSizeOf(GetParam().letter);
-    return SoftfontDownload(PackageFile(GetParam().font)) + std::string(size.setUp);
+    return SoftfontDownload(PackageFile(GetParam().font)) + std::string(size.pageSetUp) +
+           std::string(kSelectSoftfont);
   }
   const PlannerSize& Size() const { return *PlannerSizeOf(GetParam().letter); }
 };
@@ -107,7 +108,7 @@ TEST_P(PlannerSheet, LeftMarginIsColumnsOfTheFontsPitch) {
 TEST_P(PlannerSheet, SeventyFourLinesStepByTheVmiOnOneSide) {
   const SheetCase& c = GetParam();
   std::string page = std::string(Size().leftPage);
-  for (int line = 0; line < kPageLines; ++line) page += kRule.substr(0, 1) + "\r\n";
+  for (int line = 0; line < kPlannerPageLines; ++line) page += kRule.substr(0, 1) + "\r\n";
   const PrintedStream printed = Print(Start() + page + "\f");
   ASSERT_EQ(printed.sides.size(), 1u);
   const PageImage& side = printed.sides[0];
@@ -115,8 +116,8 @@ TEST_P(PlannerSheet, SeventyFourLinesStepByTheVmiOnOneSide) {
   std::vector<int> strokes;  // the first row of each line's stroke
   for (int y = 0; y < side.height; ++y)
     if (side.Black(x, y) && !side.Black(x, y - 1)) strokes.push_back(y);
-  ASSERT_EQ(strokes.size(), static_cast<std::size_t>(kPageLines));
-  for (int line = 1; line < kPageLines; ++line)
+  ASSERT_EQ(strokes.size(), static_cast<std::size_t>(kPlannerPageLines));
+  for (int line = 1; line < kPlannerPageLines; ++line)
     EXPECT_LE(std::abs(strokes[static_cast<std::size_t>(line)] - strokes[0] - line * c.vmi), 1.0)
         << "line " << line + 1;
 }
@@ -143,7 +144,7 @@ std::string FullestPage() {
   for (int code = 179; code <= 218; ++code) codes += static_cast<char>(code);
   for (int code = 224; code <= 235; ++code) codes += static_cast<char>(code);
   std::string page;
-  for (int line = 0; line < kPageLines; ++line) {
+  for (int line = 0; line < kPlannerPageLines; ++line) {
     for (int column = 0; column < 50; ++column)
       page += codes[static_cast<std::size_t>(line * 7 + column) % codes.size()];
     page += "\r\n";

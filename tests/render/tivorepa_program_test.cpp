@@ -168,9 +168,9 @@ class DuplexTurn : public ::testing::TestWithParam<TurnCase> {};
 TEST_P(DuplexTurn, PageTwoComesBehindPageOneTheSameWayUp) {
   const TurnCase& c = GetParam();
   const PlannerSize& size = *PlannerSizeOf(c.letter);
-  const std::string stream = SoftfontDownload(PackageFile(c.font)) + std::string(size.setUp) +
-                             std::string(size.rightPage) + "H\f" + std::string(size.leftPage) +
-                             std::string(49, ' ') + "H\f";
+  const std::string stream = SoftfontDownload(PackageFile(c.font)) + std::string(size.pageSetUp) +
+                             std::string(kSelectSoftfont) + std::string(size.rightPage) + "H\f" +
+                             std::string(size.leftPage) + std::string(49, ' ') + "H\f";
   TempDir dir;
   RenderOutcome outcome;
   ASSERT_TRUE(RenderDuplexPages(stream, dir, outcome)) << outcome.error;

@@ -53,21 +53,10 @@ std::string Page(char tag, int page) {
   return out;
 }
 
-// What one size letter sends, written out as the printer receives it.
-struct SizeBytes {
-  std::string fontFile;  // empty: no download
-  std::string setUp;
-  std::string left;
-  std::string right;
-  std::string fold;
-};
-
-const SizeBytes kBooklet{"ZODIAC.07L", "\x1b&l1o6d1e5.01C\x1b(1X", "\x1b&a0c0r5L", "\x1b&a0c0r77L",
-                         "\x1b*p1580x18Y\x1b*c1a2310b0P"};
-const SizeBytes kPocket{"ZODIAC.05P", "\x1b&l0o6d3e3.692C\x1b(1X", "\x1b&a0c0r21L", "\x1b&a0c0r82L",
-                        "\x1b*p1224x18Y\x1b*c1a1710b0P"};
-const SizeBytes kWallet{"ZODIAC.04P", "\x1b&l0o6d3e3.2C\x1b(1X", "\x1b&a0c0r21L", "\x1b&a0c0r82L",
-                        "\x1b*p1224x18Y\x1b*c1a1470b0P"};
+using SizeBytes = test::PlannerSizeBytes;
+const SizeBytes& kBooklet = test::kBookletBytes;
+const SizeBytes& kPocket = test::kPocketBytes;
+const SizeBytes& kWallet = test::kWalletBytes;
 const SizeBytes kBare{"", "", "", "", ""};
 
 std::string FontBytes(const std::string& file) {
@@ -79,12 +68,10 @@ std::string Download(const SizeBytes& size) {
   return size.fontFile.empty() ? "" : test::ExpectedDownload(FontBytes(size.fontFile));
 }
 
-// The pages of a sheet side as a booklet of 80 pages folded from 20 sheets
-// holds them: the outermost sheet carries the first and last pages.
 std::string SheetBytes(const SizeBytes& size, char tag, char side, int sheet) {
-  const int outer = 2 * (sheet - 1);
-  const int left = side == 'A' ? kPages - outer : 2 + outer;
-  const int right = side == 'A' ? 1 + outer : kPages - 1 - outer;
+  const test::SheetRow& row = test::kBookletSheets[static_cast<std::size_t>(sheet - 1)];
+  const int left = side == 'A' ? row.leftA : row.leftB;
+  const int right = side == 'A' ? row.rightA : row.rightB;
   return size.left + Page(tag, left) + size.right + Page(tag, right) +
          (side == 'A' && sheet == 1 ? size.fold : "") + "\f";
 }

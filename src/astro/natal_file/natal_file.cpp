@@ -7,6 +7,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
+#include "print_layout/print_set_ups.h"
 
 namespace orbidex::astro {
 
@@ -287,12 +288,8 @@ class NatalReader {
 }  // namespace
 
 std::string_view PlannerSizeName(char sizeLetter) {
-  switch (sizeLetter) {
-    case 'B': return "booklet";
-    case 'P': return "pocket";
-    case 'W': return "wallet";
-    default: return "";
-  }
+  const PlannerSize* size = PlannerSizeOf(sizeLetter);
+  return size ? size->name : "";
 }
 
 std::string ValidateNatalDetails(const NatalDetails& d) {

@@ -11,13 +11,14 @@
 
 #include "astro/natal_file/calendar.h"
 #include "astro/natal_file/zodiac.h"
+#include "print_layout/planner_shape.h"
 
 namespace orbidex::astro {
 
-// The chart pages: three of 74 lines, none longer than 50 characters.
-inline constexpr int kChartPageLines = 74;
+// The chart pages: three booklet pages (74 lines of at most 50 characters).
+inline constexpr int kChartPageLines = kPlannerPageLines;
 inline constexpr int kChartPageCount = 3;
-inline constexpr int kChartLineWidth = 50;
+inline constexpr int kChartLineWidth = kPlannerLineWidth;
 // First line of each block in the file, counted from 1: the person's name,
 // the longitudes of the ten bodies, the angles and cusps, the chart pages.
 inline constexpr int kNatalNameLine = 1;

@@ -7,37 +7,9 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr char kFormFeed = 12;
 
-// ESC is written "\033": an octal escape ends after three digits.
-constexpr std::array<PlannerSize, 3> kSizes = {{
-    {'B', "ZODIAC.07L",
-     "\033&l1o6d1e5.01C"
-     "\033(1X",
-     "\033&a0c0r5L", "\033&a0c0r77L",
-     "\033*p1580x18Y"
-     "\033*c1a2310b0P"},
-    {'P', "ZODIAC.05P",
-     "\033&l0o6d3e3.692C"
-     "\033(1X",
-     "\033&a0c0r21L", "\033&a0c0r82L",
-     "\033*p1224x18Y"
-     "\033*c1a1710b0P"},
-    {'W', "ZODIAC.04P",
-     "\033&l0o6d3e3.2C"
-     "\033(1X",
-     "\033&a0c0r21L", "\033&a0c0r82L",
-     "\033*p1224x18Y"
-     "\033*c1a1470b0P"},
-}};
-// The natal chart and the questionnaire use the booklet's set-up, one
-// starting in the right half of the sheet, the other in the left.
-constexpr std::string_view kChartSetUp = "\033&l1o6d1e5.01C\033(1X\033&a0c0r77L";
-constexpr std::string_view kQuestionnaireSetUp = "\033&l1o6d1e5.01C\033(1X\033&a0c0r5L";
-constexpr std::string_view kLeftHalf = "\033&a0c0r5L";
-constexpr std::string_view kRightHalf = "\033&a0c0r77L";
-constexpr std::string_view kDocumentSetUp =
-    "\033&l0o2e5.8C"
-    "\033(1X"
-    "\033&a0c0r15L";
+// The chart and the questionnaire stand where the booklet's pages would.
+constexpr std::string_view kLeftHalf = kBookletSize.leftPage;
+constexpr std::string_view kRightHalf = kBookletSize.rightPage;
 
 // The lines of a text file, CR LF or LF ended.
 std::vector<std::string_view> TextLines(std::string_view text) {
@@ -59,44 +31,30 @@ void SendLines(std::string& out, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-const PlannerSize* PlannerSizeOf(char letter) {
-  for (const PlannerSize& size : kSizes)
-    if (size.letter == letter) return &size;
-  return nullptr;
-}
-
-int LeftPageOf(int side, int sheet) { return side == 1 ? 82 - 2 * sheet : 2 * sheet; }
-int RightPageOf(int side, int sheet) { return side == 1 ? 2 * sheet - 1 : 81 - 2 * sheet; }
-
-std::string SoftfontDownload(std::string_view fontFile) {
-  std::string out = "\033E\033*c0F\033*c1D";
-  (out += fontFile) += "\033*c5F";
-  return out;
-}
-
 bool PlannerJobStream(char sizeLetter, std::string_view planner, std::string_view font,
                       std::string& stream, std::string& error) {
-  if (planner.size() != kPlannerBytes) {
-    error = "a planner file holds " + std::to_string(kPlannerBytes) + " bytes, not " +
+  if (planner.size() != kPlannerFileBytes) {
+    error = "a planner file holds " + std::to_string(kPlannerFileBytes) + " bytes, not " +
             std::to_string(planner.size());
     return false;
   }
   const PlannerSize* size = PlannerSizeOf(sizeLetter);
   stream.clear();
-  if (size) (stream += SoftfontDownload(font)) += size->setUp;
+  if (size) ((stream += SoftfontDownload(font)) += size->pageSetUp) += kSelectSoftfont;
   const auto sendPage = [&](int page) {
-    for (int line = 1; line <= kPageLines; ++line) {
-      const std::size_t record = static_cast<std::size_t>((page - 1) * kPageLines + line - 1);
-      (stream += planner.substr(record * kPlannerRecord, 50)) += kCrLf;
+    for (int line = 1; line <= kPlannerPageLines; ++line) {
+      const auto record = static_cast<std::size_t>((page - 1) * kPlannerPageLines + line - 1);
+      (stream += planner.substr(record * kPlannerRecordBytes, kPlannerLineWidth)) += kCrLf;
     }
   };
-  for (int side = 1; side <= 2; ++side)
+  for (int side = kSideA; side <= kSideB; ++side)
     for (int sheet = 1; sheet <= kPlannerSheets; ++sheet) {
+      const SheetPages pages = PagesOnSheet(side, sheet);
       if (size) stream += size->leftPage;
-      sendPage(LeftPageOf(side, sheet));
+      sendPage(pages.left);
       if (size) stream += size->rightPage;
-      sendPage(RightPageOf(side, sheet));
-      if (size && side == 1 && sheet == 1) stream += size->foldLine;
+      sendPage(pages.right);
+      if (size && side == kSideA && sheet == 1) stream += size->foldLine;
       stream += kFormFeed;
     }
   return true;
@@ -111,13 +69,13 @@ bool NatalChartStream(std::string_view natal, std::string_view font, std::string
   }
   // Lines 49 to 122, 123 to 196 and 197 to 270, counted from 1.
   const auto half = [&](int first, bool lastBare) {
-    for (int n = first; n < first + kPageLines; ++n) {
+    for (int n = first; n < first + kPlannerPageLines; ++n) {
       stream += lines[static_cast<std::size_t>(n - 1)];
-      if (!lastBare || n < first + kPageLines - 1) stream += kCrLf;
+      if (!lastBare || n < first + kPlannerPageLines - 1) stream += kCrLf;
     }
   };
   stream = SoftfontDownload(font);
-  stream += kChartSetUp;
+  stream += ChartSetUp();
   half(49, true);
   stream += kLeftHalf;
   half(123, true);
@@ -130,7 +88,7 @@ bool NatalChartStream(std::string_view natal, std::string_view font, std::string
 
 std::string DocumentationStream(std::string_view font, const std::vector<std::string>& documents) {
   std::string stream = SoftfontDownload(font);
-  stream += kDocumentSetUp;
+  stream += DocumentSetUpText();
   for (const std::string& document : documents) stream += document;
   return stream;
 }
@@ -141,7 +99,7 @@ std::string QuestionnaireStream(std::string_view font, const std::vector<std::st
     return blocks[static_cast<std::size_t>(testCase - 1)];
   };
   std::string stream = SoftfontDownload(font);
-  (stream += kQuestionnaireSetUp) += kCrLf;
+  (stream += QuestionnaireSetUp()) += kCrLf;
   stream += kCrLf;
   SendLines(stream, block(6));
   SendLines(stream, block(7));

@@ -10,36 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "print_layout/planner_shape.h"
+#include "print_layout/print_set_ups.h"
+
 namespace orbidex::render {
 
-inline constexpr int kPlannerSheets = 20;
-inline constexpr int kPageLines = 74;
-inline constexpr std::size_t kPlannerRecord = 52;
-inline constexpr std::size_t kPlannerBytes = 80 * kPageLines * kPlannerRecord;
-
-struct PlannerSize {
-  char letter;
-  std::string_view softfont;
-  std::string_view setUp;
-  std::string_view leftPage;
-  std::string_view rightPage;
-  std::string_view foldLine;
-};
-
-// The booklet, pocket and wallet set-ups; nullptr for any other letter,
-// whose pages go out as bare lines.
-const PlannerSize* PlannerSizeOf(char letter);
-
-// Pages of sheet q (1 to 20) on side 1 (A) or 2 (B): left, right.
-int LeftPageOf(int side, int sheet);
-int RightPageOf(int side, int sheet);
-
-// ESC "E", ESC "*c0F", ESC "*c1D", the font file, ESC "*c5F".
-std::string SoftfontDownload(std::string_view fontFile);
-
 // One copy, sides A and B, all sheets, after the download of the size's
-// font (font may be empty for a size without one). False when the planner
-// file is not 80 pages of 74 records.
+// font (font may be empty for a size without one); a letter that is no
+// planner size sends bare lines. False when the planner file is not 80
+// pages of 74 records.
 bool PlannerJobStream(char sizeLetter, std::string_view planner, std::string_view font,
                       std::string& stream, std::string& error);
 

@@ -25,7 +25,8 @@ void HolidayLines(std::vector<std::string>& out, const std::string& date,
   const std::string indent(date.size(), ' ');
   std::string first = date + holiday.line1;
   if (!holiday.line2.empty()) {
-    if (first.size() + 3 + holiday.line2.size() <= static_cast<std::size_t>(kPageWidth - 1)) {
+    if (first.size() + 3 + holiday.line2.size() <=
+        static_cast<std::size_t>(kPlannerLineWidth - 1)) {
       out.push_back(first + " - " + holiday.line2);
       return;
     }
@@ -120,7 +121,7 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
                           : GridLine(box::kBottomLeft, box::kTeeUp, box::kBottomRight));
   }
 
-  const int end = kPageLines - 1;
+  const int end = kPlannerPageLines - 1;
   line += 1;
   if (planningAhead) {
     page.Rule(line++, "Plans");
@@ -195,14 +196,14 @@ Page YearHolidaysPage(const PlannerContext& context) {
     page.Put(6, 2, "for " + std::to_string(period.year) + ".");
     return page;
   }
-  Section(page, 5, kPageLines - 1, "Date        Title", lines, "in the month pages");
+  Section(page, 5, kPlannerPageLines - 1, "Date        Title", lines, "in the month pages");
   return page;
 }
 
 Page AddressesPage() {
   Page page;
   page.TitleBox(1, "ADDRESSES AND TELEPHONE NUMBERS");
-  for (int line = 5; line + 3 < kPageLines - 1; line += 5) {
+  for (int line = 5; line + 3 < kPlannerPageLines - 1; line += 5) {
     page.Put(line, 2, "Name");
     page.WritingLine(line, 12);
     page.Put(line + 1, 2, "Address");
@@ -217,7 +218,7 @@ Page AddressesPage() {
 Page NotesPage() {
   Page page;
   page.TitleBox(1, "NOTES");
-  for (int line = 6; line < kPageLines - 1; line += 2) page.WritingLine(line);
+  for (int line = 6; line < kPlannerPageLines - 1; line += 2) page.WritingLine(line);
   return page;
 }
 

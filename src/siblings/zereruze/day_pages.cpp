@@ -25,7 +25,7 @@ std::string Speed(double degreesPerDay) {
 // Holiday texts wrapped under a "*" for a width from column 2.
 std::vector<std::string> HolidayRows(const std::vector<HolidayText>& holidays, bool joinLines) {
   std::vector<std::string> rows;
-  constexpr int kWidth = kPageWidth - 4;
+  constexpr int kWidth = kPlannerLineWidth - 4;
   for (const HolidayText& h : holidays) {
     const std::string joined = h.line2.empty() ? h.line1 : h.line1 + " - " + h.line2;
     if (joinLines && static_cast<int>(joined.size()) <= kWidth) {
@@ -69,7 +69,7 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
   if (line > 6) ++line;
 
   const std::string where = context.place().empty() ? std::string() : " in " + context.place();
-  page.Rule(line++, "The sky at noon" + where.substr(0, kPageWidth - 20));
+  page.Rule(line++, "The sky at noon" + where.substr(0, kPlannerLineWidth - 20));
   const astro::DayPositions* day = context.Day(date);
   if (day) {
     for (int b = 0; b < astro::kBodyCount; ++b) {
@@ -86,7 +86,7 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
   }
 
   line = DayEventSections(page, context, date, line + 1) + 1;
-  const int room = kPageLines - line;  // lines up to the footer
+  const int room = kPlannerPageLines - line;  // lines up to the footer
   const int spacing = room >= 2 * (kLastHour - kFirstHour + 1) + 7 ? 2 : 1;
   const int hours = std::min(kLastHour - kFirstHour + 1, std::max(0, (room - 7) / spacing));
   if (hours > 0) {
@@ -97,9 +97,9 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
       line += spacing;
     }
   }
-  if (line < kPageLines - 2) {
+  if (line < kPlannerPageLines - 2) {
     page.Rule(line++, "Notes");
-    for (++line; line < kPageLines - 1; line += 2) page.WritingLine(line);
+    for (++line; line < kPlannerPageLines - 1; line += 2) page.WritingLine(line);
   }
   return page;
 }
@@ -132,7 +132,7 @@ Page WeekPage(const PlannerContext& context, const CivilDate& monday) {
                  (holidays.empty() ? " " : " * "));
     if (!day) continue;
     const std::string phase = PhaseName(*day);
-    page.Put(top, kPageWidth - static_cast<int>(phase.size()) - 1, " " + phase + " ");
+    page.Put(top, kPlannerLineWidth - static_cast<int>(phase.size()) - 1, " " + phase + " ");
 
     int line = top + 1;
     for (int row = 0; row < 2; ++row, ++line)

@@ -65,7 +65,7 @@ void Wheel(Page& page, const PlannerContext& context, int centreLine, std::strin
       int line = 0;
       int column = 0;
       cell(angleOf(longitude), radius, line, column);
-      if (line < 1 || line > kPageLines || column < 1 || column > kPageWidth) break;
+      if (line < 1 || line > kPlannerPageLines || column < 1 || column > kPlannerLineWidth) break;
       if (page.Line(line)[static_cast<std::size_t>(column - 1)] != ' ') continue;
       page.Put(line, column, BodyGlyphText(b));
       break;
@@ -76,12 +76,12 @@ void Wheel(Page& page, const PlannerContext& context, int centreLine, std::strin
 }
 
 void Boxed(Page& page, int line, const std::vector<std::string>& texts) {
-  const std::string edge = Repeat(box::kDoubleHorizontal, kPageWidth - 2);
+  const std::string edge = Repeat(box::kDoubleHorizontal, kPlannerLineWidth - 2);
   page.Put(line, 1, std::string(box::kDoubleTopLeft) + edge + std::string(box::kDoubleTopRight));
   int at = line + 1;
   for (const std::string& text : texts) {
     page.Put(at, 1,
-             std::string(box::kDoubleVertical) + CentreIn(text, kPageWidth - 2) +
+             std::string(box::kDoubleVertical) + CentreIn(text, kPlannerLineWidth - 2) +
                  std::string(box::kDoubleVertical));
     ++at;
   }
@@ -92,7 +92,7 @@ void Boxed(Page& page, int line, const std::vector<std::string>& texts) {
 std::string Leader(std::string_view title, int pageNumber) {
   std::string text = " " + std::string(title) + " ";
   const std::string number = " " + std::to_string(pageNumber);
-  while (static_cast<int>(text.size() + number.size()) < kPageWidth - 2) text += '.';
+  while (static_cast<int>(text.size() + number.size()) < kPlannerLineWidth - 2) text += '.';
   return text + number;
 }
 
@@ -126,13 +126,13 @@ Page CoverPage(const PlannerContext& context) {
   page.Centre(47, (size.empty() ? std::string("planner") : size + " planner") + " for " +
                       context.periodText());
 
-  const std::string rule = Repeat(box::kHorizontal, kPageWidth - 2);
+  const std::string rule = Repeat(box::kHorizontal, kPlannerLineWidth - 2);
   const std::string v(box::kVertical);
   page.Put(58, 1, std::string(box::kTopLeft) + rule + std::string(box::kTopRight));
   const char* rows[] = {"", " If found, please return to:", "", "", "", "", "", " Telephone:", ""};
   int line = 59;
   for (const char* row : rows) {
-    page.Put(line, 1, v + Fit(row, kPageWidth - 2) + v);
+    page.Put(line, 1, v + Fit(row, kPlannerLineWidth - 2) + v);
     ++line;
   }
   for (int l : {61, 63, 65, 67}) page.WritingLine(l, l == 67 ? 14 : 4);
@@ -193,7 +193,7 @@ Page KeyPage(const PlannerContext& context) {
           : "in " + UtcOffsetText(context.utcOffset()) +
                 " all through the planner; where the clocks change for daylight saving time, "
                 "add the hour they differ.";
-  for (const std::string& l : WrapText(times, kPageWidth - 13)) page.Put(line++, 13, l);
+  for (const std::string& l : WrapText(times, kPlannerLineWidth - 13)) page.Put(line++, 13, l);
   ++line;
   page.Rule(line++, "Contents");
   struct Entry {
@@ -224,7 +224,7 @@ Page KeyPage(const PlannerContext& context) {
   entries.push_back({"Notes", PageKind::kNotes, -1});
   for (const Entry& e : entries) {
     const int number = context.FirstPage(e.kind, e.month);
-    if (number > 0 && line < kPageLines - 1) page.Put(line++, 1, Leader(e.title, number));
+    if (number > 0 && line < kPlannerPageLines - 1) page.Put(line++, 1, Leader(e.title, number));
   }
 
   ++line;
@@ -245,8 +245,8 @@ Page KeyPage(const PlannerContext& context) {
             "of its own: holidays and reminders, the ten positions at noon with their daily "
             "motion, the day's events, aspects and transits, hours for appointments and "
             "lines for notes.";
-  for (const std::string& l : WrapText(about, kPageWidth - 2)) {
-    if (line >= kPageLines - 1) break;
+  for (const std::string& l : WrapText(about, kPlannerLineWidth - 2)) {
+    if (line >= kPlannerPageLines - 1) break;
     page.Put(line++, 2, l);
   }
   return page;
@@ -319,7 +319,7 @@ Page BirthChartPage(const PlannerContext& context) {
   const auto aspects = astro::FindAspects(chart.longitudes, chart.speeds);
   line = 38;
   for (const astro::Aspect& a : aspects) {
-    if (line > kPageLines - 2) break;
+    if (line > kPlannerPageLines - 2) break;
     const astro::AspectRule& rule = astro::RuleOf(a.kind);
     const int orbMinutes = static_cast<int>(std::lround(a.orb * 60.0));
     page.Put(line, 2,

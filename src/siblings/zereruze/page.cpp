@@ -4,11 +4,6 @@
 
 namespace orbidex::zereruze {
 
-bool IsPageCode(unsigned char code) {
-  return (code >= 32 && code <= 126) || (code >= 168 && code <= 177) ||
-         (code >= 179 && code <= 218) || (code >= 224 && code <= 240) || code == 247;
-}
-
 std::string Fit(std::string_view text, int width) {
   if (width <= 0) return {};
   std::string out(text.substr(0, static_cast<std::size_t>(width)));
@@ -49,10 +44,10 @@ std::string Digits(int value, int width) {
 
 std::string Number(int value, int width) { return RightIn(std::to_string(value), width); }
 
-Page::Page() { lines_.fill(std::string(kPageWidth, ' ')); }
+Page::Page() { lines_.fill(std::string(kPlannerLineWidth, ' ')); }
 
 void Page::Put(int line, int column, std::string_view text) {
-  if (line < 1 || line > kPageLines || column > kPageWidth) return;
+  if (line < 1 || line > kPlannerPageLines || column > kPlannerLineWidth) return;
   if (column < 1) {
     const auto skip = static_cast<std::size_t>(1 - column);
     if (skip >= text.size()) return;
@@ -66,26 +61,29 @@ void Page::Put(int line, int column, std::string_view text) {
 }
 
 void Page::Centre(int line, std::string_view text) {
-  const int n = static_cast<int>(std::min<std::size_t>(text.size(), kPageWidth));
-  Put(line, (kPageWidth - n) / 2 + 1, text.substr(0, static_cast<std::size_t>(n)));
+  const int n = static_cast<int>(std::min<std::size_t>(text.size(), kPlannerLineWidth));
+  Put(line, (kPlannerLineWidth - n) / 2 + 1, text.substr(0, static_cast<std::size_t>(n)));
 }
 
-void Page::Right(int line, std::string_view text) { Put(line, 1, RightIn(text, kPageWidth)); }
+void Page::Right(int line, std::string_view text) {
+  Put(line, 1, RightIn(text, kPlannerLineWidth));
+}
 
 void Page::TitleBox(int line, std::string_view title) {
   Put(line, 1,
-      std::string(box::kTopLeft) + Repeat(box::kHorizontal, kPageWidth - 2) +
+      std::string(box::kTopLeft) + Repeat(box::kHorizontal, kPlannerLineWidth - 2) +
           std::string(box::kTopRight));
   Put(line + 1, 1,
-      std::string(box::kVertical) + CentreIn(title, kPageWidth - 2) + std::string(box::kVertical));
+      std::string(box::kVertical) + CentreIn(title, kPlannerLineWidth - 2) +
+          std::string(box::kVertical));
   Put(line + 2, 1,
-      std::string(box::kBottomLeft) + Repeat(box::kHorizontal, kPageWidth - 2) +
+      std::string(box::kBottomLeft) + Repeat(box::kHorizontal, kPlannerLineWidth - 2) +
           std::string(box::kBottomRight));
 }
 
 void Page::TitleBox(int line, std::string_view left, std::string_view right) {
   TitleBox(line, "");
-  constexpr int kInner = kPageWidth - 4;
+  constexpr int kInner = kPlannerLineWidth - 4;
   const std::string r = std::string(right.substr(0, kInner));
   const std::string l = Fit(left, kInner - static_cast<int>(r.size()) - 1);
   Put(line + 1, 3, l + " " + r);
@@ -98,22 +96,23 @@ void Page::Rule(int line, std::string_view caption) {
     text += caption;
     text += " ";
   }
-  const int rest = kPageWidth - static_cast<int>(text.size());
+  const int rest = kPlannerLineWidth - static_cast<int>(text.size());
   text += Repeat(box::kHorizontal, rest);
   Put(line, 1, text);
 }
 
 void Page::WritingLine(int line, int fromColumn) {
   std::string dots;
-  for (int c = fromColumn; c < kPageWidth; c += 2) dots += c + 1 < kPageWidth ? ". " : ".";
+  for (int c = fromColumn; c < kPlannerLineWidth; c += 2)
+    dots += c + 1 < kPlannerLineWidth ? ". " : ".";
   Put(line, fromColumn, dots);
 }
 
 void Page::Footer(std::string_view name, int pageNumber, std::string_view period) {
   const std::string number = std::to_string(pageNumber);
-  Put(kPageLines, 1, Fit(name, 20));
-  Put(kPageLines, (kPageWidth - static_cast<int>(number.size())) / 2 + 1, number);
-  Put(kPageLines, 31, RightIn(std::string(period.substr(0, 20)), 20));
+  Put(kPlannerPageLines, 1, Fit(name, 20));
+  Put(kPlannerPageLines, (kPlannerLineWidth - static_cast<int>(number.size())) / 2 + 1, number);
+  Put(kPlannerPageLines, 31, RightIn(std::string(period.substr(0, 20)), 20));
 }
 
 }  // namespace orbidex::zereruze

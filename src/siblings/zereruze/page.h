@@ -1,5 +1,6 @@
-// One planner page: 74 lines of exactly 50 characters in the planner
-// softfonts' codes, and the small text tools the page builders share.
+// One planner page: its lines of exactly the planner file's width, in the
+// codes every planner softfont carries, and the small text tools the page
+// builders share.
 #pragma once
 
 #include <array>
@@ -7,18 +8,10 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "print_layout/glyph_codes.h"
+#include "print_layout/planner_shape.h"
 
 namespace orbidex::zereruze {
-
-inline constexpr int kPageLines = 74;
-inline constexpr int kPageWidth = 50;
-inline constexpr int kPageCount = 80;
-
-// The codes every planner softfont carries: printable ASCII 32-126, the body
-// glyphs 168-177, the single and double box characters 179-218, the sign
-// glyphs 224-235, the aspect glyphs 236-240 and 247. Nothing else may appear
-// on a page.
-bool IsPageCode(unsigned char code);
 
 // Pads with blanks or cuts to exactly width characters.
 std::string Fit(std::string_view text, int width);
@@ -55,7 +48,7 @@ class Page {
   const std::string& Line(int line) const { return lines_[static_cast<std::size_t>(line - 1)]; }
 
  private:
-  std::array<std::string, kPageLines> lines_;
+  std::array<std::string, kPlannerPageLines> lines_;
 };
 
 // Box and rule pieces in code page 437.

@@ -155,7 +155,7 @@ Page TransitSummaryPage(const PlannerContext& context) {
                     std::to_string(static_cast<int>(astro::kPassageOrb)) +
                     " degree of exact, and the days it is exact. The " +
                     std::string(year ? "week" : "day") + " pages give the times.",
-                kPageWidth - 2))
+                kPlannerLineWidth - 2))
     page.Put(line++, 2, l);
 
   std::vector<const astro::TransitPassage*> passages;
@@ -171,7 +171,7 @@ Page TransitSummaryPage(const PlannerContext& context) {
     return page;
   }
 
-  constexpr int kLast = kPageLines - 1;
+  constexpr int kLast = kPlannerPageLines - 1;
   constexpr int kIndent = 11;
   bool slowSeen = false;
   bool fastSeen = false;
@@ -180,7 +180,7 @@ Page TransitSummaryPage(const PlannerContext& context) {
     const bool slow = p.body >= astro::kJupiter;
     std::vector<std::string> rows = {PassageText(p)};
     for (const std::string& l :
-         WrapText(SpanText(p) + ", exact " + DatesText(p.exact), kPageWidth - kIndent))
+         WrapText(SpanText(p) + ", exact " + DatesText(p.exact), kPlannerLineWidth - kIndent))
       rows.push_back(std::string(kIndent - 2, ' ') + l);
     const bool caption = slow ? !slowSeen : !fastSeen;
     const int needed = static_cast<int>(rows.size()) + (caption ? 2 : 0);
@@ -214,7 +214,7 @@ int DayEventSections(Page& page, const PlannerContext& context, const CivilDate&
   const int frame = 3;
   std::vector<std::string> eventRows;
   std::vector<std::string> transitRows;
-  if (line + frame + eventLines + transitLines <= kPageLines - kDayRoomForHours) {
+  if (line + frame + eventLines + transitLines <= kPlannerPageLines - kDayRoomForHours) {
     for (const EventRow& r : events) eventRows.push_back(r.full);
     for (const EventRow& r : transits) transitRows.push_back(r.full);
   } else {
@@ -222,8 +222,8 @@ int DayEventSections(Page& page, const PlannerContext& context, const CivilDate&
     // has when even they do not leave the hours their room.
     // The lists' lines: after this line's rule, up to the last line above
     // the foot, less the free line and the second rule.
-    const int room = kPageLines - 1 - line - 2;
-    const int width = kPageWidth - 3;
+    const int room = kPlannerPageLines - 1 - line - 2;
+    const int width = kPlannerLineWidth - 3;
     const auto lines = [&](const std::vector<EventRow>& rows, int most) {
       return static_cast<int>(PackedRows(Codes(rows), width, most).size());
     };
@@ -249,7 +249,7 @@ void WeekDayMarks(Page& page, const PlannerContext& context, const CivilDate& da
   DayRows(context, date, events, transits);
   // The aspects among the bodies are the day pages' business.
   std::erase_if(events, [](const EventRow& r) { return r.aspect; });
-  const int width = kPageWidth - 2;
+  const int width = kPlannerLineWidth - 2;
   const int room = end - line;
   const std::vector<std::string> eventCodes = PackedRows(Codes(events), width, room);
   const int holidays = std::min<int>(static_cast<int>(holidayRows.size()),

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "print_layout/glyph_codes.h"
 #include "siblings/zereruze/planner_calendar.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -53,7 +54,7 @@ std::string DayAndTime(const astro::PlannerMoment& m) {
 }  // namespace
 
 std::string AspectGlyphText(astro::AspectKind kind) {
-  return std::string(1, static_cast<char>(kFirstAspectGlyph + static_cast<int>(kind)));
+  return std::string(1, AspectGlyph(static_cast<int>(kind)));
 }
 
 std::string_view AspectVerb(astro::AspectKind kind) {

@@ -10,9 +10,7 @@
 
 namespace orbidex::zereruze {
 
-// The aspect glyphs of the planner softfonts: 236 conjunction, 237
-// sextile, 238 square, 239 trine, 240 opposition.
-inline constexpr unsigned char kFirstAspectGlyph = 236;
+// The aspect's glyph in the planner softfonts.
 std::string AspectGlyphText(astro::AspectKind kind);
 // "conjunct", "sextile", "square", "trine", "opposite".
 std::string_view AspectVerb(astro::AspectKind kind);

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/linux/archivers.h"
+#include "print_layout/planner_shape.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
@@ -236,7 +237,8 @@ bool ListingShowsPlanner(std::string_view listing, std::string_view fileName) {
     if (end == std::string_view::npos) end = listing.size();
     const std::string line = UpperText(listing.substr(start, end - start));
     start = end + 1;
-    if (line.find("307840") == std::string::npos && line.find("307,840") == std::string::npos)
+    if (line.find(PlannerFileSizeText()) == std::string::npos &&
+        line.find(PlannerFileSizeGrouped()) == std::string::npos)
       continue;
     for (std::size_t at = line.find(wanted); at != std::string::npos;
          at = line.find(wanted, at + 1)) {

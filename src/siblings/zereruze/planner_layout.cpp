@@ -92,8 +92,8 @@ std::vector<PageSpec> PlanPages(const PlannerPeriod& period) {
     MonthPlan(period, plan);
   // A year of 54 weeks needs 79 pages, a month of 31 days in six weeks 50;
   // the rest are notes, and the back cover closes the booklet.
-  if (plan.size() > static_cast<std::size_t>(kPageCount - 1)) plan.resize(kPageCount - 1);
-  while (plan.size() < static_cast<std::size_t>(kPageCount - 1))
+  if (plan.size() > static_cast<std::size_t>(kPlannerPages - 1)) plan.resize(kPlannerPages - 1);
+  while (plan.size() < static_cast<std::size_t>(kPlannerPages - 1))
     plan.push_back(Simple(PageKind::kNotes));
   plan.push_back(Simple(PageKind::kBackCover));
   return plan;

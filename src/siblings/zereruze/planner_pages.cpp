@@ -159,9 +159,9 @@ PlannerPages BuildPlannerPages(const PlannerInputs& inputs) {
 
 std::string PlannerFileBytes(const PlannerPages& pages) {
   std::string bytes;
-  bytes.reserve(pages.size() * kPageLines * kRecordLength);
+  bytes.reserve(pages.size() * kPlannerPageLines * kPlannerRecordBytes);
   for (const Page& page : pages)
-    for (int line = 1; line <= kPageLines; ++line) {
+    for (int line = 1; line <= kPlannerPageLines; ++line) {
       bytes += page.Line(line);
       bytes += "\r\n";
     }

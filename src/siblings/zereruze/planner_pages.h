@@ -16,11 +16,6 @@
 
 namespace orbidex::zereruze {
 
-// 80 pages of 74 records, each 50 characters and CR LF.
-inline constexpr int kRecordLength = kPageWidth + 2;
-inline constexpr std::size_t kPlannerFileSize =
-    static_cast<std::size_t>(kPageCount) * kPageLines * kRecordLength;  // 307 840
-
 // A holidays-file title on a date.
 struct PlannerHoliday {
   CivilDate date;

@@ -114,7 +114,7 @@ Page MonthSkyPage(const PlannerContext& context) {
   line = std::max(line + 1, kListEnd);
   page.Rule(line++, "Retrograde this month");
   bool any = false;
-  for (int b = astro::kMercury; b < astro::kBodyCount && line < kPageLines - 1; ++b) {
+  for (int b = astro::kMercury; b < astro::kBodyCount && line < kPlannerPageLines - 1; ++b) {
     const auto spans = RetrogradeSpans(context, b);
     if (spans.empty()) continue;
     any = true;
@@ -142,7 +142,7 @@ Page YearSkyPage(const PlannerContext& context) {
                            Fit(EventCode(e), 4) + " " + ClockTime(e.minuteOfDay));
   }
   constexpr int kFirst = 8;
-  constexpr int kRows = kPageLines - 1 - kFirst;
+  constexpr int kRows = kPlannerPageLines - 1 - kFirst;
   for (std::size_t i = 0; i < events.size() && i < 2 * kRows; ++i)
     page.Put(kFirst + static_cast<int>(i % kRows), 2 + 26 * static_cast<int>(i / kRows), events[i]);
   if (events.empty()) page.Put(kFirst, 2, "No positions for this year.");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "print_layout/glyph_codes.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/personal_text.h"
 
@@ -9,12 +10,12 @@ namespace orbidex::zereruze {
 
 std::string BodyGlyphText(int body) {
   if (body < 0 || body >= astro::kBodyCount) return "?";
-  return std::string(1, astro::BodyGlyph(body));
+  return std::string(1, BodyGlyph(body));
 }
 
 std::string SignGlyphText(int sign) {
-  if (sign < 1 || sign > 12) return "?";
-  return std::string(1, astro::SignGlyph(sign));
+  if (sign < 1 || sign > kSignGlyphs) return "?";
+  return std::string(1, SignGlyph(sign));
 }
 
 std::string FullPosition(double longitude, bool retrograde) {

@@ -2,39 +2,44 @@
 
 #include <array>
 
+#include "print_layout/print_set_ups.h"
+
 namespace orbidex::softfont {
 
 namespace {
 
-// What the planner pages print: ASCII, the body glyphs, the box characters,
-// the sign glyphs followed by the aspect glyphs, and the tilde-like 247.
-constexpr std::array<CodeRange, 5> kPlannerCodes = {
-    {{32, 126}, {168, 177}, {179, 218}, {224, 240}, {247, 247}}};
-// The booklet font also sets the natal chart pages, which write degrees.
-constexpr std::array<CodeRange, 5> kBookletCodes = {
-    {{32, 126}, {168, 177}, {179, 218}, {224, 240}, {247, 248}}};
-// The documentation font carries all of code page 437 above the controls, so
-// any help text written in it prints.
-constexpr std::array<CodeRange, 1> kDocumentCodes = {{{32, 255}}};
+constexpr double Dots(double fortyEighths) { return fortyEighths * 300.0 / 48.0; }
 
-constexpr double Vmi(double fortyEighths) { return fortyEighths * 300.0 / 48.0; }
+// A font made for the page set-up it is printed in: its orientation and
+// line spacing come from there, its pitch from the set-up's columns, and its
+// codes from what is printed in it.
+constexpr SoftfontDesign Design(std::string_view fileName, std::string_view pageSetUp,
+                                int pitchDots, double pointSize, double widthScale,
+                                GlyphSet glyphSet, int fontType) {
+  return {fileName,  IsLandscape(pageSetUp) ? Orientation::kLandscape : Orientation::kPortrait,
+          pitchDots, Dots(LineSpacing48ths(pageSetUp)),
+          pointSize, widthScale,
+          glyphSet,  fontType,
+          {}};
+}
 
-// Pitches follow the column margins of the set-ups: a booklet page at columns
-// 5 and 77 of a landscape line with the fold at 1580 dots centres the fold
-// at 24 dots a column (12.5 per inch); pocket and wallet pages at columns 21
-// and 82 with the fold at 1224 dots centre it at 16 dots (18.75 per inch).
-// The documentation shares the booklet's 12.5 per inch: 80 columns from
-// column 15 end 120 dots inside the portrait page.
-constexpr std::array<SoftfontDesign, 4> kSoftfonts = {{
-    {"ZODIAC.07L", Orientation::kLandscape, 24, Vmi(5.01), 7.0, 1.2, GlyphSet::kZodiac, 1,
-     kBookletCodes},
-    {"ZODIAC.05P", Orientation::kPortrait, 16, Vmi(3.692), 5.0, 1.15, GlyphSet::kZodiac, 1,
-     kPlannerCodes},
-    {"ZODIAC.04P", Orientation::kPortrait, 16, Vmi(3.2), 4.0, 1.25, GlyphSet::kZodiac, 1,
-     kPlannerCodes},
-    {"ZODIAC.07P", Orientation::kPortrait, 24, Vmi(5.8), 7.0, 1.2, GlyphSet::kCodePage437, 2,
-     kDocumentCodes},
-}};
+constexpr SoftfontDesign PlannerDesign(const PlannerSize& size, double pointSize,
+                                       double widthScale) {
+  return Design(size.softfont, size.pageSetUp, size.pitchDots, pointSize, widthScale,
+                GlyphSet::kZodiac, 1);
+}
+
+const std::array<SoftfontDesign, 4> kSoftfonts = [] {
+  std::array<SoftfontDesign, 4> fonts = {{
+      PlannerDesign(kPlannerSizes[0], 7.0, 1.2),
+      PlannerDesign(kPlannerSizes[1], 5.0, 1.15),
+      PlannerDesign(kPlannerSizes[2], 4.0, 1.25),
+      Design(kDocumentSetUp.softfont, kDocumentSetUp.pageSetUp, kDocumentSetUp.pitchDots, 7.0, 1.2,
+             GlyphSet::kCodePage437, 2),
+  }};
+  for (SoftfontDesign& font : fonts) font.codes = SoftfontCodes(font.fileName);
+  return fonts;
+}();
 
 }  // namespace
 

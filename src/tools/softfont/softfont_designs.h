@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "print_layout/glyph_codes.h"
+
 namespace orbidex::softfont {
 
 enum class Orientation { kPortrait = 0, kLandscape = 1 };
@@ -12,11 +14,6 @@ enum class Orientation { kPortrait = 0, kLandscape = 1 };
 // What the upper codes of a font show: the planner fonts put the astrological
 // symbols where code page 437 has letters the pages never print.
 enum class GlyphSet { kZodiac, kCodePage437 };
-
-struct CodeRange {
-  int first;
-  int last;
-};
 
 struct SoftfontDesign {
   std::string_view fileName;

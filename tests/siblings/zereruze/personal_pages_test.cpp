@@ -149,7 +149,7 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
 
     const Page& page = PageOf(PageKind::kDay, {2027, 7, 14});
     const std::string text = PageText(page);
-    EXPECT_EQ(page.Line(kPageLines).substr(0, 9), "Pat Smith");
+    EXPECT_EQ(page.Line(kPlannerPageLines).substr(0, 9), "Pat Smith");
     int missing = 0;
     for (const astro::SkyEvent& e : day.events)
       if (!Has(text, ClockTime(e.minuteOfDay) + "  " + EventText(e)) &&
@@ -159,7 +159,8 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
     for (int h = 0; h < c.holidays; ++h)
       EXPECT_TRUE(Has(text, "* Reminder " + std::to_string(h + 1)));
     int hours = 0;
-    for (int line = 1; line < kPageLines; ++line) hours += page.Line(line).find(":00  . .") == 3;
+    for (int line = 1; line < kPlannerPageLines; ++line)
+      hours += page.Line(line).find(":00  . .") == 3;
     EXPECT_EQ(hours == 15, c.allHours) << hours << " hours\n" << text;
 
     // The week block keeps its holidays and stops short of the next day's.
@@ -195,7 +196,7 @@ TEST_F(PersonalPages, TheSummaryListsThePassagesSlowPlanetsFirst) {
   EXPECT_GT(slow, 0);
   EXPECT_LT(lastSlow, firstFast);
   EXPECT_TRUE(Has(text, " more on the day pages")) << text;
-  EXPECT_EQ(summary.Line(kPageLines).substr(0, 9), "Pat Smith");
+  EXPECT_EQ(summary.Line(kPlannerPageLines).substr(0, 9), "Pat Smith");
 }
 
 TEST_F(PersonalPages, TheMonthPageListsSlowTransitsAndStationsOnTheChart) {

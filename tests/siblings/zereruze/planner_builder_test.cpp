@@ -264,7 +264,8 @@ TEST_F(PlannerBuilder, HolidaysSavedByTheEditorStandOnTheirDays) {
 
   const std::vector<PageSpec> plan = PlanPages(PeriodOf(7, 2027));
   const auto dayPage = [&](int day) {
-    constexpr std::size_t kPageBytes = static_cast<std::size_t>(kPageLines) * kRecordLength;
+    constexpr std::size_t kPageBytes =
+        static_cast<std::size_t>(kPlannerPageLines) * kPlannerRecordBytes;
     for (std::size_t i = 0; i < plan.size(); ++i)
       if (plan[i].kind == PageKind::kDay && plan[i].date == CivilDate{2027, 7, day})
         return bytes.substr(i * kPageBytes, kPageBytes);

@@ -60,7 +60,7 @@ inline PlannerInputs Computed(const astro::NatalDetails& details) {
 // A page's lines joined by line ends, for searching.
 inline std::string PageText(const Page& page) {
   std::string text;
-  for (int line = 1; line <= kPageLines; ++line) text += page.Line(line) + "\n";
+  for (int line = 1; line <= kPlannerPageLines; ++line) text += page.Line(line) + "\n";
   return text;
 }
 
@@ -71,7 +71,7 @@ inline void ExpectPlannerFile(const std::string& bytes) {
     const std::size_t at = record * 52;
     ASSERT_EQ(bytes.substr(at + 50, 2), "\r\n") << "record " << record + 1;
     for (std::size_t i = 0; i < 50; ++i)
-      ASSERT_TRUE(IsPageCode(static_cast<unsigned char>(bytes[at + i])))
+      ASSERT_TRUE(IsPlannerCode(static_cast<unsigned char>(bytes[at + i])))
           << "record " << record + 1 << " column " << i + 1 << " code "
           << static_cast<int>(static_cast<unsigned char>(bytes[at + i]));
   }

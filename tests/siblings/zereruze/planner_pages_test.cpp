@@ -238,9 +238,9 @@ TEST_F(JulyPlanner, ContentsNameTheRightPages) {
   EXPECT_NE(key.substr(at, 50).find(" " + std::to_string(dayPage) + " "), std::string::npos);
   // Every page but the covers carries its number in the foot line.
   for (std::size_t i = 1; i + 1 < pages.size(); ++i)
-    EXPECT_EQ(
-        pages[i].Line(kPageLines).substr(20, 10).find(std::to_string(i + 1)) != std::string::npos,
-        true)
+    EXPECT_EQ(pages[i].Line(kPlannerPageLines).substr(20, 10).find(std::to_string(i + 1)) !=
+                  std::string::npos,
+              true)
         << i + 1;
 }
 

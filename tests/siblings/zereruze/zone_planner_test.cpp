@@ -151,7 +151,7 @@ TEST_F(MelbournePlanner, FullMoonsAtLocalClockTimesToTheMinute) {
 TEST_F(MelbournePlanner, ClockChangesOnTheirDaysWithTheHolidays) {
   const std::string holidays = test::PageText(PageOf(PageKind::kYearHolidays));
   const auto rows = [](std::string_view first, std::string_view second) {
-    return Fit(first, kPageWidth) + "\n" + Fit(second, kPageWidth) + "\n";
+    return Fit(first, kPlannerLineWidth) + "\n" + Fit(second, kPlannerLineWidth) + "\n";
   };
   EXPECT_NE(holidays.find(rows(" Sun  5 Apr  Daylight saving time ends, now AEST",
                                "             Clocks go back 1 hour at 03:00")),

@@ -12,20 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "siblings/zereruze/page.h"
+#include "print_layout/glyph_codes.h"
+#include "print_layout/planner_shape.h"
+#include "print_layout/print_set_ups.h"
 #include "tools/softfont/softfont_codes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBookletFont = "ZODIAC.07L";
-constexpr const char* kPlannerFonts[] = {"ZODIAC.07L", "ZODIAC.05P", "ZODIAC.04P"};
-constexpr const char* kDocumentFont = "ZODIAC.07P";
+using orbidex::kPlannerLineWidth;
+using orbidex::kPlannerRecordBytes;
+
+const std::string kBookletFont(orbidex::kBookletSize.softfont);
+const std::string kDocumentFont(orbidex::kDocumentSetUp.softfont);
+
 constexpr const char* kNatalFiles[] = {"SAMPLE.NAT", "ANNA.NAT", "JONES.NAT"};
 constexpr const char* kSamplePlanner = "SAMPLE.B07";
-constexpr int kRecordSize = 52;
-constexpr int kRecordText = 50;
 // The chart pages of a natal file.
 constexpr int kFirstChartLine = 49;
 constexpr int kLastChartLine = 270;
@@ -97,13 +100,13 @@ class Checker {
 
 Printed PlannerText(Checker& checker, const std::string& bytes) {
   Printed printed{kSamplePlanner, {}};
-  if (bytes.empty() || bytes.size() % kRecordSize != 0) {
+  if (bytes.empty() || bytes.size() % kPlannerRecordBytes != 0) {
     checker.Fail(std::string(kSamplePlanner) + " is not made of 52-byte records");
     return printed;
   }
-  for (std::size_t r = 0; r < bytes.size() / kRecordSize; ++r)
-    for (std::size_t c = 0; c < kRecordText; ++c)
-      printed.codes.emplace_back(static_cast<unsigned char>(bytes[r * kRecordSize + c]),
+  for (std::size_t r = 0; r < bytes.size() / kPlannerRecordBytes; ++r)
+    for (std::size_t c = 0; c < kPlannerLineWidth; ++c)
+      printed.codes.emplace_back(static_cast<unsigned char>(bytes[r * kPlannerRecordBytes + c]),
                                  Position("record", r + 1, c + 1));
   return printed;
 }
@@ -111,7 +114,7 @@ Printed PlannerText(Checker& checker, const std::string& bytes) {
 Printed PageCodeSet() {
   Printed printed{"the planner builder's code set", {}};
   for (int code = 0; code < 256; ++code)
-    if (orbidex::zereruze::IsPageCode(static_cast<unsigned char>(code)))
+    if (orbidex::IsPlannerCode(static_cast<unsigned char>(code)))
       printed.codes.emplace_back(static_cast<unsigned char>(code), "code " + std::to_string(code));
   return printed;
 }
@@ -155,7 +158,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   Checker checker(argv[1]);
-  for (const char* font : kPlannerFonts) checker.LoadFont(font);
+  std::vector<std::string> plannerFonts;
+  for (const orbidex::PlannerSize& size : orbidex::kPlannerSizes)
+    plannerFonts.emplace_back(size.softfont);
+  for (const std::string& font : plannerFonts) checker.LoadFont(font);
   checker.LoadFont(kDocumentFont);
   if (!checker.ok()) return 1;
 
@@ -163,7 +169,7 @@ int main(int argc, char** argv) {
   const Printed codeSet = PageCodeSet();
   if (checker.ReadSource(kSamplePlanner, bytes)) {
     const Printed planner = PlannerText(checker, bytes);
-    for (const char* font : kPlannerFonts) {
+    for (const std::string& font : plannerFonts) {
       checker.Check(planner, font);
       checker.Check(codeSet, font);
     }
