@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/crc16.h"
-#include "platform/linux/tool_process.h"
+#include "archives/crc16.h"
+#include "platform/host_tools/tool_process.h"
 
 namespace orbidex::test {
 

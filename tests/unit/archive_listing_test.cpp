@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "archive/planner_picker.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
-#include "platform/linux/linux_command_interpreter.h"
 #include "print/planner_print_job.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/errors.h"
-#include "platform/linux/archivers.h"
+#include "platform/host_tools/archivers.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"

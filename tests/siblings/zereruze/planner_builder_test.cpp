@@ -6,9 +6,9 @@
 #include "holidays/holiday_editor.h"
 
 #include "planner_fixtures.h"
+#include "platform/host_tools/archivers.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
-#include "platform/linux/archivers.h"
-#include "platform/linux/linux_command_interpreter.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"

@@ -1,7 +1,7 @@
-#include "platform/linux/archive_listing.h"
+#include "archives/archive_listing.h"
 
 #include "platform/dos_files.h"
-#include "platform/linux/tool_process.h"
+#include "platform/output_lines.h"
 
 namespace orbidex {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/zoo_archive.h"
 #include "platform/dos_files.h"
-#include "platform/linux/tool_process.h"
-#include "platform/zoo_archive.h"
+#include "platform/host_tools/tool_process.h"
 
 namespace orbidex {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/archivers.h"
+#include "platform/host_tools/archivers.h"
 #include "platform/dos_names.h"
 
 #include <fcntl.h>
@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "archives/archive_listing.h"
+#include "archives/lzh_writer.h"
+#include "archives/zoo_archive.h"
+#include "archives/zoo_listing.h"
 #include "platform/errors.h"
 #include "platform/host_files.h"
-#include "platform/linux/archive_listing.h"
-#include "platform/lzh_writer.h"
-#include "platform/zoo_archive.h"
-#include "platform/zoo_listing.h"
 
 namespace orbidex {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/archivers.h"
+#include "platform/host_tools/archivers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "archives/archive_listing.h"
 #include "fake_programs.h"
 #include "headless.h"
-#include "platform/linux/archive_listing.h"
 
 namespace orbidex {
 namespace {
