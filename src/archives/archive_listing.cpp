@@ -118,6 +118,10 @@ std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view list
   return lines;
 }
 
+bool HasWildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName) {
   const auto name = BaseName(storedName);
   for (const auto& pattern : patterns)
