@@ -17,14 +17,6 @@ constexpr std::string_view kPlannerSize = "307840";
 constexpr std::string_view kPlannerSizeWithComma = "307,840";
 constexpr std::size_t kNameWindow = 12;
 
-// The archivers' listing commands, by archiveMethod.
-constexpr ArchiverCalls kListers = {{
-    {"ARC", "PKARC", "-v"},
-    {"LZH", "LHARC", ""},
-    {"ZIP", "PKZIP", "-v"},
-    {"ZOO", "ZOO", "-l"},
-}};
-
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -81,7 +73,7 @@ void ListPlannerArchive(Shell& shell, std::string_view pattern) {
   UseModuleErrorHandler(shell);
   shell.Check(files.Delete(kListingFile));  // a listing left from before
   shell.state.LastErrorCode = 0;
-  RunArchiverCall(shell, kListers, pattern, kListingFile);
+  RunArchiverCall(shell, ArchiveTask::List, pattern, kListingFile);
 
   shell.state.LastErrorCode = 0;
   NatalDirectory& natal = shell.natal;

@@ -79,14 +79,6 @@ const PlannerSize* SizeFor(std::string_view letter) {
   return nullptr;
 }
 
-// The archivers' extraction commands, by archiveMethod.
-constexpr ArchiverCalls kExtractors = {{
-    {"ARC", "PKXARC", ""},
-    {"LZH", "LHARC", "e"},
-    {"ZIP", "PKUNZIP", ""},
-    {"ZOO", "ZOO", "-e"},
-}};
-
 struct PlannerJob {
   std::string fileName;
   std::string sizeLetter;
@@ -177,7 +169,7 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
-  RunArchiverCall(shell, kExtractors, job.fileName);
+  RunArchiverCall(shell, ArchiveTask::Extract, job.fileName);
   SelectColours(shell, ColourRole::Title);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);

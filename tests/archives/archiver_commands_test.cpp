@@ -82,5 +82,54 @@ TEST(ReadArchiverCommand, TheDosCommandLines) {
   EXPECT_FALSE(ReadArchiverCommand("COPY", {"A", "B"}));
 }
 
+// The commands the shell and zereruze give, as a DOS archiver reads them:
+// each one is read back by our own command reading as the task it is for.
+TEST(ArchiverCommand, EachMethodsCommandsAreReadAsTheirTask) {
+  struct Case {
+    ArchiveMethod method;
+    ArchiveTask task;
+    const char* text;
+    Action action;
+  };
+  const Case cases[] = {
+      {ArchiveMethod::Arc, ArchiveTask::List, "PKARC -v PLANNERS *.* > PLANNERS.DIR",
+       Action::VerboseList},
+      {ArchiveMethod::Arc, ArchiveTask::Extract, "PKXARC PLANNERS SMITH.B07", Action::Extract},
+      {ArchiveMethod::Arc, ArchiveTask::Add, "PKARC a PLANNERS SMITH.B07", Action::Add},
+      {ArchiveMethod::Lzh, ArchiveTask::List, "LHARC PLANNERS *.* > PLANNERS.DIR", Action::List},
+      {ArchiveMethod::Lzh, ArchiveTask::Extract, "LHARC e PLANNERS SMITH.B07", Action::Extract},
+      {ArchiveMethod::Lzh, ArchiveTask::Add, "LHARC a PLANNERS SMITH.B07", Action::Add},
+      {ArchiveMethod::Zip, ArchiveTask::List, "PKZIP -v PLANNERS *.* > PLANNERS.DIR",
+       Action::VerboseList},
+      {ArchiveMethod::Zip, ArchiveTask::Extract, "PKUNZIP PLANNERS SMITH.B07", Action::Extract},
+      {ArchiveMethod::Zip, ArchiveTask::Add, "PKZIP -a PLANNERS SMITH.B07", Action::Add},
+      {ArchiveMethod::Zoo, ArchiveTask::List, "ZOO -l PLANNERS *.* > PLANNERS.DIR", Action::List},
+      {ArchiveMethod::Zoo, ArchiveTask::Extract, "ZOO -e PLANNERS SMITH.B07", Action::Extract},
+      {ArchiveMethod::Zoo, ArchiveTask::Add, "ZOO -a PLANNERS SMITH.B07", Action::Add},
+  };
+  for (const Case& c : cases) {
+    const bool list = c.task == ArchiveTask::List;
+    const Command command = ArchiverCommand(c.method, c.task, "PLANNERS",
+                                            list ? "*.*" : "SMITH.B07", list ? "PLANNERS.DIR" : "");
+    EXPECT_EQ(CommandText(command), c.text);
+    EXPECT_TRUE(IsDosArchiver(command.program)) << c.text;
+    const auto read = ReadArchiverCommand(command.program, command.arguments);
+    ASSERT_TRUE(read) << c.text;
+    EXPECT_EQ(read->method, c.method) << c.text;
+    EXPECT_EQ(read->action, c.action) << c.text;
+    EXPECT_EQ(read->archive, "PLANNERS") << c.text;
+    EXPECT_EQ(read->names, std::vector<std::string>{command.arguments.back()}) << c.text;
+  }
+}
+
+// An archive or file name of any spelling stays one argument of its own.
+TEST(ArchiverCommand, NamesAreArgumentsOfTheirOwn) {
+  const Command command =
+      ArchiverCommand(ArchiveMethod::Lzh, ArchiveTask::List, "MY PLANNERS;DEL *.*", "A | B");
+  EXPECT_EQ(command.program, "LHARC");
+  EXPECT_EQ(command.arguments, (std::vector<std::string>{"MY PLANNERS;DEL *.*", "A | B"}));
+  EXPECT_TRUE(command.outputFile.empty());
+}
+
 }  // namespace
 }  // namespace orbidex

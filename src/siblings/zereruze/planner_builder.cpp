@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "archives/archiver_commands.h"
 #include "platform/errors.h"
-#include "platform/host_tools/archivers.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
@@ -59,15 +59,15 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
   const DosFiles& files = shell.os.files;
   const std::string& method = shell.options.archiveMethod;
   const std::string& archiveName = shell.options.archiveName;
-  Command add;
-  Command list;
-  if (!AddCommand(method, archiveName, name, add) ||
-      !ListCommand(method, archiveName, name, kCheckListing, list)) {
+  const auto known = ArchiveMethodNamed(method);
+  if (!known) {
     outcome.message = "the archive method \"" + method + "\" is not ARC, LZH, ZIP or ZOO: " + name +
                       " stays in the current directory.";
     return false;
   }
-  const std::string archive = ArchiveFileName(*ArchiveMethodNamed(method), archiveName);
+  const Command add = ArchiverCommand(*known, ArchiveTask::Add, archiveName, name);
+  const Command list = ArchiverCommand(*known, ArchiveTask::List, archiveName, name, kCheckListing);
+  const std::string archive = ArchiveFileName(*known, archiveName);
   const std::size_t seen = toolOutput ? toolOutput->size() : 0;
   const int status = interpreter.Run(add);
   bool listed = false;
@@ -188,41 +188,6 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   inputs.details.baseName = base;
   inputs.chart = natal.chart;
   inputs.positions = std::move(positions.positions);
-  return true;
-}
-
-bool AddCommand(std::string_view method, std::string_view archiveName, std::string_view file,
-                Command& command) {
-  const std::string archive(archiveName);
-  const std::string name(file);
-  if (method == "ARC")
-    command = {"PKARC", {"a", archive, name}, ""};
-  else if (method == "LZH")
-    command = {"LHARC", {"a", archive, name}, ""};
-  else if (method == "ZIP")
-    command = {"PKZIP", {"-a", archive, name}, ""};
-  else if (method == "ZOO")
-    command = {"ZOO", {"-a", archive, name}, ""};
-  else
-    return false;
-  return true;
-}
-
-bool ListCommand(std::string_view method, std::string_view archiveName, std::string_view file,
-                 std::string_view outputFile, Command& command) {
-  const std::string archive(archiveName);
-  const std::string name(file);
-  const std::string out(outputFile);
-  if (method == "ARC")
-    command = {"PKARC", {"-v", archive, name}, out};
-  else if (method == "LZH")
-    command = {"LHARC", {archive, name}, out};
-  else if (method == "ZIP")
-    command = {"PKZIP", {"-v", archive, name}, out};
-  else if (method == "ZOO")
-    command = {"ZOO", {"-l", archive, name}, out};
-  else
-    return false;
   return true;
 }
 
