@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "archives/listed_planners.h"
 #include "fake_programs.h"
 #include "headless.h"
 
@@ -206,41 +207,17 @@ class FakeZoo : public ::testing::Test {
   }
 };
 
-// The planner names the archive listing rules take from a listing: lines
-// with the planner size, the name found around the first dot (the next one
-// when the first gives a "%").
+// The planner names the archive listing rules take from a listing, line by
+// line as the shell reads PLANNERS.DIR.
 std::vector<std::string> PlannerNamesByTheListingRules(const std::string& listing) {
   std::vector<std::string> names;
   std::size_t start = 0;
   while (start < listing.size()) {
     const std::size_t end = std::min(listing.find('\n', start), listing.size());
-    std::string line = listing.substr(start, end - start);
+    std::string_view line(listing.data() + start, end - start);
     start = end + 1;
-    if (line.find("307840") == std::string::npos && line.find("307,840") == std::string::npos)
-      continue;
-    for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const auto around = [&line](std::size_t dot) {
-      std::size_t from = 0;
-      if (line[dot - 1] == ' ') {
-        from = dot >= 8 ? dot - 8 : 0;
-      } else {
-        const auto blank = line.rfind(' ', dot - 1);
-        from = blank == std::string::npos ? 0 : blank + 1;
-      }
-      std::string candidate = line.substr(from, 12);
-      candidate.erase(0, candidate.find_first_not_of(' '));
-      candidate.erase(candidate.find_last_not_of(" \r") + 1);
-      return candidate;
-    };
-    auto dot = line.find('.');
-    if (dot == std::string::npos || dot == 0) continue;
-    std::string candidate = around(dot);
-    if (candidate.find('%') != std::string::npos) {
-      dot = line.find('.', dot + 1);
-      if (dot == std::string::npos) continue;
-      candidate = around(dot);
-    }
-    names.push_back(candidate);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (const auto name = PlannerNameOfListingLine(line)) names.push_back(*name);
   }
   return names;
 }

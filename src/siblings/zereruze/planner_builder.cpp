@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "archives/archiver_commands.h"
+#include "archives/listed_planners.h"
 #include "platform/errors.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
@@ -189,30 +190,6 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   inputs.chart = natal.chart;
   inputs.positions = std::move(positions.positions);
   return true;
-}
-
-bool ListingShowsPlanner(std::string_view listing, std::string_view fileName) {
-  const std::string wanted = UpperText(fileName);
-  if (wanted.empty()) return false;
-  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  std::size_t start = 0;
-  while (start < listing.size()) {
-    std::size_t end = listing.find('\n', start);
-    if (end == std::string_view::npos) end = listing.size();
-    const std::string line = UpperText(listing.substr(start, end - start));
-    start = end + 1;
-    if (line.find("307840") == std::string::npos && line.find("307,840") == std::string::npos)
-      continue;
-    for (std::size_t at = line.find(wanted); at != std::string::npos;
-         at = line.find(wanted, at + 1)) {
-      const std::size_t after = at + wanted.size();
-      const bool startsWord =
-          at == 0 || separator(line[at - 1]) || line[at - 1] == '/' || line[at - 1] == '\\';
-      const bool endsWord = after >= line.size() || separator(line[after]);
-      if (startsWord && endsWord) return true;
-    }
-  }
-  return false;
 }
 
 bool BuildReport::NeedsAttention() const {

@@ -27,9 +27,6 @@ std::vector<std::string> ReadBatchList(std::string_view bytes);
 bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs& inputs,
                 std::string& problem);
 
-// True when an archive listing shows the file with the planner size.
-bool ListingShowsPlanner(std::string_view listing, std::string_view fileName);
-
 struct PersonOutcome {
   std::string baseName;
   std::string plannerFile;  // empty when nothing was built
