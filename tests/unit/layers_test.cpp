@@ -135,10 +135,10 @@ TEST(Layers, ZereruzeReachesNeitherTerminalNorSound) {
     EXPECT_NE(it, graph.libraries.end()) << folder;
     return it == graph.libraries.end() ? std::set<std::string>{} : graph.Below(it->second);
   };
-  const std::set<std::string> linux = reaches("platform/linux");
+  const std::set<std::string> backend = reaches("platform/linux");
   for (const std::string package : {"PkgConfig::NCURSESW", "PkgConfig::ALSA"}) {
     // Else the graph would not show the packages at all.
-    EXPECT_EQ(linux.count(package), 1u) << package;
+    EXPECT_EQ(backend.count(package), 1u) << package;
     for (const std::string folder : {"siblings/zereruze", "platform/host_tools", "archives"})
       EXPECT_EQ(reaches(folder).count(package), 0u) << folder << " reaches " << package;
   }
