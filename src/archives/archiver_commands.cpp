@@ -11,6 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each method's archiver calls for listing, extracting and adding.
 struct MethodCalls {
   ArchiveMethod method;
   ArchiverCall list, extract, add;
