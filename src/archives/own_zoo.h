@@ -20,9 +20,10 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
                const std::vector<std::string>& patterns, const OutputLines& out,
                const OutputLines& say);
 
-// Extracts the live members matching the name or pattern into the current
-// directory, as HostArchivers::ExtractFromArchive names them; of members
-// of the same name the last one counts.
+// Extracts the live stored members matching the name or pattern into the
+// current directory: an exact name lands under that name, members matched
+// by a wildcard under their own base names, upper-cased either way; of
+// members of the same name the last one counts.
 int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::string_view memberName,
                   const OutputLines& out, const OutputLines& say);
 
