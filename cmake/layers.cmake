@@ -1,6 +1,8 @@
 # One static library per source folder, linked downward only. Each library
 # and program also records which folders it may include, so that a test can
-# hold every #include against the link graph (tests/unit/layers_test.cpp).
+# hold every #include against the link graph (tests/unit/layers_test.cpp),
+# and which outside libraries it links (PkgConfig::NCURSESW, say), so that a
+# test can tell what a library reaches.
 
 set(ORBIDEX_LAYERS_FILE ${CMAKE_BINARY_DIR}/layers.txt)
 set_property(GLOBAL PROPERTY ORBIDEX_LAYER_LINES "")
@@ -12,7 +14,11 @@ function(_orbidex_record_layer kind target where records)
       get_target_property(folder ${dep} ORBIDEX_FOLDER)
       if(folder)
         list(APPEND folders ${folder})
+      else()
+        list(APPEND folders ${dep})
       endif()
+    else()
+      list(APPEND folders ${dep})
     endif()
   endforeach()
   list(JOIN folders "," folder_text)

@@ -19,8 +19,9 @@ orbidex_program(dovoziri siblings/dovoziri/main/dovoziri_main.cpp PACKAGE
   DEPENDS orbidex_dovoziri orbidex_startup orbidex_linux)
 
 # zereruze: the planner-building program.
+# It runs the archivers through the host tools alone: no terminal, no sound.
 orbidex_library(orbidex_zereruze siblings/zereruze
-  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options orbidex_linux)
+  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options orbidex_archives orbidex_host_tools)
 orbidex_program(zereruze siblings/zereruze/main/zereruze_main.cpp PACKAGE
   DEPENDS orbidex_zereruze orbidex_startup orbidex_linux)
 

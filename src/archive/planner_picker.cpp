@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/archive_listing.h"
+#include "archive/planner_listing.h"
 #include "astro/natal_file/natal_file.h"
 #include "natal/natal_directory.h"
 #include "natal/picker_screen.h"

@@ -12,6 +12,11 @@
 
 namespace orbidex {
 
+bool IsRegularHostFile(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int OpenRegularFile(const std::string& hostPath, int& fd) {
   fd = -1;
   int f;

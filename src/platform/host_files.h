@@ -17,6 +17,9 @@ namespace orbidex {
 // for anything that is not a regular file, the host's error otherwise.
 int OpenRegularFile(const std::string& hostPath, int& fd);
 
+// True when a regular file stands at hostPath (a link followed to it).
+bool IsRegularHostFile(const std::string& hostPath);
+
 // Where a save of hostPath must go: a symbolic link is followed to the file
 // it names, so the link stays. 0 with exists and mode (permission bits)
 // telling about the file found there, or, when there is none yet, exists

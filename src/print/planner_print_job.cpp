@@ -28,14 +28,6 @@ namespace {
 // rereads and printed as it was read.
 constexpr int kMostRereads = 9;
 
-// The archivers' extraction commands, by archiveMethod.
-constexpr ArchiverCalls kExtractors = {{
-    {"ARC", "PKXARC", ""},
-    {"LZH", "LHARC", "e"},
-    {"ZIP", "PKUNZIP", ""},
-    {"ZOO", "ZOO", "-e"},
-}};
-
 struct PlannerJob {
   std::string fileName;
   std::string sizeLetter;
@@ -125,7 +117,7 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
-  RunArchiverCall(shell, kExtractors, job.fileName);
+  RunArchiverCall(shell, ArchiveTask::Extract, job.fileName);
   SelectColours(shell, ColourRole::Title);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/zoo_archive.h"
-#include "platform/zoo_listing.h"
+#include "archives/zoo_archive.h"
+#include "archives/zoo_listing.h"
 #include "shell_screens.h"
 #include "support/print_fixtures.h"
 #include "terminal_harness.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/tool_process.h"
+#include "platform/host_tools/tool_process.h"
 #include "render/pcl_printer.h"
 #include "render/streams/print_job_streams.h"
 

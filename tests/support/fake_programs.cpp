@@ -5,29 +5,20 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/crc16.h"
-#include "platform/linux/tool_process.h"
+#include "archives/archive_file.h"
+#include "archives/crc16.h"
+#include "platform/host_tools/tool_process.h"
 
 namespace orbidex::test {
 
 namespace {
 
-void Put16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 // The part of a level-0/1 header after its first two bytes up to the name.
 std::string CommonFields(std::uint32_t packedOrSkip, std::uint32_t size, int level) {
   std::string h = "-lh0-";
-  Put32(h, packedOrSkip);
-  Put32(h, size);
-  Put32(h, 0x5A944C00);  // a DOS date and time: 2025-04-20 09:32
+  PutLe32(h, packedOrSkip);
+  PutLe32(h, size);
+  PutLe32(h, 0x5A944C00);  // a DOS date and time: 2025-04-20 09:32
   h.push_back(0x20);
   h.push_back(static_cast<char>(level));
   return h;
@@ -58,7 +49,7 @@ std::string LzhLevel0Member(std::string_view name, std::string_view data) {
   std::string rest = CommonFields(size, size, 0);
   rest.push_back(static_cast<char>(name.size()));
   rest += name;
-  Put16(rest, Crc16(data));
+  PutLe16(rest, Crc16(data));
   return WithSizeAndSum(rest) + std::string(data);
 }
 
@@ -69,14 +60,14 @@ std::string LzhLevel1Member(std::string_view name, std::string_view data,
   if (!directory.empty()) {
     extensions.push_back(0x02);
     extensions += directory;
-    Put16(extensions, 0);
+    PutLe16(extensions, 0);
   }
   std::string rest = CommonFields(static_cast<std::uint32_t>(size + extensions.size()), size, 1);
   rest.push_back(static_cast<char>(name.size()));
   rest += name;
-  Put16(rest, Crc16(data));
+  PutLe16(rest, Crc16(data));
   rest.push_back('M');
-  Put16(rest, directory.empty() ? 0u : static_cast<std::uint32_t>(extensions.size()));
+  PutLe16(rest, directory.empty() ? 0u : static_cast<std::uint32_t>(extensions.size()));
   return WithSizeAndSum(rest) + extensions + std::string(data);
 }
 

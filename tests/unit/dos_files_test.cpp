@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include "archives/lzh_writer.h"
 #include "file_faults.h"
 #include "headless.h"
 #include "platform/dos_names.h"
 #include "platform/errors.h"
-#include "platform/lzh_writer.h"
 
 namespace orbidex {
 namespace {

@@ -15,8 +15,8 @@
 #include "holidays/holiday_saving.h"
 #include "holidays/holiday_table.h"
 #include "platform/errors.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
-#include "platform/linux/linux_command_interpreter.h"
 
 namespace orbidex {
 namespace {

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/archive_listing.h"
+#include "archives/zoo_archive.h"
+#include "archives/zoo_listing.h"
 #include "holidays/holiday_dates.h"
 #include "menu/document_viewer.h"
 #include "natal/natal_directory.h"
@@ -21,9 +24,6 @@
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/key_parser.h"
-#include "platform/linux/archive_listing.h"
-#include "platform/zoo_archive.h"
-#include "platform/zoo_listing.h"
 #include "support/headless.h"
 #include "support/hostile_bytes.h"
 

@@ -136,6 +136,25 @@ TEST(Layers, NoLibraryLinksItself) {
     EXPECT_EQ(graph.Below(layer).count(folder), 0u) << folder << " depends on itself";
 }
 
+// zereruze runs the archivers through the host tools; neither its library
+// nor what it stands on reaches the terminal (ncursesw) or the sound device
+// (ALSA), which only the programs' mains link, through platform/linux.
+TEST(Layers, ZereruzeReachesNeitherTerminalNorSound) {
+  const Graph graph = Graph::Read();
+  const auto reaches = [&graph](const std::string& folder) {
+    const auto it = graph.libraries.find(folder);
+    EXPECT_NE(it, graph.libraries.end()) << folder;
+    return it == graph.libraries.end() ? std::set<std::string>{} : graph.Below(it->second);
+  };
+  const std::set<std::string> backend = reaches("platform/linux");
+  for (const std::string package : {"PkgConfig::NCURSESW", "PkgConfig::ALSA"}) {
+    // Else the graph would not show the packages at all.
+    EXPECT_EQ(backend.count(package), 1u) << package;
+    for (const std::string folder : {"siblings/zereruze", "platform/host_tools", "archives"})
+      EXPECT_EQ(reaches(folder).count(package), 0u) << folder << " reaches " << package;
+  }
+}
+
 // A record header is plain data held by a lower layer's context; it may use
 // the standard library only.
 TEST(Layers, RecordHeadersIncludeNoProjectHeader) {

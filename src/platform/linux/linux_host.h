@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/linux/alsa_speaker.h"
-#include "platform/linux/linux_command_interpreter.h"
 #include "platform/linux/linux_printer_port.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/system_clock.h"

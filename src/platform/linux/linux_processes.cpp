@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/linux/spawn.h"
+#include "platform/host_tools/spawn.h"
 
 namespace orbidex {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "archives/archiver_commands.h"
+#include "archives/listed_planners.h"
 #include "platform/errors.h"
-#include "platform/linux/archivers.h"
-#include "print_layout/planner_shape.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
@@ -60,15 +60,15 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
   const DosFiles& files = shell.os.files;
   const std::string& method = shell.options.archiveMethod;
   const std::string& archiveName = shell.options.archiveName;
-  Command add;
-  Command list;
-  if (!AddCommand(method, archiveName, name, add) ||
-      !ListCommand(method, archiveName, name, kCheckListing, list)) {
+  const auto known = ArchiveMethodNamed(method);
+  if (!known) {
     outcome.message = "the archive method \"" + method + "\" is not ARC, LZH, ZIP or ZOO: " + name +
                       " stays in the current directory.";
     return false;
   }
-  const std::string archive = ArchiveFileName(*ArchiveMethodNamed(method), archiveName);
+  const Command add = ArchiverCommand(*known, ArchiveTask::Add, archiveName, name);
+  const Command list = ArchiverCommand(*known, ArchiveTask::List, archiveName, name, kCheckListing);
+  const std::string archive = ArchiveFileName(*known, archiveName);
   const std::size_t seen = toolOutput ? toolOutput->size() : 0;
   const int status = interpreter.Run(add);
   bool listed = false;
@@ -190,66 +190,6 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   inputs.chart = natal.chart;
   inputs.positions = std::move(positions.positions);
   return true;
-}
-
-bool AddCommand(std::string_view method, std::string_view archiveName, std::string_view file,
-                Command& command) {
-  const std::string archive(archiveName);
-  const std::string name(file);
-  if (method == "ARC")
-    command = {"PKARC", {"a", archive, name}, ""};
-  else if (method == "LZH")
-    command = {"LHARC", {"a", archive, name}, ""};
-  else if (method == "ZIP")
-    command = {"PKZIP", {"-a", archive, name}, ""};
-  else if (method == "ZOO")
-    command = {"ZOO", {"-a", archive, name}, ""};
-  else
-    return false;
-  return true;
-}
-
-bool ListCommand(std::string_view method, std::string_view archiveName, std::string_view file,
-                 std::string_view outputFile, Command& command) {
-  const std::string archive(archiveName);
-  const std::string name(file);
-  const std::string out(outputFile);
-  if (method == "ARC")
-    command = {"PKARC", {"-v", archive, name}, out};
-  else if (method == "LZH")
-    command = {"LHARC", {archive, name}, out};
-  else if (method == "ZIP")
-    command = {"PKZIP", {"-v", archive, name}, out};
-  else if (method == "ZOO")
-    command = {"ZOO", {"-l", archive, name}, out};
-  else
-    return false;
-  return true;
-}
-
-bool ListingShowsPlanner(std::string_view listing, std::string_view fileName) {
-  const std::string wanted = UpperText(fileName);
-  if (wanted.empty()) return false;
-  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  std::size_t start = 0;
-  while (start < listing.size()) {
-    std::size_t end = listing.find('\n', start);
-    if (end == std::string_view::npos) end = listing.size();
-    const std::string line = UpperText(listing.substr(start, end - start));
-    start = end + 1;
-    if (line.find(PlannerFileSizeText()) == std::string::npos &&
-        line.find(PlannerFileSizeGrouped()) == std::string::npos)
-      continue;
-    for (std::size_t at = line.find(wanted); at != std::string::npos;
-         at = line.find(wanted, at + 1)) {
-      const std::size_t after = at + wanted.size();
-      const bool startsWord =
-          at == 0 || separator(line[at - 1]) || line[at - 1] == '/' || line[at - 1] == '\\';
-      const bool endsWord = after >= line.size() || separator(line[after]);
-      if (startsWord && endsWord) return true;
-    }
-  }
-  return false;
 }
 
 bool BuildReport::NeedsAttention() const {

@@ -27,16 +27,6 @@ std::vector<std::string> ReadBatchList(std::string_view bytes);
 bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs& inputs,
                 std::string& problem);
 
-// The archiver's commands for the archive method ("ARC", "LZH", "ZIP",
-// "ZOO"); false for another method.
-bool AddCommand(std::string_view method, std::string_view archiveName, std::string_view file,
-                Command& command);
-bool ListCommand(std::string_view method, std::string_view archiveName, std::string_view file,
-                 std::string_view outputFile, Command& command);
-
-// True when an archive listing shows the file with the planner size.
-bool ListingShowsPlanner(std::string_view listing, std::string_view fileName);
-
 struct PersonOutcome {
   std::string baseName;
   std::string plannerFile;  // empty when nothing was built

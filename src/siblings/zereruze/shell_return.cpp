@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/linux/tool_process.h"
+#include "platform/host_tools/tool_process.h"
 
 namespace orbidex::zereruze {
 

@@ -6,10 +6,11 @@
 #include "holidays/holiday_editor.h"
 
 #include "astro/natal_chart.h"
+#include "archives/listed_planners.h"
 #include "planner_fixtures.h"
+#include "platform/host_tools/archivers.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
-#include "platform/linux/archivers.h"
-#include "platform/linux/linux_command_interpreter.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
@@ -412,21 +413,6 @@ TEST_P(OwnArchive, ABrokenArchiveKeepsThePlannerBesideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, OwnArchive, ::testing::Values("LZH", "ZOO"));
-
-TEST(ListingShowsPlanner, TheNameWithThePlannerSize) {
-  struct Case {
-    const char* listing;
-    bool shows;
-  };
-  for (const Case& c :
-       {Case{"  307840  Defl:N   12345  96% 2026-12-20 22:28 387eec0e  SMITH.B07\n", true},
-        Case{"[generic]               307840 100.0% Dec 20 22:29 smith.b07\n", true},
-        Case{"SMITH.B07       307,840  20 Dec 26\n", true},
-        Case{"  1234  SMITH.B07\n  307840  JONES.B07\n", false},
-        Case{"  307840  XSMITH.B07\n", false}, Case{"  307840  SMITH.B070\n", false},
-        Case{"", false}})
-    EXPECT_EQ(ListingShowsPlanner(c.listing, "SMITH.B07"), c.shows) << c.listing;
-}
 
 TEST(ReadBatchList, LinesWithoutTheirBlanks) {
   EXPECT_EQ(ReadBatchList("SMITH   \r\n \r\njones\nLAST"),

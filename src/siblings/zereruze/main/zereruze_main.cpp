@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/shell.h"
-#include "platform/linux/linux_command_interpreter.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/linux/linux_host.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/zereruze/planner_builder.h"

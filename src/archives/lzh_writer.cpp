@@ -1,11 +1,11 @@
-#include "platform/lzh_writer.h"
+#include "archives/lzh_writer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 
-#include "platform/archive_file.h"
-#include "platform/crc16.h"
+#include "archives/archive_file.h"
+#include "archives/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/host_files.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/tool_process.h"
+#include "platform/host_tools/tool_process.h"
 #include "platform/dos_names.h"
 
 #include <dirent.h>
@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/cp437.h"
-#include "platform/linux/spawn.h"
+#include "platform/host_tools/spawn.h"
 
 namespace orbidex {
 
@@ -25,8 +24,6 @@ struct Reader {
   bool toLines = false;  // else captured
   LineSplitter lines;
 };
-
-constexpr std::size_t kMaxLine = 4096;
 
 // Captured output beyond this is dropped: listings are far smaller.
 constexpr std::size_t kMaxCaptured = std::size_t{16} << 20;
@@ -58,38 +55,6 @@ void CloseReader(Reader& r, const OutputLines& show) {
   r.fd = -1;
   if (r.toLines) r.lines.Finish(show);
 }
-
-}  // namespace
-
-void LineSplitter::Feed(std::string_view bytes, const OutputLines& out) {
-  for (char c : bytes) {
-    if (carriageReturn_) {
-      carriageReturn_ = false;
-      if (c != '\n') pending_.clear();
-    }
-    if (c == '\r') {
-      carriageReturn_ = true;
-    } else if (c == '\n') {
-      out(pending_);
-      pending_.clear();
-    } else {
-      pending_.push_back(c);
-      // Output without line ends is shown in pieces rather than hoarded.
-      if (pending_.size() >= kMaxLine) {
-        out(pending_);
-        pending_.clear();
-      }
-    }
-  }
-}
-
-void LineSplitter::Finish(const OutputLines& out) {
-  if (!pending_.empty()) out(pending_);
-  pending_.clear();
-  carriageReturn_ = false;
-}
-
-namespace {
 
 // A started tool with the read ends of its pipes.
 struct RunningTool {
@@ -174,18 +139,6 @@ ToolResult RunTool(const ToolRun& run, const OutputLines& show) {
     CloseReader(r, show);
   }
   return result;
-}
-
-std::string ConsoleLine(std::string_view hostLine) {
-  const std::string cp437 = Utf8ToCp437(hostLine);
-  std::string line;
-  for (char c : cp437) {
-    if (c == '\t')
-      line.append(8 - line.size() % 8, ' ');
-    else
-      line.push_back(c);
-  }
-  return line;
 }
 
 namespace {

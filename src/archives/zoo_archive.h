@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/archive_file.h"
+#include "archives/archive_file.h"
 
 namespace orbidex {
 

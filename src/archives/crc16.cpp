@@ -1,4 +1,4 @@
-#include "platform/crc16.h"
+#include "archives/crc16.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/zoo_archive.h"
+#include "archives/zoo_archive.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "archives/crc16.h"
+#include "archives/zoo_listing.h"
 #include "fake_programs.h"
 #include "headless.h"
-#include "platform/crc16.h"
-#include "platform/zoo_listing.h"
 
 namespace orbidex {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/zoo_listing.h"
+#include "archives/zoo_listing.h"
 
 #include <cstdint>
 

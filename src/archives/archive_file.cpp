@@ -1,4 +1,4 @@
-#include "platform/archive_file.h"
+#include "archives/archive_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/crc16.h"
+#include "archives/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/host_files.h"

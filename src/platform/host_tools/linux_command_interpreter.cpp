@@ -1,4 +1,4 @@
-#include "platform/linux/linux_command_interpreter.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/dos_names.h"
 
 #include <fcntl.h>

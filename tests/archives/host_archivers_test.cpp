@@ -1,4 +1,4 @@
-#include "platform/linux/archivers.h"
+#include "platform/host_tools/archivers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,136 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "archives/listed_planners.h"
 #include "fake_programs.h"
 #include "headless.h"
-#include "platform/linux/archive_listing.h"
 
 namespace orbidex {
 namespace {
 
 using test::TempDir;
-using Action = ArchiverRequest::Action;
-
-TEST(ArchiveFileName, AddsTheMethodsExtensionOnlyToANameWithout) {
-  struct Case {
-    ArchiveMethod method;
-    const char* name;
-    const char* expected;
-  };
-  for (const Case& c : {
-           Case{ArchiveMethod::Lzh, "PLANNERS", "PLANNERS.LZH"},
-           Case{ArchiveMethod::Arc, "planners", "planners.ARC"},
-           Case{ArchiveMethod::Zip, "PLANNERS.OLD", "PLANNERS.OLD"},
-           Case{ArchiveMethod::Zoo, "C:\\DATA.1\\PLANNERS", "C:\\DATA.1\\PLANNERS.ZOO"},
-           Case{ArchiveMethod::Zip, "..\\X.Y\\PL", "..\\X.Y\\PL.ZIP"},
-       })
-    EXPECT_EQ(ArchiveFileName(c.method, c.name), c.expected) << c.name;
-  EXPECT_FALSE(ArchiveMethodNamed("lzh"));
-  EXPECT_EQ(ArchiveMethodNamed("ZOO"), ArchiveMethod::Zoo);
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto end = std::min(text.find(' ', at), text.size());
-    if (end > at) words.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
-
-TEST(ReadArchiverCommand, TheDosCommandLines) {
-  struct Case {
-    const char* line;  // program and arguments, split at blanks
-    ArchiveMethod method;
-    Action action;
-    const char* archive;
-    const char* names;
-  };
-  const Case cases[] = {
-      {"PKARC -v PLANNERS *.*", ArchiveMethod::Arc, Action::VerboseList, "PLANNERS", "*.*"},
-      {"PKXARC PLANNERS SMITH.B07", ArchiveMethod::Arc, Action::Extract, "PLANNERS", "SMITH.B07"},
-      {"PKARC a PLANNERS A.B07 B.B07", ArchiveMethod::Arc, Action::Add, "PLANNERS", "A.B07 B.B07"},
-      {"LHARC PLANNERS SMITH.*", ArchiveMethod::Lzh, Action::List, "PLANNERS", "SMITH.*"},
-      {"LHARC e PLANNERS SMITH.B07", ArchiveMethod::Lzh, Action::Extract, "PLANNERS", "SMITH.B07"},
-      // An archive named like a command letter: two arguments are a listing.
-      {"lharc E SMITH.*", ArchiveMethod::Lzh, Action::List, "E", "SMITH.*"},
-      {"LHARC a PLANNERS A.B07", ArchiveMethod::Lzh, Action::Add, "PLANNERS", "A.B07"},
-      {"PKZIP -v PLANNERS *.*", ArchiveMethod::Zip, Action::VerboseList, "PLANNERS", "*.*"},
-      {"PKZIP -ex PLANNERS A.B07", ArchiveMethod::Zip, Action::Add, "PLANNERS", "A.B07"},
-      {"PKZIP -d PLANNERS A.B07", ArchiveMethod::Zip, Action::Unsupported, "PLANNERS", "A.B07"},
-      {"PKUNZIP PLANNERS SMITH.B07", ArchiveMethod::Zip, Action::Extract, "PLANNERS", "SMITH.B07"},
-      {"PKUNZIP -o PLANNERS SMITH.B07", ArchiveMethod::Zip, Action::Extract, "PLANNERS",
-       "SMITH.B07"},
-      {"ZOO -l PLANNERS *.*", ArchiveMethod::Zoo, Action::List, "PLANNERS", "*.*"},
-      {"ZOO -e PLANNERS SMITH.B07", ArchiveMethod::Zoo, Action::Extract, "PLANNERS", "SMITH.B07"},
-      {"zoo -Add PLANNERS A.B07", ArchiveMethod::Zoo, Action::Add, "PLANNERS", "A.B07"},
-      {"ZOO -delete PLANNERS A.B07", ArchiveMethod::Zoo, Action::Unsupported, "PLANNERS", "A.B07"},
-  };
-  for (const auto& c : cases) {
-    auto words = Words(c.line);
-    const std::string program = words.front();
-    words.erase(words.begin());
-    const auto r = ReadArchiverCommand(program, words);
-    ASSERT_TRUE(r) << c.line;
-    EXPECT_EQ(r->method, c.method) << c.line;
-    EXPECT_EQ(r->action, c.action) << c.line;
-    EXPECT_EQ(r->archive, c.archive) << c.line;
-    EXPECT_EQ(r->names, Words(c.names)) << c.line;
-  }
-  EXPECT_FALSE(ReadArchiverCommand("PKZIP", {"-v"}));
-  EXPECT_FALSE(ReadArchiverCommand("ZOO", {}));
-  EXPECT_FALSE(ReadArchiverCommand("COPY", {"A", "B"}));
-}
-
-TEST(MemberNameOfLine, EachToolsLayout) {
-  struct Case {
-    ListingFormat format;
-    const char* line;
-    std::optional<std::string> name;
-  };
-  const Case cases[] = {
-      {ListingFormat::UnzipVerbose,
-       "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITH.B07", "SMITH.B07"},
-      {ListingFormat::UnzipVerbose,
-       "      12  Stored       12   0% 2026-12-20 22:28 387eec0e  My Plans/a b.txt",
-       "My Plans/a b.txt"},
-      {ListingFormat::UnzipVerbose,
-       " Length   Method    Size  Cmpr    Date    Time   CRC-32   Name", std::nullopt},
-      {ListingFormat::UnzipShort, "   307840  2026-12-20 22:28   SMITH.B07", "SMITH.B07"},
-      {ListingFormat::Lha, "[generic]               307840 100.0% Dec 20 22:29 smith.cht",
-       "smith.cht"},
-      {ListingFormat::Lha, "-rw-r--r--  1000/1000        0 ****** Dec 20  2025 EMPTY", "EMPTY"},
-      {ListingFormat::LhaVerbose,
-       "-rw-r--r--              307840  307840 100.0% -lh0- dcfc Dec 20 23:09 SMITH.B07",
-       "SMITH.B07"},
-      {ListingFormat::Arc, "SMITH.CHT       307840  20 Dec 26", "SMITH.CHT"},
-      {ListingFormat::Arc,
-       "SMITH.B07       307840     --       0%    307840  20 Dec 26  11:05p  dcfc", "SMITH.B07"},
-      {ListingFormat::Arc, "Name          Length    Date     ", std::nullopt},
-      {ListingFormat::Zoo, "  307840   0%   307840  20 Dec 26 22:28:00+1   smith.b07", "smith.b07"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(MemberNameOfLine(c.format, c.line), c.name) << c.line;
-}
-
-TEST(FilterListing, DropsOnlyMemberLinesThatDoNotMatch) {
-  const std::string listing =
-      " PERMSSN    UID  GID      SIZE  RATIO     STAMP           NAME\n"
-      "---------- ----------- ------- ------ ------------ --------------------\n"
-      "[generic]               307840 100.0% Dec 20 22:29 smith.b07\r\n"
-      "[generic]                   12 100.0% Dec 20 22:29 smith.nat\n"
-      "[generic]                   12 100.0% Dec 20 22:29 jones.nat\n"
-      "---------- ----------- ------- ------ ------------ --------------------\n"
-      " Total         3 files  307864 100.0% Dec 20 22:29\n";
-  const auto lines = ReadListing(ListingFormat::Lha, listing);
-  const auto kept = FilterListing(lines, {"SMITH.*"});
-  ASSERT_EQ(kept.size(), 6u);
-  EXPECT_EQ(kept[2], "[generic]               307840 100.0% Dec 20 22:29 smith.b07");
-  EXPECT_EQ(kept[3].substr(kept[3].size() - 9), "smith.nat");
-  EXPECT_EQ(MatchingMembers(lines, {"*.NAT"}),
-            (std::vector<std::string>{"smith.nat", "jones.nat"}));
-}
 
 // The real Debian tools on a planner archive of each method.
 class HostArchive : public ::testing::TestWithParam<ArchiveMethod> {
@@ -329,41 +207,17 @@ class FakeZoo : public ::testing::Test {
   }
 };
 
-// The planner names the archive listing rules take from a listing: lines
-// with the planner size, the name found around the first dot (the next one
-// when the first gives a "%").
+// The planner names the archive listing rules take from a listing, line by
+// line as the shell reads PLANNERS.DIR.
 std::vector<std::string> PlannerNamesByTheListingRules(const std::string& listing) {
   std::vector<std::string> names;
   std::size_t start = 0;
   while (start < listing.size()) {
     const std::size_t end = std::min(listing.find('\n', start), listing.size());
-    std::string line = listing.substr(start, end - start);
+    std::string_view line(listing.data() + start, end - start);
     start = end + 1;
-    if (line.find("307840") == std::string::npos && line.find("307,840") == std::string::npos)
-      continue;
-    for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const auto around = [&line](std::size_t dot) {
-      std::size_t from = 0;
-      if (line[dot - 1] == ' ') {
-        from = dot >= 8 ? dot - 8 : 0;
-      } else {
-        const auto blank = line.rfind(' ', dot - 1);
-        from = blank == std::string::npos ? 0 : blank + 1;
-      }
-      std::string candidate = line.substr(from, 12);
-      candidate.erase(0, candidate.find_first_not_of(' '));
-      candidate.erase(candidate.find_last_not_of(" \r") + 1);
-      return candidate;
-    };
-    auto dot = line.find('.');
-    if (dot == std::string::npos || dot == 0) continue;
-    std::string candidate = around(dot);
-    if (candidate.find('%') != std::string::npos) {
-      dot = line.find('.', dot + 1);
-      if (dot == std::string::npos) continue;
-      candidate = around(dot);
-    }
-    names.push_back(candidate);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (const auto name = PlannerNameOfListingLine(line)) names.push_back(*name);
   }
   return names;
 }

@@ -1,8 +1,8 @@
-// The planner archive's listing: the command each method runs, the rules
-// that pick planner names out of the lines the archivers print, and the
+// The planner archive's listing: the command each method runs and the
 // table it fills, with the archivers played by the test, by fake programs
-// on the search path and by the real tools.
-#include "archive/archive_listing.h"
+// on the search path and by the real tools. The rules that pick planner
+// names out of the lines are tested in tests/archives.
+#include "archive/planner_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "archive/planner_picker.h"
+#include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
-#include "platform/linux/linux_command_interpreter.h"
 #include "print/planner_print_job.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
@@ -26,45 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::HeadlessShell;
-
-TEST(PlannerNameOfListingLine, PicksThePlannerNameOutOfEachArchiversLayout) {
-  struct Case {
-    const char* layout;
-    const char* line;
-    const char* name;  // nullptr: no planner on this line
-  };
-  const Case cases[] = {
-      {"name last, size twice, dashed date, time with a colon",
-       "  307840  Stored   307840   0%  12-20-26  22:29  7b0f1e2a  smith.b07", "SMITH.B07"},
-      {"sizes with a thousands comma",
-       " 307,840  Deflated  141,696  54%  12-20-26 22:29  SMITH.B07", "SMITH.B07"},
-      {"name first, as in ARC listings", "SMITH.B07     307840  Crunched  54%  141696  20 Dec 26",
-       "SMITH.B07"},
-      {"a ratio with a decimal point before the name",
-       "[generic]               307840 100.0% Dec 20 22:29 smith.b07", "SMITH.B07"},
-      {"ratio first, then the name in a column of its own",
-       "  141696   307840  46.0% 12-20-26 22:29:00  anna.p00", "ANNA.P00"},
-      {"name padded with blanks up to the dot", "SMITH   .P03    307840  12-20-26", "SMITH   .P03"},
-      {"a short padded name takes in the next column", "AB      .W03 307840", "AB      .W03"},
-      {"ZOO rows", "  307840  54%   141696  20 Dec 26 22:29:00+00   jones.w03", "JONES.W03"},
-      {"a file of another size", "    4310  Stored     4310   0%  12-20-26  22:29  SMITH.NAT",
-       nullptr},
-      {"the planner size but no dot", "  307840           307840   0%    1 file", nullptr},
-      {"a ratio and no name after it", "Total  1 file  307840 100.0% Dec 20 22:29", nullptr},
-      {"a dot in the first column", ".B07  307840", nullptr},
-      {"a name too long for the window", "  307840  0%  VERYLONGNAMEX.B07", nullptr},
-  };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.layout);
-    const auto name = PlannerNameOfListingLine(tc.line);
-    if (tc.name == nullptr) {
-      EXPECT_FALSE(name) << *name;
-    } else {
-      ASSERT_TRUE(name);
-      EXPECT_EQ(*name, tc.name);
-    }
-  }
-}
 
 struct ListingRun {
   ListingRun() {

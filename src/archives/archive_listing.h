@@ -39,6 +39,9 @@ struct ListingLine {
 // Splits a listing into lines and marks its member lines.
 std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view listing);
 
+// True when name holds a DOS wildcard ("*" or "?").
+bool HasWildcards(std::string_view name);
+
 // True when the base name matches one of the DOS patterns.
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName);
 

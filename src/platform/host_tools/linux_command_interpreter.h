@@ -10,8 +10,8 @@
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
-#include "platform/linux/archivers.h"
-#include "platform/linux/tool_process.h"
+#include "platform/host_tools/archivers.h"
+#include "platform/host_tools/tool_process.h"
 
 namespace orbidex {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/spawn.h"
+#include "platform/host_tools/spawn.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/zoo_archive.h"
+#include "archives/zoo_archive.h"
 
 namespace orbidex {
 

@@ -1,4 +1,4 @@
-#include "platform/zoo_archive.h"
+#include "archives/zoo_archive.h"
 
 #include <fcntl.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/crc16.h"
+#include "archives/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/host_files.h"

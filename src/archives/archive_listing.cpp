@@ -1,7 +1,7 @@
-#include "platform/linux/archive_listing.h"
+#include "archives/archive_listing.h"
 
 #include "platform/dos_files.h"
-#include "platform/linux/tool_process.h"
+#include "platform/output_lines.h"
 
 namespace orbidex {
 
@@ -116,6 +116,10 @@ std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view list
   splitter.Feed(listing, take);
   splitter.Finish(take);
   return lines;
+}
+
+bool HasWildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
 }
 
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName) {

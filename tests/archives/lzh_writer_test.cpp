@@ -1,5 +1,5 @@
-#include "platform/lzh_writer.h"
-#include "platform/zoo_archive.h"
+#include "archives/lzh_writer.h"
+#include "archives/zoo_archive.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
+#include "archives/crc16.h"
 #include "fake_programs.h"
 #include "headless.h"
-#include "platform/crc16.h"
 
 namespace orbidex {
 namespace {

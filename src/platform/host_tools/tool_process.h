@@ -6,18 +6,15 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/command_interpreter.h"
+#include "platform/output_lines.h"
 
 namespace orbidex {
-
-// Receives output one line at a time, without its line end.
-using OutputLines = std::function<void(std::string_view line)>;
 
 struct ToolRun {
   std::string program;                 // host path of the executable
@@ -39,23 +36,6 @@ struct ToolResult {
 
 // Runs the program and waits for it. Standard error always goes to show.
 ToolResult RunTool(const ToolRun& run, const OutputLines& show);
-
-// Cuts a byte stream into lines. LF ends a line; a CR before LF is dropped,
-// any other CR starts the line over, as a terminal would show it.
-class LineSplitter {
- public:
-  void Feed(std::string_view bytes, const OutputLines& out);
-  // Hands out a last line that had no line end.
-  void Finish(const OutputLines& out);
-
- private:
-  std::string pending_;
-  bool carriageReturn_ = false;
-};
-
-// A host tool's output line as the console shows it: tabs expanded, UTF-8
-// turned into CP437.
-std::string ConsoleLine(std::string_view hostLine);
 
 // The first executable called name in the directories of searchPath (":"
 // separated; an empty entry is currentDirectory). With ignoreCase, the first

@@ -1,0 +1,63 @@
+#include "archive/planner_listing.h"
+
+#include "archives/listed_planners.h"
+#include "platform/dos_files.h"
+#include "platform/errors.h"
+#include "print/archiver_command.h"
+#include "print/printer_trouble.h"
+#include "ui/colours.h"
+#include "ui/texts.h"
+
+namespace orbidex {
+
+namespace {
+
+constexpr std::string_view kListingFile = "PLANNERS.DIR";
+
+}  // namespace
+
+void ListPlannerArchive(Shell& shell, std::string_view pattern) {
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::Normal);
+  screen.ClearScreen();
+  SelectColours(shell, ColourRole::BlinkingAttention);
+  screen.ShowCursor(false);
+  screen.WriteAt(1, 21, WorkingBanner);
+  shell.keys().Present();
+
+  const DosFiles& files = shell.os.files;
+  UseModuleErrorHandler(shell);
+  shell.Check(files.Delete(kListingFile));  // a listing left from before
+  shell.state.LastErrorCode = 0;
+  RunArchiverCall(shell, ArchiveTask::List, pattern, kListingFile);
+
+  shell.state.LastErrorCode = 0;
+  NatalDirectory& natal = shell.natal;
+  natal.natalCount = 0;
+  natal.listingCut = false;
+  TextReader listing;
+  if (shell.Check(listing.Open(files, kListingFile))) {
+    std::string line;
+    int rc = 0;
+    while ((rc = listing.ReadLine(line)) == 0) {
+      const std::optional<std::string> name = PlannerNameOfListingLine(line);
+      if (!name) continue;
+      // Planners past the table's capacity are left out.
+      if (natal.natalCount >= NatalDirectory::kCapacity) {
+        natal.listingCut = true;
+        continue;
+      }
+      const auto slot = static_cast<std::size_t>(++natal.natalCount);
+      const std::size_t dot = name->find('.');
+      natal.natalNames[slot] = FitText(std::string_view(*name).substr(0, dot), 8);
+      natal.natalExts[slot] = FitText(std::string_view(*name).substr(dot + 1), 3);
+      natal.natalMarks[slot] = " ";
+      shell.keys().Pump();
+    }
+    if (rc != err::kInputPastEnd) shell.Check(rc);
+    listing.Close();
+  }
+  shell.Check(files.Delete(kListingFile));
+}
+
+}  // namespace orbidex

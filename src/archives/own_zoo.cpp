@@ -1,0 +1,110 @@
+#include "archives/own_zoo.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "archives/archive_listing.h"
+#include "archives/archiver_commands.h"
+#include "archives/zoo_archive.h"
+#include "archives/zoo_listing.h"
+#include "platform/dos_names.h"
+#include "platform/errors.h"
+#include "platform/host_files.h"
+
+namespace orbidex {
+
+namespace {
+
+// Reads the directory; false (with the message) when the file is no ZOO
+// archive, the message alone when it is damaged after some entries.
+bool ReadOwnZoo(const std::string& path, const std::string& dosArchive, const OutputLines& say,
+                ZooDirectory& dir) {
+  // A FIFO or device under the archive's name must not hold the shell.
+  int opened = -1;
+  const bool regular = OpenRegularFile(path, opened) == 0;
+  FileHandle fd(opened);
+  struct stat st;
+  if (!regular || fstat(fd.get(), &st) != 0) {
+    say("Cannot read " + dosArchive);
+    return false;
+  }
+  dir = ReadZooDirectory(ReadFromFd(fd.get()), static_cast<std::uint64_t>(st.st_size));
+  if (!dir.header)
+    say("ZOO: " + dosArchive + " is not a ZOO archive");
+  else if (dir.error)
+    say("ZOO: " + dosArchive + " is damaged after " + std::to_string(dir.members.size()) +
+        (dir.members.size() == 1 ? " entry" : " entries"));
+  return dir.header;
+}
+
+}  // namespace
+
+int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
+               const std::vector<std::string>& patterns, const OutputLines& out,
+               const OutputLines& say) {
+  std::string path;
+  if (!ArchiveHostPath(files, ArchiveMethod::Zoo, archiveName, true, say, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::Zoo, archiveName);
+  ZooDirectory dir;
+  if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
+  std::vector<ZooMemberInfo> shown;
+  for (const auto& m : dir.members)
+    if (!m.deleted && MatchesAny(patterns, m.name)) shown.push_back(m);
+  for (const auto& line : ZooListing(dosArchive, shown)) out(ConsoleLine(line));
+  return dir.error ? 1 : 0;
+}
+
+int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::string_view memberName,
+                  const OutputLines& out, const OutputLines& say) {
+  std::string path;
+  if (!ArchiveHostPath(files, ArchiveMethod::Zoo, archiveName, true, say, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::Zoo, archiveName);
+  ZooDirectory dir;
+  if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
+
+  // Each name lands once, with the last live member of that name.
+  const bool wildcards = HasWildcards(memberName);
+  std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
+  for (const auto& m : dir.members) {
+    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name)) continue;
+    const std::string name =
+        DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
+    auto same = std::find_if(chosen.begin(), chosen.end(),
+                             [&name](const auto& c) { return c.first == name; });
+    if (same != chosen.end())
+      same->second = &m;
+    else
+      chosen.emplace_back(name, &m);
+  }
+  if (chosen.empty()) {
+    say("No file " + DosUpperCase(memberName) + " in " + dosArchive);
+    return 1;
+  }
+  bool failed = dir.error != 0 && wildcards;  // members past the damage are lost to us
+  for (const auto& [name, m] : chosen) {
+    std::string target;
+    if (m->method != 0) {
+      say(name + " in " + dosArchive + " is compressed; only stored members can be extracted");
+      failed = true;
+      continue;
+    }
+    if (name == "." || name == ".." || files.Resolve(name, target) != 0 ||
+        files.IsDirectory(name)) {
+      say("Cannot write " + name);
+      failed = true;
+      continue;
+    }
+    const int rc = ExtractZooMember(path, *m, target);
+    if (rc == err::kPathFileAccess)
+      say("ZOO: " + name + " in " + dosArchive + " is damaged");
+    else if (rc != 0)
+      say("Cannot write " + name);
+    else
+      out(ConsoleLine(name + " -- extracted"));
+    failed = failed || rc != 0;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace orbidex
