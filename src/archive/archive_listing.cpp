@@ -2,6 +2,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "print/archiver_command.h"
 #include "print/printer_trouble.h"
 #include "ui/colours.h"
@@ -25,12 +26,6 @@ constexpr ArchiverCalls kListers = {{
     {"ZOO", "ZOO", "-l"},
 }};
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The name around the dot at dot (0-based, never the first character).
 // Some listings pad the name to eight characters before the dot; others
 // show name, dot and extension together after a blank or at the start of
@@ -43,7 +38,7 @@ std::string_view CandidateAround(std::string_view line, std::size_t dot) {
     const std::size_t blank = line.rfind(' ', dot - 1);
     start = blank == std::string_view::npos ? 0 : blank + 1;
   }
-  return TrimBlanks(line.substr(start, kNameWindow));
+  return TrimSpaces(line.substr(start, kNameWindow));
 }
 
 }  // namespace

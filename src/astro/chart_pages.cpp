@@ -6,11 +6,12 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/cp437.h"
 #include "astro/coordinates.h"
 #include "astro/natal_record.h"
 #include "astro/planet_angles.h"
 #include "astro/text_fields.h"
+#include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace orbidex::astro {
 
@@ -33,9 +34,8 @@ class Page {
  public:
   void Add(std::string line) {
     if (line.size() > static_cast<std::size_t>(kChartLineWidth)) line.resize(kChartLineWidth);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
     if (lines_.size() < static_cast<std::size_t>(kChartPageLines))
-      lines_.push_back(std::move(line));
+      lines_.push_back(TrimRight(line));
   }
   void Blank() { Add(""); }
   void Centred(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace orbidex::astro {
 
 // value with exactly `decimals` digits after the point, e.g. "280.368920".
@@ -26,8 +28,6 @@ bool ReadInteger(std::string_view& text, int& value);
 // The whole text (blanks around it allowed) as one number.
 bool ParseNumber(std::string_view text, double& value);
 bool ParseInteger(std::string_view text, int& value);
-
-std::string_view TrimBlanks(std::string_view text);
 
 // The lines of a file: split at LF, one CR before it dropped; a line end at
 // the very end does not start another line.

@@ -6,6 +6,7 @@
 
 #include "core/shell.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace orbidex {
 
@@ -24,7 +25,6 @@ inline constexpr std::string_view PrintingBanner = "           ... printing ... 
 
 // Pads with blanks or cuts to exactly width characters.
 std::string FitText(std::string_view text, std::size_t width);
-std::string TrimRight(std::string_view text);
 std::string UpperCase(std::string_view text);
 
 // Centres text in a field of width blanks; a half goes to the even side.

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/linux/archivers.h"
+#include "platform/text.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
@@ -14,12 +15,6 @@ namespace {
 
 // The listing that tells whether the archive took the planner; removed at once.
 constexpr std::string_view kCheckListing = "ZERERUZE.DIR";
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
 
 // "July 2027 (booklet)".
 std::string Describe(char size, int month, int year) {
@@ -34,7 +29,7 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 std::string LastToolLine(const std::vector<std::string>* output, std::size_t from) {
   if (!output) return {};
   for (std::size_t i = output->size(); i > from; --i) {
-    std::string line = Trimmed((*output)[i - 1]);
+    std::string line(TrimBlanks((*output)[i - 1]));
     if (!line.empty()) return line.substr(0, 60);
   }
   return {};
@@ -107,7 +102,7 @@ std::vector<std::string> ReadBatchList(std::string_view bytes) {
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    names.push_back(Trimmed(line));
+    names.emplace_back(TrimBlanks(line));
     start = end + 1;
   }
   return names;
