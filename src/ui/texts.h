@@ -10,8 +10,6 @@
 
 namespace orbidex {
 
-using namespace orbidex::literals;
-
 inline constexpr std::string_view GlyphUp = "↑"_cp;
 inline constexpr std::string_view GlyphDown = "↓"_cp;
 inline constexpr std::string_view GlyphUpDown = "↕"_cp;
