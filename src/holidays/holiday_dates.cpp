@@ -61,16 +61,8 @@ HolidayLine ReadHolidayLine(std::string_view line) {
 }
 
 std::vector<HolidayLine> ReadHolidayLines(std::string_view bytes) {
-  const std::size_t eof = bytes.find('\x1A');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
   std::vector<HolidayLine> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
+  for (const std::string_view line : DosTextLines(bytes)) {
     if (TrimBlanks(line).empty()) continue;
     HolidayLine read = ReadHolidayLine(line);
     if (!read.endMarker) lines.push_back(std::move(read));

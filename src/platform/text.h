@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbidex {
 
@@ -45,6 +46,29 @@ constexpr std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The lines of a text: split at LF, one CR before it dropped; a line end at
+// the very end does not start another line.
+inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (last) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The lines of a DOS text file, which ends at its first byte 26.
+inline std::vector<std::string_view> DosTextLines(std::string_view bytes) {
+  return SplitLines(bytes.substr(0, bytes.find('\x1A')));
 }
 
 }  // namespace orbidex

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbidex {
 namespace {
@@ -42,6 +43,31 @@ TEST(Text, DigitsAndBlanks) {
   for (const char c : {'/', ':', ' ', '\xB0', '\xF9'}) EXPECT_FALSE(IsDigit(c)) << int(c);
   for (const char c : {' ', '\t'}) EXPECT_TRUE(IsBlank(c)) << int(c);
   for (const char c : {'\0', '\n', '\v', '\r', '\xFF', '_'}) EXPECT_FALSE(IsBlank(c)) << int(c);
+}
+
+// A DOS text file may end its last line or not, and may end at a byte 26
+// with anything after it.
+TEST(Text, LinesOfAFile) {
+  using Lines = std::vector<std::string_view>;
+  struct Case {
+    std::string_view bytes;
+    Lines split, dos;
+  };
+  const Case kCases[] = {
+      {"", {}, {}},
+      {"\n", {""}, {""}},
+      {"a", {"a"}, {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
+      {"a\nb", {"a", "b"}, {"a", "b"}},
+      {"a\r\r\n\n", {"a\r", ""}, {"a\r", ""}},
+      {"a\r\n\x1A", {"a", "\x1A"}, {"a"}},
+      {"a\x1A\r\nb", {"a\x1A", "b"}, {"a"}},
+      {"\x1A\n", {"\x1A"}, {}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(SplitLines(c.bytes), c.split) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(DosTextLines(c.bytes), c.dos) << testing::PrintToString(std::string(c.bytes));
+  }
 }
 
 }  // namespace

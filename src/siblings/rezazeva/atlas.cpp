@@ -119,7 +119,7 @@ std::string AtlasLine(const AtlasTown& town) {
 }
 
 bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error) {
-  const std::vector<std::string_view> lines = astro::SplitLines(bytes);
+  const std::vector<std::string_view> lines = SplitLines(bytes);
   if (lines.empty() || TrimBlanks(lines.front()) != kAtlasMark) {
     error = "is not an atlas file";
     return false;

@@ -320,7 +320,7 @@ NatalForm FormFromFileBytes(std::string_view baseName, std::string_view bytes,
     // wrong; padded out to full length, only a wrong line stops it.
     std::string padded(bytes);
     if (!padded.empty() && padded.back() != '\n') padded += "\r\n";
-    const std::size_t lines = astro::SplitLines(padded).size();
+    const std::size_t lines = SplitLines(padded).size();
     for (std::size_t i = lines; i < static_cast<std::size_t>(astro::kNatalFileLines); ++i)
       padded += "\r\n";
     contents = astro::ReadNatalFile(padded);

@@ -94,17 +94,7 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
 
 std::vector<std::string> ReadBatchList(std::string_view bytes) {
   std::vector<std::string> names;
-  const std::size_t eof = bytes.find('\x1A');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    names.emplace_back(TrimBlanks(line));
-    start = end + 1;
-  }
+  for (const std::string_view line : DosTextLines(bytes)) names.emplace_back(TrimBlanks(line));
   return names;
 }
 
