@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/version.h"
-
 #include "options/options_file.h"
 #include "ui/colours.h"
 
