@@ -2,12 +2,11 @@
 
 #include "platform/dos_files.h"
 #include "platform/output_lines.h"
+#include "platform/text.h"
 
 namespace orbidex {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The words of a line with where each starts.
 struct Word {
@@ -27,23 +26,12 @@ std::vector<Word> Words(std::string_view line) {
   return words;
 }
 
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// The rest of the line from word n on: names may hold blanks.
+// The rest of the line from word n on (which starts with no blank): names
+// may hold blanks.
 std::optional<std::string> FromWord(const std::vector<Word>& words, std::string_view line,
                                     std::size_t n) {
   if (n >= words.size()) return std::nullopt;
-  return std::string(TrimRight(line.substr(words[n].start)));
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
+  return std::string(TrimBlanks(line.substr(words[n].start)));
 }
 
 // lha's compression ratio ("100.0%", "******" for an empty file) follows

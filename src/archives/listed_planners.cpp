@@ -1,6 +1,7 @@
 #include "archives/listed_planners.h"
 
 #include "platform/dos_names.h"
+#include "platform/text.h"
 #include "print_layout/planner_shape.h"
 
 namespace orbidex {
@@ -8,12 +9,6 @@ namespace orbidex {
 namespace {
 
 constexpr std::size_t kNameWindow = 12;
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The name around the dot at dot (0-based, never the first character).
 // Some listings pad the name to eight characters before the dot; others
@@ -27,7 +22,7 @@ std::string_view CandidateAround(std::string_view line, std::size_t dot) {
     const std::size_t blank = line.rfind(' ', dot - 1);
     start = blank == std::string_view::npos ? 0 : blank + 1;
   }
-  return TrimBlanks(line.substr(start, kNameWindow));
+  return TrimSpaces(line.substr(start, kNameWindow));
 }
 
 }  // namespace

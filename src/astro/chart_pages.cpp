@@ -11,6 +11,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "astro/planet_angles.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "print_layout/glyph_codes.h"
 
 namespace orbidex::astro {
@@ -34,9 +35,8 @@ class Page {
  public:
   void Add(std::string line) {
     if (line.size() > static_cast<std::size_t>(kChartLineWidth)) line.resize(kChartLineWidth);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
     if (lines_.size() < static_cast<std::size_t>(kChartPageLines))
-      lines_.push_back(std::move(line));
+      lines_.push_back(TrimRight(line));
   }
   void Blank() { Add(""); }
   void Centred(std::string_view text) {

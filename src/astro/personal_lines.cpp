@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/natal_file/text_fields.h"
+#include "platform/text.h"
 
 namespace orbidex::astro {
 
@@ -28,12 +29,6 @@ bool ReadAspect(std::string_view text, AspectKind& kind) {
       return true;
     }
   return false;
-}
-
-bool DigitsOnly(std::string_view text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return !text.empty();
 }
 
 std::string Join(std::initializer_list<std::string_view> fields) {
@@ -66,8 +61,8 @@ std::string ClockText(int minuteOfDay) {
 }
 
 bool ReadDate(std::string_view text, CivilDate& date) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !DigitsOnly(text.substr(0, 4)) ||
-      !DigitsOnly(text.substr(5, 2)) || !DigitsOnly(text.substr(8, 2)))
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !AllDigits(text.substr(0, 4)) ||
+      !AllDigits(text.substr(5, 2)) || !AllDigits(text.substr(8, 2)))
     return false;
   int year = 0, month = 0, day = 0;
   if (!ParseInteger(text.substr(0, 4), year) || !ParseInteger(text.substr(5, 2), month) ||
@@ -82,8 +77,8 @@ bool ReadDate(std::string_view text, CivilDate& date) {
 
 bool ReadClock(std::string_view text, int& minuteOfDay) {
   int hour = 0, minute = 0;
-  if (text.size() != 5 || text[2] != ':' || !DigitsOnly(text.substr(0, 2)) ||
-      !DigitsOnly(text.substr(3)) || !ParseInteger(text.substr(0, 2), hour) ||
+  if (text.size() != 5 || text[2] != ':' || !AllDigits(text.substr(0, 2)) ||
+      !AllDigits(text.substr(3)) || !ParseInteger(text.substr(0, 2), hour) ||
       !ParseInteger(text.substr(3), minute) || hour > 23 || minute > 59)
     return false;
   minuteOfDay = hour * 60 + minute;

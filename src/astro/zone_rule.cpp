@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "astro/ephemeris.h"
+#include "platform/text.h"
 
 namespace orbidex::astro {
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Up to three digits; the rule's numbers are small.

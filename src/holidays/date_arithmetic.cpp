@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text.h"
 #include "ui/texts.h"
 
 namespace orbidex {
@@ -16,8 +17,6 @@ constexpr std::string_view kMonths =
     "January  February March    April    May      June     July     August   SeptemberOctober  "
     "November December ";
 static_assert(kWeekdayStems.size() == 42 && kMonths.size() == 108);
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A piece of a date text read as a typed number: blanks, a sign, digits, a
 // fraction; the rest is ignored.

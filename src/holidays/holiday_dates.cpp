@@ -1,5 +1,7 @@
 #include "holidays/holiday_dates.h"
 
+#include "platform/text.h"
+
 namespace orbidex {
 
 namespace {
@@ -10,14 +12,6 @@ int MonthLength(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
   return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 int TwoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
@@ -32,9 +26,7 @@ int FullYearOfTwoDigits(int yy) {
 
 HolidayLine ReadHolidayLine(std::string_view line) {
   HolidayLine result;
-  std::size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
-  std::string_view rest = line.substr(start);
+  std::string_view rest = TrimLeftBlanks(line);
 
   std::string_view title;
   bool hasTitle = false;
@@ -69,16 +61,8 @@ HolidayLine ReadHolidayLine(std::string_view line) {
 }
 
 std::vector<HolidayLine> ReadHolidayLines(std::string_view bytes) {
-  const std::size_t eof = bytes.find('\x1A');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
   std::vector<HolidayLine> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
+  for (const std::string_view line : DosTextLines(bytes)) {
     if (TrimBlanks(line).empty()) continue;
     HolidayLine read = ReadHolidayLine(line);
     if (!read.endMarker) lines.push_back(std::move(read));
@@ -89,8 +73,7 @@ std::vector<HolidayLine> ReadHolidayLines(std::string_view bytes) {
 bool ParseHolidayDate(std::string_view dateField, HolidayDate& date) {
   const std::string_view text = TrimBlanks(dateField);
   if (text.size() != 6) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
+  if (!AllDigits(text)) return false;
   const HolidayDate read{FullYearOfTwoDigits(TwoDigits(text, 0)), TwoDigits(text, 2),
                          TwoDigits(text, 4)};
   if (read.day < 1 || read.day > MonthLength(read.year, read.month)) return false;

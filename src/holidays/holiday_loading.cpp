@@ -6,6 +6,7 @@
 #include "holidays/holiday_dates.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "ui/colours.h"
 #include "ui/texts.h"
 #include "ui/trouble_box.h"
@@ -13,10 +14,6 @@
 namespace orbidex {
 
 namespace {
-
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
 
 // The file's lines with something on them, up to the end of the file or a
 // byte 26, whichever comes first.
@@ -37,7 +34,7 @@ class HolidayFileLines {
         line.resize(eof);
         ended_ = true;
       }
-      if (!IsBlankLine(line)) return true;
+      if (!TrimBlanks(line).empty()) return true;
     }
     return false;
   }
@@ -59,7 +56,7 @@ FileEntry ReadEntry(std::string_view text) {
   // kept as a title, so that a save writes it back rather than dropping an
   // entry without lines.
   if (!line.endMarker && text.find(',') == std::string_view::npos)
-    line = ReadHolidayLine("," + std::string(text.substr(text.find_first_not_of(" \t"))));
+    line = ReadHolidayLine("," + std::string(TrimLeftBlanks(text)));
   return {{std::move(line.date), std::move(line.line1), std::move(line.line2)}, line.endMarker};
 }
 

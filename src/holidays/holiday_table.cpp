@@ -4,6 +4,7 @@
 
 #include "holidays/holiday_dates.h"
 #include "platform/console.h"
+#include "platform/text.h"
 #include "ui/texts.h"
 
 namespace orbidex {
@@ -11,7 +12,7 @@ namespace orbidex {
 namespace {
 
 bool StartsWithTwoDigits(std::string_view date) {
-  return date.size() >= 2 && date[0] >= '0' && date[0] <= '9' && date[1] >= '0' && date[1] <= '9';
+  return date.size() >= 2 && IsDigit(date[0]) && IsDigit(date[1]);
 }
 
 int TwoDigitYear(std::string_view date) { return (date[0] - '0') * 10 + (date[1] - '0'); }

@@ -1,5 +1,6 @@
 #include "menu/menu_screen.h"
 
+#include "core/version.h"
 #include "menu/dispatcher.h"
 #include "menu/menu_table.h"
 #include "platform/cp437.h"
@@ -9,8 +10,10 @@
 
 namespace orbidex {
 
-const std::string_view kMakerNoticeLine =
-    "Orbidex(tm) Personal Planner 1.9   (c) 1991-2026 Quillmoor Inc.        ";
+const std::string kMakerNoticeLine =
+    FitText("Orbidex(tm) Personal Planner " + std::string(kOrbidexVersion) +
+                "   (c) 1991-2026 Quillmoor Inc.",
+            71);
 
 namespace {
 

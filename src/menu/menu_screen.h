@@ -8,7 +8,7 @@
 namespace orbidex {
 
 // The maker's notice on row 1 of the menu screen (71 characters).
-extern const std::string_view kMakerNoticeLine;
+extern const std::string kMakerNoticeLine;
 
 void DrawMenuScreen(Shell& shell);
 

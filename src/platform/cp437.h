@@ -105,7 +105,9 @@ consteval auto ConvertToCp437() {
 template <Utf8Literal S>
 inline constexpr auto kCp437Literal = ConvertToCp437<S>();
 
-namespace literals {
+// Inline, so that the whole of namespace orbidex has it without a using;
+// code outside says `using namespace orbidex::literals`.
+inline namespace literals {
 // "…"_cp: the text as CP437 bytes, checked at compile time.
 template <Utf8Literal S>
 constexpr std::string_view operator""_cp() {

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 
 namespace orbidex {
 
@@ -78,7 +79,7 @@ std::optional<std::vector<int>> Parameters(std::string_view text) {
       inSub = false;
     } else if (c == ':') {
       inSub = true;
-    } else if (c >= '0' && c <= '9') {
+    } else if (IsDigit(c)) {
       if (!inSub && values.back() < 100000) values.back() = values.back() * 10 + (c - '0');
     } else {
       return std::nullopt;
@@ -245,7 +246,7 @@ Scan ScanCsi(std::string_view s, std::size_t start, bool paused) {
 // An optional modifier and a final letter after "ESC O" (from s[start]).
 Scan ScanSs3(std::string_view s, std::size_t start, bool paused) {
   std::size_t j = start;
-  while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j;
+  while (j < s.size() && (IsDigit(s[j]) || s[j] == ';')) ++j;
   if (j >= s.size()) return paused || j - start > kMaxSequence ? Swallow(j) : Wait();
   const unsigned char c = Byte(s, j);
   if (c < 0x20 || c >= 0x7F) return Swallow(j);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/text.h"
+
 namespace orbidex {
 
 double TypedValue(std::string_view text) {
@@ -20,8 +22,7 @@ double TypedValue(std::string_view text) {
   // no "inf" or "nan" that the library parser would take.
   std::size_t end = at;
   bool point = false;
-  while (end < text.size() &&
-         ((text[end] >= '0' && text[end] <= '9') || (text[end] == '.' && !point))) {
+  while (end < text.size() && (IsDigit(text[end]) || (text[end] == '.' && !point))) {
     point = point || text[end] == '.';
     ++end;
   }

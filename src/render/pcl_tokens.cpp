@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text.h"
+
 namespace orbidex::render {
 
 namespace {
@@ -15,7 +17,6 @@ constexpr double kLargestValue = 1e9;
 bool IsParameterised(char c) { return c >= '!' && c <= '/'; }
 bool IsGroup(char c) { return c >= '`' && c <= '~'; }
 bool IsFinal(char c) { return c >= '@' && c <= '^'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value field: an optional sign, digits, a decimal point and digits.
 void ReadValue(PclReader& r, PclToken& t) {

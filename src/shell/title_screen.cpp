@@ -1,5 +1,6 @@
 #include "shell/title_screen.h"
 
+#include "core/version.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -54,7 +55,7 @@ void Paint(Shell& shell) {
   screen.WriteAt(2, 21, FitText(kTelephoneLine, 60));
   for (int row = 3; row <= 5; ++row) screen.WriteAt(row, 21, std::string(60, ' '));
   SelectColours(shell, c.colourDim, c.colourPageBack);
-  screen.WriteAt(2, 22, "version 1.9");
+  screen.WriteAt(2, 22, "version " + std::string(kOrbidexVersion));
   // Each notice line is a field of columns 22 to 60.
   for (int i = 0; i < 3; ++i)
     screen.WriteAt(3 + i, 22, FitText(kFurtherNotices[static_cast<std::size_t>(i)], 39));

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/version.h"
 #include "options/options_file.h"
 #include "ui/colours.h"
 
@@ -21,7 +22,7 @@ std::string TailFromArguments(int argc, const char* const* argv) {
 }
 
 void StartUp(Shell& shell) {
-  shell.options.optionsVersion = "1.9";
+  shell.options.optionsVersion = kOrbidexVersion;
   shell.os.random.Seed(shell.os.clock.SecondsSinceMidnight());
   Keyboard& keys = shell.keys();
   keys.SetTrapHandler(TrapKey::F9, [&shell] { ToggleColourDisplay(shell); });

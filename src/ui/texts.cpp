@@ -13,11 +13,6 @@ std::string FitText(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string TrimRight(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 std::string UpperCase(std::string_view text) { return DosUpperCase(text); }
 
 std::string CenterText(std::string_view text, int width) {

@@ -6,10 +6,9 @@
 
 #include "core/shell.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace orbidex {
-
-using namespace orbidex::literals;
 
 inline constexpr std::string_view GlyphUp = "↑"_cp;
 inline constexpr std::string_view GlyphDown = "↓"_cp;
@@ -24,7 +23,6 @@ inline constexpr std::string_view PrintingBanner = "           ... printing ... 
 
 // Pads with blanks or cuts to exactly width characters.
 std::string FitText(std::string_view text, std::size_t width);
-std::string TrimRight(std::string_view text);
 std::string UpperCase(std::string_view text);
 
 // Centres text in a field of width blanks; a half goes to the even side.

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "shell_screens.h"
+#include "support/files.h"
 #include "terminal_harness.h"
 
 namespace orbidex::e2e {
@@ -26,13 +26,6 @@ constexpr std::string_view kF4 = "\x1bOS";
 constexpr std::string_view kF5 = "\x1b[15~";
 constexpr std::string_view kF6 = "\x1b[17~";
 constexpr std::string_view kCtrlEnd = "\x1b[1;5F";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -152,12 +145,12 @@ TEST(HolidaysE2e, EditFindSwapSortAndSaveWithABackup) {
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, kEditorItemRow), "Other functions again"));
 
-  EXPECT_EQ(ReadFile(package / "HOLIDAYS.BAK"), original);
-  EXPECT_EQ(ReadFile(package / "HOLIDAYS.DAT"), yy + "0101,New Year's Day\r\n" + yy +
-                                                    "0214,Valentine's Day\r\n" + yy +
-                                                    "0704,Fireworks/Independence Day\r\n" + yy +
-                                                    "1225,Christmas Day/Noel\r\n"
-                                                    "999999,null\r\n");
+  EXPECT_EQ(test::ReadWholeHostFile(package / "HOLIDAYS.BAK"), original);
+  EXPECT_EQ(test::ReadWholeHostFile(package / "HOLIDAYS.DAT"),
+            yy + "0101,New Year's Day\r\n" + yy + "0214,Valentine's Day\r\n" + yy +
+                "0704,Fireworks/Independence Day\r\n" + yy +
+                "1225,Christmas Day/Noel\r\n"
+                "999999,null\r\n");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "archives/zoo_archive.h"
 #include "archives/zoo_listing.h"
 #include "shell_screens.h"
+#include "support/files.h"
 #include "support/print_fixtures.h"
 #include "terminal_harness.h"
 
@@ -43,13 +44,6 @@ constexpr std::string_view kCtrlEnd = "\x1b[1;5F";
 constexpr milliseconds kComputing{15000};
 
 constexpr const char* kPlannerSize = "307840";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 struct ToolRun {
   int status = -1;
@@ -146,7 +140,7 @@ class PlannerE2e : public testing::Test {
                         "the picker's list");
   }
 
-  std::string Read(std::string_view name) const { return ReadFile(package_ / name); }
+  std::string Read(std::string_view name) const { return test::ReadWholeHostFile(package_ / name); }
   bool Exists(std::string_view name) const { return fs::exists(package_ / name); }
 
   // Specify personal details for a new person, typed into the form, and
@@ -403,7 +397,7 @@ std::string MemberOf(const fs::path& archive, const std::string& method,
   for (const auto& entry : fs::directory_iterator(out)) {
     std::string name = entry.path().filename().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name == member) return ReadFile(entry.path());
+    if (name == member) return test::ReadWholeHostFile(entry.path());
   }
   return {};
 }

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell_screens.h"
+#include "support/files.h"
 #include "support/print_fixtures.h"
 #include "terminal_harness.h"
 
@@ -28,13 +28,6 @@ const std::string kHelpTitle = Blanks(5) + "Help and license information" + Blan
 constexpr int kNatalChartRow = 10;     // "Other functions", item 2
 constexpr int kDocumentationRow = 17;  // "Help and license information", item 8
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The package's softfont, or a stand-in written into the package copy when
 // the build has none yet.
 std::string SoftfontIn(const TempPackageDir& package, const std::string& name) {
@@ -44,7 +37,7 @@ std::string SoftfontIn(const TempPackageDir& package, const std::string& name) {
     font += "\x1b*c65E\x1b(s4W\r\n\x1a\xff";
     std::ofstream(package / name, std::ios::binary) << font;
   }
-  return ReadFile(package / name);
+  return test::ReadWholeHostFile(package / name);
 }
 
 // The lines of a CR LF text file.
@@ -90,7 +83,7 @@ class PrintE2e : public testing::Test {
 
 TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   const std::string font = SoftfontIn(package_, "ZODIAC.07L");
-  const std::vector<std::string> natal = Lines(ReadFile(package_ / "SAMPLE.NAT"));
+  const std::vector<std::string> natal = Lines(test::ReadWholeHostFile(package_ / "SAMPLE.NAT"));
   ASSERT_GE(natal.size(), 270u);
   TerminalSession& term = StartShell();
   ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
@@ -110,13 +103,14 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   EXPECT_TRUE(ScreenContains("Printing Orbidex natal chart for SAMPLE")(term));
   const std::string sideA = "\x1b&l1o6d1e5.01C\x1b(1X\x1b&a0c0r77L" + ChartPage(natal, 49, true) +
                             "\x1b&a0c0r5L" + ChartPage(natal, 123, true) + "\f";
-  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), test::ExpectedDownload(font) + sideA);
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"), test::ExpectedDownload(font) + sideA);
 
   // Not an interruptible job: ESC is only the key that goes on to side B.
   term.Press(Key::Esc);
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, kNatalChartRow), "the menu again"));
   const std::string sideB = "\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
-  EXPECT_EQ(ReadFile(package_ / "LPT1.PRN"), test::ExpectedDownload(font) + sideA + sideB);
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"),
+            test::ExpectedDownload(font) + sideA + sideB);
 }
 
 const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
@@ -175,7 +169,8 @@ std::vector<std::string> DocumentationStreams(const TempPackageDir& package,
                                               const std::string& font) {
   std::vector<std::string> streams = {test::ExpectedDownload(font) +
                                       "\x1b&l0o2e5.8C\x1b(1X\x1b&a0c0r15L"};
-  for (const char* name : kDocuments) streams.push_back(streams.back() + ReadFile(package / name));
+  for (const char* name : kDocuments)
+    streams.push_back(streams.back() + test::ReadWholeHostFile(package / name));
   return streams;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell_screens.h"
+#include "support/files.h"
 #include "support/print_fixtures.h"
 #include "support/questionnaire_sheet.h"
 #include "terminal_harness.h"
@@ -20,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kQuestionnaireRow = 13;  // main menu item 3
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Her signs by the sign names her natal file writes beside the bodies of the
 // nine printed groups (lines 25 and 27 to 34).
@@ -46,7 +40,7 @@ std::array<int, 10> SignsNamedIn(const std::string& natal) {
 
 TEST(UnbelieverE2e, ASamplePersonsQuestionnaireGoesToLpt1PrnOnBothSides) {
   TempPackageDir package;
-  const std::string font = ReadFile(package / "ZODIAC.07L");
+  const std::string font = test::ReadWholeHostFile(package / "ZODIAC.07L");
   ASSERT_FALSE(font.empty()) << "the build puts the booklet softfont in the package";
   const std::string download = test::ExpectedDownload(font);
   std::unique_ptr<TerminalSession> session;
@@ -70,21 +64,21 @@ TEST(UnbelieverE2e, ASamplePersonsQuestionnaireGoesToLpt1PrnOnBothSides) {
                            "the flip pause between the sides"));
   EXPECT_TRUE(ScreenContains("... printing ...")(term));
   EXPECT_EQ(term.Bells(), bellsBefore + 1);
-  const std::string sideA = ReadFile(package / "LPT1.PRN");
+  const std::string sideA = test::ReadWholeHostFile(package / "LPT1.PRN");
   ASSERT_EQ(sideA.compare(0, download.size(), download), 0);
   EXPECT_EQ(sideA.back(), '\f');
 
   // ESC is no interruption here: it turns the sheet over like any key.
   term.Press(Key::Esc);
   ASSERT_TRUE(term.WaitFor(MenuShows(kMainMenuTitle, kQuestionnaireRow), "the main menu again"));
-  const std::string printed = ReadFile(package / "LPT1.PRN");
+  const std::string printed = test::ReadWholeHostFile(package / "LPT1.PRN");
   ASSERT_EQ(printed.compare(0, sideA.size(), sideA), 0) << "side B follows side A";
 
   test::QuestionnaireSheet sheet;
   ASSERT_EQ(test::ReadQuestionnaireSheet(std::string_view(printed).substr(download.size()), sheet),
             "");
   EXPECT_EQ(sheet.name, "Anna Lindqvist");
-  const std::array<int, 10> own = SignsNamedIn(ReadFile(package / "ANNA.NAT"));
+  const std::array<int, 10> own = SignsNamedIn(test::ReadWholeHostFile(package / "ANNA.NAT"));
   int holders = 0;
   for (int c = 1; c <= 7; ++c) {
     if (sheet.cases[c].symbolKey != sheet.frontKey) continue;

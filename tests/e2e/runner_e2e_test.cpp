@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "shell_screens.h"
+#include "support/files.h"
 #include "terminal_harness.h"
 
 namespace orbidex::e2e {
@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 // A submenu's items stand on consecutive rows from row 9.
 constexpr int ItemRow(int item) { return 8 + item; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class RunnerE2e : public testing::Test {
  protected:
@@ -58,7 +51,9 @@ class RunnerE2e : public testing::Test {
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
 
-  std::string Recorded(const std::string& name) const { return ReadFile(package_ / name); }
+  std::string Recorded(const std::string& name) const {
+    return test::ReadWholeHostFile(package_ / name);
+  }
 
   // The main menu's item opened as a submenu.
   TerminalSession& LaunchToSubmenu(char digit, const std::string& title) {

@@ -4,23 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/host_tools/tool_process.h"
 #include "render/pcl_printer.h"
 #include "render/streams/print_job_streams.h"
+#include "support/files.h"
 
 namespace orbidex::render::test {
 
-inline std::string PackageFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using orbidex::test::PackageFile;
 
 inline void Word(std::string& out, int value) {
   out += static_cast<char>((value >> 8) & 0xFF);

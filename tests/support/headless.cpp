@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files.h"
 #include "startup/start_up.h"
 
 namespace orbidex::test {
@@ -115,13 +116,6 @@ long PeakMemoryKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-std::string ReadWholeHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 std::string TempDir::Read(const std::string& name) const { return ReadWholeHostFile(path_ / name); }

@@ -16,6 +16,7 @@
 
 #include "capturing_printer.h"
 #include "core/shell.h"
+#include "files.h"
 #include "platform/platform.h"
 #include "recording_command_interpreter.h"
 #include "recording_processes.h"
@@ -121,9 +122,6 @@ class ScriptedRandom : public Random {
   std::size_t next = 0;
   std::vector<double> seeds;
 };
-
-// A whole file's bytes; empty when it cannot be read.
-std::string ReadWholeHostFile(const std::filesystem::path& path);
 
 class TempDir {
  public:

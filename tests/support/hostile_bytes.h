@@ -39,7 +39,6 @@ inline std::vector<std::string> Truncations(const std::string& sample) {
 // `insertions` times at random places.
 inline std::vector<std::string> FlipsAndInsertions(const std::string& sample, std::mt19937& rng,
                                                    int insertions) {
-  using namespace std::string_view_literals;
   std::vector<std::string> out;
   const auto anywhere = [&rng](std::size_t size) {
     return std::uniform_int_distribution<std::size_t>(0, size)(rng);
@@ -52,7 +51,7 @@ inline std::vector<std::string> FlipsAndInsertions(const std::string& sample, st
     s[at] = static_cast<char>(static_cast<unsigned char>(s[at]) ^ mask);
     out.push_back(std::move(s));
   }
-  for (char c : "\r\n\0\x1a\xff"sv)
+  for (const char c : {'\r', '\n', '\0', '\x1a', '\xff'})
     for (int k = 0; k < insertions; ++k) {
       std::string s = sample;
       s.insert(anywhere(s.size()), 1, c);

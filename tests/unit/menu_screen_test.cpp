@@ -28,7 +28,8 @@ class MenuScreen : public ::testing::Test {
 
 TEST_F(MenuScreen, MainMenuLayoutAndColours) {
   Show(0, 1);
-  EXPECT_EQ(screen().Text(1, 5, 71), std::string(kMakerNoticeLine));
+  EXPECT_EQ(screen().Text(1, 5, 71),
+            "Orbidex(tm) Personal Planner 1.9   (c) 1991-2026 Quillmoor Inc.        ");
   EXPECT_EQ(screen().Text(3, 1, 13), "F9: color off");
   EXPECT_EQ(screen().Text(3, 67), "F10: sound off");
   EXPECT_EQ(screen().Text(5, 21, 38), std::string(14, ' ') + "Main Menu" + std::string(15, ' '));

@@ -14,6 +14,7 @@
 #include "print/output_check.h"
 #include "print/printer_prompt.h"
 #include "print/softfont_download.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/print_fixtures.h"
 #include "ui/colours.h"
@@ -139,8 +140,7 @@ TEST(LoadSoftfont, SendsResetDeleteAndIdThenTheFileThenMakesItPermanent) {
 TEST(LoadSoftfont, ThePackagesFontsGoOutUnchanged) {
   for (const char* name : {"ZODIAC.07L", "ZODIAC.05P", "ZODIAC.04P", "ZODIAC.07P"}) {
     SCOPED_TRACE(name);
-    const std::string font =
-        test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
+    const std::string font = test::PackageFile(name);
     ASSERT_GT(font.size(), 4000u);
     HeadlessShell hs;
     hs.dir.Write(name, font);

@@ -16,14 +16,15 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
-#include "support/booklet_job_run.h"
-#include "support/print_fixtures.h"
-#include "support/questionnaire_sheet.h"
-#include "ui/texts.h"
 #include "questionnaire/front_text.h"
 #include "questionnaire/questionnaire.h"
 #include "questionnaire/reading_table.h"
 #include "questionnaire_test_kit.h"
+#include "support/booklet_job_run.h"
+#include "support/files.h"
+#include "support/print_fixtures.h"
+#include "support/questionnaire_sheet.h"
+#include "ui/texts.h"
 
 namespace orbidex {
 namespace {
@@ -35,9 +36,8 @@ using test::QuestionnaireSheet;
 // where CR LF is sent, <ESC> and <FF> for those bytes, the bodies and signs
 // as their astrological symbols and everything else as code page 437 reads.
 std::string ExpectedStream(const std::string& file) {
-  std::ifstream in(std::string(ORBIDEX_SOURCE_DIR) + "/tests/unit/data/" + file);
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string stream =
+      test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_SOURCE_DIR) / "tests/unit/data" / file);
   static const std::vector<std::pair<std::string, char>> kGlyphs = {
       // clang-format off
       {"☉", '\xA8'}, {"☿", '\xAA'}, {"♀", '\xAB'}, {"♂", '\xAC'}, {"♃", '\xAD'},
@@ -47,7 +47,6 @@ std::string ExpectedStream(const std::string& file) {
       {"<ESC>", '\x1b'}, {"<FF>\n", '\f'}, {"|\n", '\n'},
       // clang-format on
   };
-  const std::string stream = text.str();
   std::string bytes;
   for (std::size_t at = 0; at < stream.size();) {
     const auto glyph = std::find_if(kGlyphs.begin(), kGlyphs.end(), [&](const auto& g) {
@@ -181,8 +180,7 @@ TEST(UnbelieverQuestionnaire, EveryDrawGivesASheetWithTheAnswerUnderOneTestCase)
 TEST(UnbelieverQuestionnaire, ThePackagesSamplePersonsGetTheirOwnSigns) {
   for (const char* file : {"SAMPLE.NAT", "ANNA.NAT", "JONES.NAT"}) {
     SCOPED_TRACE(file);
-    const std::string natal =
-        test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / file);
+    const std::string natal = test::PackageFile(file);
     ASSERT_FALSE(natal.empty());
     std::istringstream lines(natal);
     std::string line, name;

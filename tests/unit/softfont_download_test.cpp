@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 namespace orbidex {
 namespace {
@@ -147,13 +147,6 @@ Softfont ParseSoftfont(const std::string& bytes) {
   return font;
 }
 
-std::string PackageFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string FileTestName(std::string name) {
   std::replace(name.begin(), name.end(), '.', '_');
   return name;
@@ -226,7 +219,7 @@ void PrintTo(const FontUse& use, std::ostream* os) { *os << use.file; }
 class SoftfontFile : public testing::TestWithParam<FontUse> {
  protected:
   void SetUp() override {
-    bytes = PackageFile(GetParam().file);
+    bytes = test::PackageFile(GetParam().file);
     ASSERT_FALSE(bytes.empty()) << GetParam().file << " is not in the package";
     font = ParseSoftfont(bytes);
   }
@@ -294,7 +287,7 @@ TEST_P(SoftfontFile, CarriesEveryCodePrintedWithIt) {
     for (const auto& entry : std::filesystem::directory_iterator(ORBIDEX_PACKAGE_DIR)) {
       const std::string name = entry.path().filename().string();
       if (name.size() < 4 || name.substr(name.size() - 4) != ".DOC") continue;
-      for (char ch : PackageFile(name))
+      for (char ch : test::PackageFile(name))
         if (ch != '\r' && ch != '\n' && ch != '\f') needed.insert(static_cast<unsigned char>(ch));
     }
   for (int code : needed) EXPECT_TRUE(font.glyphs.count(code)) << "code " << code << " missing";
@@ -399,7 +392,7 @@ class PlannerSheetLayout : public testing::TestWithParam<PlannerSheet> {};
 
 TEST_P(PlannerSheetLayout, FiftyCharactersFitTheirHalfClearOfTheFold) {
   const PlannerSheet& s = GetParam();
-  const Softfont font = ParseSoftfont(PackageFile(s.file));
+  const Softfont font = ParseSoftfont(test::PackageFile(s.file));
   ASSERT_FALSE(font.glyphs.empty());
   // The set-up selects the font before the margins, so the columns count in
   // its pitch; the ink of any character lies within these bounds of its cell.
@@ -449,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(Package, PlannerSheetLayout,
 // The documentation's longest lines, 80 columns from column 15, stay on a
 // portrait page in the documentation font.
 TEST(DocumentationSoftfont, EightyColumnsFromColumnFifteenFitThePage) {
-  const Softfont font = ParseSoftfont(PackageFile("ZODIAC.07P"));
+  const Softfont font = ParseSoftfont(test::PackageFile("ZODIAC.07P"));
   ASSERT_GT(font.header.pitch, 0);
   EXPECT_GE(1200.0 / font.header.pitch, 12.0) << "characters per inch";
   EXPECT_LE((15 + 80) * font.header.pitch / 4, 2400);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/natal_file/text_fields.h"
+#include "platform/text.h"
 
 namespace orbidex::astro {
 
@@ -94,7 +95,7 @@ bool ParseUtcOffset(std::string_view text, double& hours) {
   if (rest.empty()) return false;
   const bool negative = rest.front() == '-';
   if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
-  if (rest.empty() || rest.front() < '0' || rest.front() > '9') return false;
+  if (rest.empty() || !IsDigit(rest.front())) return false;
   double value = 0;
   const std::size_t colon = rest.find(':');
   if (colon == std::string_view::npos) {
@@ -104,7 +105,7 @@ bool ParseUtcOffset(std::string_view text, double& hours) {
     int minutes = 0;
     if (!ParseInteger(rest.substr(0, colon), wholeHours)) return false;
     const std::string_view minuteText = TrimBlanks(rest.substr(colon + 1));
-    if (minuteText.empty() || minuteText.front() < '0' || minuteText.front() > '9') return false;
+    if (minuteText.empty() || !IsDigit(minuteText.front())) return false;
     if (!ParseInteger(minuteText, minutes) || minutes >= 60) return false;
     value = wholeHours + minutes / 60.0;
   }

@@ -33,11 +33,11 @@ std::string FormatPadded(int value, int width) {
 
 bool ReadNumber(std::string_view& text, double& value) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // from_chars takes no sign of its own and would take "inf" and "nan".
-  if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return false;
+  if (i >= text.size() || !(IsDigit(text[i]) || text[i] == '.')) return false;
   double parsed = 0;
   const char* first = text.data() + i;
   const auto result =
@@ -50,23 +50,16 @@ bool ReadNumber(std::string_view& text, double& value) {
 
 bool ReadInteger(std::string_view& text, int& value) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+  if (i >= text.size() || !IsDigit(text[i])) return false;
   long long parsed = 0;
   const auto result = std::from_chars(text.data() + i, text.data() + text.size(), parsed);
   if (result.ec != std::errc() || parsed > 1'000'000'000) return false;
   value = static_cast<int>(negative ? -parsed : parsed);
   text.remove_prefix(static_cast<std::size_t>(result.ptr - text.data()));
   return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 bool ParseNumber(std::string_view text, double& value) {
@@ -83,22 +76,6 @@ bool ParseInteger(std::string_view text, int& value) {
   if (!ReadInteger(rest, parsed) || !TrimBlanks(rest).empty()) return false;
   value = parsed;
   return true;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (last) break;
-    start = end + 1;
-  }
-  return lines;
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {

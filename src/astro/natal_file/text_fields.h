@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace orbidex::astro {
 
 // value with exactly `decimals` digits after the point, e.g. "280.368920".
@@ -27,11 +29,6 @@ bool ReadInteger(std::string_view& text, int& value);
 bool ParseNumber(std::string_view text, double& value);
 bool ParseInteger(std::string_view text, int& value);
 
-std::string_view TrimBlanks(std::string_view text);
-
-// The lines of a file: split at LF, one CR before it dropped; a line end at
-// the very end does not start another line.
-std::vector<std::string_view> SplitLines(std::string_view bytes);
 // The fields of a line between commas, as they stand.
 std::vector<std::string_view> SplitFields(std::string_view line);
 

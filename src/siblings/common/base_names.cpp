@@ -2,6 +2,7 @@
 
 #include "astro/natal_file/text_fields.h"
 #include "platform/dos_names.h"
+#include "platform/text.h"
 #include "ui/texts.h"
 
 namespace orbidex::siblings {
@@ -17,6 +18,6 @@ std::string BaseNameProblem(std::string_view name) {
   return "";
 }
 
-std::string CanonicalBaseName(std::string_view name) { return UpperCase(astro::TrimBlanks(name)); }
+std::string CanonicalBaseName(std::string_view name) { return UpperCase(TrimBlanks(name)); }
 
 }  // namespace orbidex::siblings

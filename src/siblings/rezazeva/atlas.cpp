@@ -7,6 +7,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "astro/time_zone.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "siblings/common/file_texts.h"
 
 namespace orbidex::rezazeva {
@@ -20,7 +21,7 @@ constexpr std::size_t kMaxTowns = 500000;
 
 // A field as the file can hold it: no separators, no line ends.
 std::string Field(std::string_view text) {
-  std::string out(astro::TrimBlanks(text));
+  std::string out(TrimBlanks(text));
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   return out;
@@ -40,7 +41,7 @@ bool Population(std::string_view text, std::uint32_t& value) {
   if (text.empty() || text.size() > 9) return false;
   std::uint32_t v = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!IsDigit(c)) return false;
     v = v * 10 + static_cast<std::uint32_t>(c - '0');
   }
   value = v;
@@ -50,10 +51,10 @@ bool Population(std::string_view text, std::uint32_t& value) {
 bool TownOfLine(std::string_view line, AtlasTown& town) {
   const std::vector<std::string_view> f = Split(line);
   if (f.size() != kFieldCount) return false;
-  town.name = std::string(astro::TrimBlanks(f[0]));
-  town.region = std::string(astro::TrimBlanks(f[1]));
-  town.country = std::string(astro::TrimBlanks(f[2]));
-  town.countryCode = std::string(astro::TrimBlanks(f[3]));
+  town.name = std::string(TrimBlanks(f[0]));
+  town.region = std::string(TrimBlanks(f[1]));
+  town.country = std::string(TrimBlanks(f[2]));
+  town.countryCode = std::string(TrimBlanks(f[3]));
   if (town.name.empty() || !astro::ParseNumber(f[4], town.latitude) ||
       !astro::ParseNumber(f[5], town.longitude) || !(std::fabs(town.latitude) <= 90) ||
       !(std::fabs(town.longitude) <= 180) || !Population(f[6], town.population))
@@ -118,8 +119,8 @@ std::string AtlasLine(const AtlasTown& town) {
 }
 
 bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error) {
-  const std::vector<std::string_view> lines = astro::SplitLines(bytes);
-  if (lines.empty() || astro::TrimBlanks(lines.front()) != kAtlasMark) {
+  const std::vector<std::string_view> lines = SplitLines(bytes);
+  if (lines.empty() || TrimBlanks(lines.front()) != kAtlasMark) {
     error = "is not an atlas file";
     return false;
   }

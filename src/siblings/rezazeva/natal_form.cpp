@@ -5,6 +5,7 @@
 #include "astro/natal_file/coordinates.h"
 #include "astro/natal_file/text_fields.h"
 #include "astro/time_zone.h"
+#include "platform/text.h"
 #include "siblings/common/base_names.h"
 
 namespace orbidex::rezazeva {
@@ -49,13 +50,6 @@ std::string YearRange() {
          " only";
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 int DigitsValue(std::string_view digits) {
   int value = 0;
   for (const char c : digits) value = value * 10 + (c - '0');
@@ -77,14 +71,14 @@ bool ThreeNumbers(std::string_view text, char separator, std::array<std::string_
 bool ShortNumber(std::string_view digits) { return digits.size() == 1 || digits.size() == 2; }
 
 std::string TakeText(std::string_view text, std::string_view missing, std::string& value) {
-  const std::string_view trimmed = astro::TrimBlanks(text);
+  const std::string_view trimmed = TrimBlanks(text);
   if (trimmed.empty()) return std::string(missing);
   value = std::string(trimmed);
   return "";
 }
 
 std::string TakeDate(std::string_view text, int& year, int& month, int& day) {
-  const std::string_view t = astro::TrimBlanks(text);
+  const std::string_view t = TrimBlanks(text);
   if (t.empty()) return "enter the date as YYYY-MM-DD or DD.MM.YYYY";
   std::array<std::string_view, 3> p;
   std::string_view y, m, d;
@@ -108,7 +102,7 @@ std::string TakeDate(std::string_view text, int& year, int& month, int& day) {
 }
 
 std::string TakeTime(std::string_view text, int& hour, int& minute) {
-  const std::string_view t = astro::TrimBlanks(text);
+  const std::string_view t = TrimBlanks(text);
   if (t.empty()) return "enter the time as HH:MM";
   std::size_t colon = t.find(':');
   if (colon == std::string_view::npos) colon = t.find('.');
@@ -126,17 +120,16 @@ std::string TakeTime(std::string_view text, int& hour, int& minute) {
 // The size of the number a text starts with, after a sign or a UTC prefix,
 // to tell a value out of range from a text that is no value at all.
 double LeadingMagnitude(std::string_view text) {
-  text = astro::TrimBlanks(text);
+  text = TrimBlanks(text);
   for (const std::string_view prefix : {"UTC", "utc", "GMT", "gmt"})
-    if (text.substr(0, prefix.size()) == prefix)
-      text = astro::TrimBlanks(text.substr(prefix.size()));
+    if (text.substr(0, prefix.size()) == prefix) text = TrimBlanks(text.substr(prefix.size()));
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
   double value = 0;
   return astro::ReadNumber(text, value) ? std::fabs(value) : 0.0;
 }
 
 std::string TakeOffset(std::string_view text, double& hours) {
-  std::string t(astro::TrimBlanks(text));
+  std::string t(TrimBlanks(text));
   if (t.empty()) return "enter the offset from UTC, e.g. +01:00";
   // "+0530" as clocks are often written.
   const std::size_t digitsAt = (t.front() == '+' || t.front() == '-') ? 1 : 0;
@@ -153,7 +146,7 @@ std::string TakeOffset(std::string_view text, double& hours) {
 }
 
 std::string TakeAngle(std::string_view text, bool latitude, double& degrees) {
-  const std::string_view t = astro::TrimBlanks(text);
+  const std::string_view t = TrimBlanks(text);
   if (t.empty())
     return latitude ? "enter the latitude, e.g. 51.5N" : "enter the longitude, e.g. 0.12W";
   double value = 0;
@@ -171,14 +164,14 @@ std::string TakeAngle(std::string_view text, bool latitude, double& degrees) {
 
 // "Europe/London"; an empty zone leaves the offset to the person.
 std::string TakeZone(std::string_view text, std::string& zone) {
-  const std::string_view t = astro::TrimBlanks(text);
+  const std::string_view t = TrimBlanks(text);
   if (!t.empty() && !astro::IsZoneName(t)) return "write it as Area/City";
   zone = std::string(t);
   return "";
 }
 
 std::string TakeYear(std::string_view text, int& year) {
-  const std::string_view t = astro::TrimBlanks(text);
+  const std::string_view t = TrimBlanks(text);
   if (t.empty()) return "enter the year, e.g. 2027";
   if (t.size() != 4 || !AllDigits(t)) return "write the year with 4 digits";
   const int y = DigitsValue(t);
@@ -228,7 +221,7 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
     case FormField::BirthZone: return TakeZone(text, d.birthZone);
     case FormField::UseZone: return TakeZone(text, d.useZone);
     case FormField::PlannerSize: {
-      const std::string_view t = astro::TrimBlanks(text);
+      const std::string_view t = TrimBlanks(text);
       if (t.empty()) return "enter B, P or W";
       const char letter =
           t.size() == 1 && t[0] >= 'a' && t[0] <= 'z' ? static_cast<char>(t[0] - 'a' + 'A') : t[0];
@@ -238,7 +231,7 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
       return "";
     }
     case FormField::PlannerMonth: {
-      const std::string_view t = astro::TrimBlanks(text);
+      const std::string_view t = TrimBlanks(text);
       if (t.empty()) return "enter 01 to 12, or 00 for the whole year";
       if (!ShortNumber(t) || !AllDigits(t) || DigitsValue(t) > 12)
         return "01 to 12, or 00 for the whole year";
@@ -327,7 +320,7 @@ NatalForm FormFromFileBytes(std::string_view baseName, std::string_view bytes,
     // wrong; padded out to full length, only a wrong line stops it.
     std::string padded(bytes);
     if (!padded.empty() && padded.back() != '\n') padded += "\r\n";
-    const std::size_t lines = astro::SplitLines(padded).size();
+    const std::size_t lines = SplitLines(padded).size();
     for (std::size_t i = lines; i < static_cast<std::size_t>(astro::kNatalFileLines); ++i)
       padded += "\r\n";
     contents = astro::ReadNatalFile(padded);
@@ -346,7 +339,7 @@ NatalForm FormFromFileBytes(std::string_view baseName, std::string_view bytes,
     if (kFileLines[static_cast<std::size_t>(def.field)] >= firstBadLine) form[def.field].clear();
   form[FormField::BaseName] = siblings::CanonicalBaseName(baseName);
   // Whatever bytes line 1 holds, the field shows one line of text.
-  form[FormField::Name] = std::string(astro::TrimBlanks(astro::OneLine(form[FormField::Name])));
+  form[FormField::Name] = std::string(TrimBlanks(astro::OneLine(form[FormField::Name])));
   return form;
 }
 

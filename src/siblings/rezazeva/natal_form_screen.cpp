@@ -8,6 +8,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/sibling_screen.h"
@@ -136,7 +137,7 @@ std::string FormScreen::Check(FormField field) {
     const BirthClock clock = BirthClockNow(minute);
     // A time the clocks skipped or showed twice: the person chooses.
     if (clock.known() && clock.kind != astro::LocalKind::kUnique &&
-        astro::TrimBlanks(form_[field]).empty())
+        TrimBlanks(form_[field]).empty())
       return OffsetProblem(clock, minute);
     std::string problem = TakeField(field, form_[field], scratch);
     if (problem.empty() && !ZoneAllows(clock, scratch.birthUtcOffset))
@@ -158,8 +159,8 @@ FieldNote FormScreen::Hint(FormField field) {
     int minute = 0;
     const BirthClock clock = BirthClockNow(minute);
     if (clock.known() && TakeField(field, form_[field], scratch).empty())
-      return {OffsetNote(clock, scratch.birthUtcOffset,
-                         astro::TrimBlanks(form_[FormField::BirthZone]), minute),
+      return {OffsetNote(clock, scratch.birthUtcOffset, TrimBlanks(form_[FormField::BirthZone]),
+                         minute),
               false};
   }
   if (field == FormField::UseOffset)
@@ -198,14 +199,14 @@ std::optional<astro::ZoneState> FormScreen::UseClockNow() {
 std::string FormScreen::BirthClockKey() const {
   std::string key;
   for (const FormField f : {FormField::BirthZone, FormField::BirthDate, FormField::BirthTime})
-    key += std::string(astro::TrimBlanks(form_[f])) + "|";
+    key += std::string(TrimBlanks(form_[f])) + "|";
   return key;
 }
 
 std::string FormScreen::UseClockKey() const {
   std::string key;
   for (const FormField f : {FormField::UseZone, FormField::PlannerMonth, FormField::PlannerYear})
-    key += std::string(astro::TrimBlanks(form_[f])) + "|";
+    key += std::string(TrimBlanks(form_[f])) + "|";
   return key;
 }
 
@@ -263,7 +264,7 @@ void FormScreen::Fill(const PlaceGroup& group, const AtlasTown& town) {
 }
 
 std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
-  const std::string typed(astro::TrimBlanks(form_[group.place]));
+  const std::string typed(TrimBlanks(form_[group.place]));
   if (typed.empty()) {
     AlarmSound(shell_);
     ShowStatus("Type the start of the town's name, then press F2 for the atlas.");

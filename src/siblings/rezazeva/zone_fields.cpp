@@ -4,6 +4,7 @@
 
 #include "astro/natal_file/coordinates.h"
 #include "astro/natal_file/text_fields.h"
+#include "platform/text.h"
 
 namespace orbidex::rezazeva {
 
@@ -60,7 +61,7 @@ const astro::TimeZone* ZoneCache::Find(std::string_view name, astro::ZoneLookup*
 }
 
 std::string ZoneFieldProblem(std::string_view text, ZoneCache& zones) {
-  const std::string_view name = astro::TrimBlanks(text);
+  const std::string_view name = TrimBlanks(text);
   if (name.empty()) return "";
   astro::ZoneLookup lookup = astro::ZoneLookup::kFound;
   zones.Find(name, &lookup);
@@ -75,7 +76,7 @@ std::string ZoneFieldProblem(std::string_view text, ZoneCache& zones) {
 }
 
 FieldNote ZoneFieldNote(std::string_view text, ZoneCache& zones, std::string_view hint) {
-  if (!astro::TrimBlanks(text).empty() && !zones.database().Available())
+  if (!TrimBlanks(text).empty() && !zones.database().Available())
     return {"no zone database here", true};
   return {std::string(hint), false};
 }

@@ -2,8 +2,9 @@
 // the back cover.
 #include <cmath>
 
-#include "platform/cp437.h"
 #include "astro/planet_angles.h"
+#include "core/version.h"
+#include "platform/cp437.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/sky_text.h"
@@ -346,7 +347,7 @@ Page BackCoverPage(const PlannerContext& context) {
   const std::string size = SizeName(context.inputs().details.plannerSize);
   page.Centre(40, (size.empty() ? std::string() : size + ", ") + context.periodText());
   page.Centre(42, bodies);
-  page.Centre(72, "Orbidex 1.9");
+  page.Centre(72, "Orbidex " + std::string(kOrbidexVersion));
   return page;
 }
 

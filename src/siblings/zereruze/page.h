@@ -53,7 +53,6 @@ class Page {
 
 // Box and rule pieces in code page 437.
 namespace box {
-using namespace orbidex::literals;
 inline constexpr std::string_view kHorizontal = "─"_cp;
 inline constexpr std::string_view kVertical = "│"_cp;
 inline constexpr std::string_view kTopLeft = "┌"_cp;

@@ -5,6 +5,7 @@
 #include "archives/archiver_commands.h"
 #include "archives/listed_planners.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
@@ -15,12 +16,6 @@ namespace {
 
 // The listing that tells whether the archive took the planner; removed at once.
 constexpr std::string_view kCheckListing = "ZERERUZE.DIR";
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
 
 // "July 2027 (booklet)".
 std::string Describe(char size, int month, int year) {
@@ -35,7 +30,7 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 std::string LastToolLine(const std::vector<std::string>* output, std::size_t from) {
   if (!output) return {};
   for (std::size_t i = output->size(); i > from; --i) {
-    std::string line = Trimmed((*output)[i - 1]);
+    std::string line(TrimBlanks((*output)[i - 1]));
     if (!line.empty()) return line.substr(0, 60);
   }
   return {};
@@ -100,17 +95,7 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
 
 std::vector<std::string> ReadBatchList(std::string_view bytes) {
   std::vector<std::string> names;
-  const std::size_t eof = bytes.find('\x1A');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    names.push_back(Trimmed(line));
-    start = end + 1;
-  }
+  for (const std::string_view line : DosTextLines(bytes)) names.emplace_back(TrimBlanks(line));
   return names;
 }
 

@@ -1,5 +1,6 @@
 #include "siblings/zereruze/planner_pages.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -9,12 +10,6 @@
 namespace orbidex::zereruze {
 
 namespace {
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 Page BuildPage(const PlannerContext& context, const PageSpec& slot) {
   switch (slot.kind) {
@@ -64,8 +59,8 @@ PlannerContext::PlannerContext(const PlannerInputs& inputs)
     : inputs_(inputs),
       period_(PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear)),
       plan_(PlanPages(period_)),
-      name_(Trimmed(Cp437PlainText(inputs.details.name))),
-      place_(Trimmed(Cp437PlainText(inputs.details.usePlace))),
+      name_(std::string(TrimSpaces(Cp437PlainText(inputs.details.name)))),
+      place_(std::string(TrimSpaces(Cp437PlainText(inputs.details.usePlace)))),
       periodText_(PeriodText(period_)) {
   for (std::size_t i = 0; i < inputs.positions.days.size(); ++i) {
     const CivilDate& date = inputs.positions.days[i].date;
@@ -73,7 +68,8 @@ PlannerContext::PlannerContext(const PlannerInputs& inputs)
   }
   for (const PlannerHoliday& h : inputs.holidays) {
     if (!period_.Contains(h.date)) continue;
-    HolidayText text{Trimmed(Cp437PlainText(h.line1)), Trimmed(Cp437PlainText(h.line2))};
+    HolidayText text{std::string(TrimSpaces(Cp437PlainText(h.line1))),
+                     std::string(TrimSpaces(Cp437PlainText(h.line2)))};
     if (text.line1.empty() && text.line2.empty()) continue;
     if (text.line1.empty()) text.line1.swap(text.line2);
     holidays_[astro::DayNumber(h.date)].push_back(std::move(text));

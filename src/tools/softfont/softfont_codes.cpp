@@ -1,5 +1,7 @@
 #include "tools/softfont/softfont_codes.h"
 
+#include "platform/text.h"
+
 namespace orbidex::softfont {
 
 namespace {
@@ -14,7 +16,7 @@ bool Command(std::string_view bytes, std::size_t& at, std::string& prefix, long&
   at += 3;
   value = 0;
   int digits = 0;
-  while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && digits < 9) {
+  while (at < bytes.size() && IsDigit(bytes[at]) && digits < 9) {
     value = value * 10 + (bytes[at] - '0');
     ++at;
     ++digits;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "astro/zone_database.h"
-#include "support/headless.h"
+#include "support/files.h"
 
 namespace orbidex::rezazeva {
 namespace {
@@ -142,10 +142,7 @@ TEST(AtlasTexts, PlaceAndPopulation) {
 TEST(PackageAtlas, FindsTheBigTownsWithZonesTheDatabaseKnows) {
   Atlas atlas;
   std::string error;
-  ASSERT_TRUE(ReadAtlas(
-      test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / std::string(kAtlasFile)),
-      atlas, error))
-      << error;
+  ASSERT_TRUE(ReadAtlas(test::PackageFile(kAtlasFile), atlas, error)) << error;
   EXPECT_GT(atlas.towns.size(), 20000u);
   const auto first = [&](std::string_view typed) { return FindTowns(atlas, typed, 1).at(0); };
   EXPECT_EQ(first("Melbourne")->zone, "Australia/Melbourne");

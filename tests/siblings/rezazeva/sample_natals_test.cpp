@@ -8,14 +8,10 @@
 #include "astro/natal_file/coordinates.h"
 #include "astro/natal_file/natal_file.h"
 #include "siblings/rezazeva/zone_fields.h"
-#include "support/headless.h"
+#include "support/files.h"
 
 namespace orbidex::rezazeva {
 namespace {
-
-std::string ReadPackageFile(const std::string& name) {
-  return orbidex::test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
-}
 
 // What each sample file must hold, written out by hand. The Sun's longitude
 // is counted back from the nearest equinox or solstice at about a degree a
@@ -48,7 +44,7 @@ TEST(SampleNatalFiles, HoldTheSamplePersons) {
   const astro::ZoneDatabase database;
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.file);
-    const astro::NatalFileContents read = astro::ReadNatalFile(ReadPackageFile(c.file));
+    const astro::NatalFileContents read = astro::ReadNatalFile(test::PackageFile(c.file));
     ASSERT_TRUE(read.ok()) << read.error;
     const astro::NatalDetails& d = read.details;
     EXPECT_EQ(d.name, c.name);
@@ -102,7 +98,7 @@ TEST(SampleNatalFiles, BirthTimeInUtIsTheMinuteOfTheInstant) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::vector<std::string> lines = Lines(ReadPackageFile(c.file));
+    const std::vector<std::string> lines = Lines(test::PackageFile(c.file));
     ASSERT_GE(lines.size(), 270u);
     EXPECT_EQ(lines[15], std::string("Birth time UT:    ") + c.ut);
     // The chart's first page says it too.
@@ -112,12 +108,12 @@ TEST(SampleNatalFiles, BirthTimeInUtIsTheMinuteOfTheInstant) {
 }
 
 TEST(SampleNatalFiles, EqualHousesSayWhy) {
-  const std::vector<std::string> lines = Lines(ReadPackageFile("ANNA.NAT"));  // 69.65N
+  const std::vector<std::string> lines = Lines(test::PackageFile("ANNA.NAT"));  // 69.65N
   ASSERT_GE(lines.size(), 19u);
   EXPECT_EQ(lines[18],
             "House system:     Equal (Placidus impossible beyond 66.56\xf8 of latitude, where part "
             "of the zodiac never rises)");
-  EXPECT_EQ(Lines(ReadPackageFile("SAMPLE.NAT"))[18], "House system:     Placidus");
+  EXPECT_EQ(Lines(test::PackageFile("SAMPLE.NAT"))[18], "House system:     Placidus");
 }
 
 }  // namespace

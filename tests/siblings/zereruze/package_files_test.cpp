@@ -6,14 +6,12 @@
 #include "planner_fixtures.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/us_holidays.h"
-#include "support/headless.h"
+#include "support/files.h"
 
 namespace orbidex::zereruze {
 namespace {
 
-std::string PackageFile(const std::string& name) {
-  return orbidex::test::ReadWholeHostFile(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name);
-}
+using orbidex::test::PackageFile;
 
 TEST(PackageHolidays, ThreeYearsOfHolidaysOnlyWithTheEndMarker) {
   const std::string file = PackageFile("HOLIDAYS.DAT");

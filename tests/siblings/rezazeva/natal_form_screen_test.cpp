@@ -8,6 +8,7 @@
 #include "astro/natal_chart.h"
 #include "astro/natal_file/text_fields.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form_screen.h"
 #include "siblings/rezazeva/natal_writer.h"
@@ -72,7 +73,7 @@ TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
   const std::string bytes = hs.dir.Read("SMITH.NAT");
   EXPECT_EQ(bytes, astro::WriteNatalFile(expected, chart));
 
-  const auto lines = astro::SplitLines(bytes);
+  const auto lines = SplitLines(bytes);
   ASSERT_EQ(lines.size(), 270u);
   EXPECT_EQ(lines[0], "Ann Smith");
   EXPECT_EQ(lines[1], "Base name:        SMITH");
@@ -319,7 +320,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
     EXPECT_NE(filled.find(shown), std::string::npos) << shown << "\n" << filled;
 
   const std::string bytes = hs.dir.Read("SMITH.NAT");
-  const auto lines = astro::SplitLines(bytes);
+  const auto lines = SplitLines(bytes);
   ASSERT_EQ(lines.size(), 270u);
   EXPECT_EQ(lines[4], "Birth UTC offset: +01:00");
   EXPECT_EQ(lines[5], "Birth place:      London, England, GB");
