@@ -59,27 +59,27 @@ const std::string kMarked(PointerGlyph);
 const std::string kUnreadable = "?";
 
 std::string& MarkOf(Shell& shell, int slot) {
-  return shell.natal.natalMarks[static_cast<std::size_t>(slot)];
+  return shell.fileNames.marks[static_cast<std::size_t>(slot)];
 }
 
 // By the 11 characters of name and extension; names are blank-padded, so
 // AB sorts before ABC. A stable sort, as the exchange sort of old was; the
 // marks stay where they are (all blank now).
-void SortPlannerNames(NatalDirectory& natal) {
+void SortPlannerNames(FileNameTable& table) {
   struct Entry {
     std::string name;
     std::string ext;
   };
   std::vector<Entry> entries;
-  for (int i = 1; i <= natal.natalCount; ++i) {
+  for (int i = 1; i <= table.count; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    entries.push_back({natal.natalNames[slot], natal.natalExts[slot]});
+    entries.push_back({table.names[slot], table.extensions[slot]});
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.name + a.ext < b.name + b.ext; });
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    natal.natalNames[i + 1] = std::move(entries[i].name);
-    natal.natalExts[i + 1] = std::move(entries[i].ext);
+    table.names[i + 1] = std::move(entries[i].name);
+    table.extensions[i + 1] = std::move(entries[i].ext);
   }
 }
 
@@ -114,8 +114,8 @@ void WriteMark(Shell& shell, int row, const std::string& mark) {
 bool DrawSlot(Shell& shell, int slot, int row) {
   Console& screen = shell.screen();
   const auto at = static_cast<std::size_t>(slot);
-  const std::string& name = shell.natal.natalNames[at];
-  const std::string& ext = shell.natal.natalExts[at];
+  const std::string& name = shell.fileNames.names[at];
+  const std::string& ext = shell.fileNames.extensions[at];
   SelectColours(shell, ColourRole::Title);
   TextReader natal;
   if (!shell.Check(natal.Open(shell.os.files, NatalFileName(name)))) {
@@ -145,7 +145,7 @@ void DrawPage(Shell& shell, int listTop) {
   screen.ClearRows(kListFirstRow, kListLastRow);
   shell.state.LastErrorCode = 0;
   bool annotated = false;
-  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.fileNames.count);
   for (int slot = listTop; slot <= last; ++slot)
     annotated = DrawSlot(shell, slot, kListFirstRow + slot - listTop) || annotated;
   if (annotated) return;
@@ -191,10 +191,10 @@ PickerEnd PickerKeys(Shell& shell, std::string& pattern) {
       return PickerEnd::Done;
     }
     if (MoveForKey(key, move)) {
-      TakeMoveKey(shell, move, at, shell.natal.natalCount, DrawPage);
+      TakeMoveKey(shell, move, at, shell.fileNames.count, DrawPage);
     } else if (key == KeyEnter) {
       AttentionBeep(shell);
-      if (at.Current() <= shell.natal.natalCount) ToggleMark(shell, at);
+      if (at.Current() <= shell.fileNames.count) ToggleMark(shell, at);
     } else if (StartsTypedName(key)) {
       AttentionBeep(shell);
       screen.ResetScrollArea();
@@ -227,11 +227,11 @@ void PlannerPicker(Shell& shell, std::string& pattern, std::string_view title) {
   for (;;) {
     screen.ResetScrollArea();
     ListPlannerArchive(shell, pattern);
-    if (shell.natal.natalCount == 0) {
+    if (shell.fileNames.count == 0) {
       TroubleBox(shell, "find planners to print");
       return;
     }
-    SortPlannerNames(shell.natal);
+    SortPlannerNames(shell.fileNames);
     DrawFrame(shell, title);
     const PickerEnd end = PickerKeys(shell, pattern);
     screen.ResetScrollArea();

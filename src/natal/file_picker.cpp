@@ -27,11 +27,11 @@ void ListAndSort(Shell& shell, std::string_view pattern) {
   SelectColours(shell, ColourRole::Normal);
   screen.WriteAt(22, 8, "reading file");
   shell.keys().Present();
-  shell.natal.natalCount = 0;
+  shell.fileNames.count = 0;
   ScanNatalDirectory(shell, pattern);
   screen.WriteAt(22, 8, "  sorting filenames  ");
   shell.keys().Pump();
-  SortNatalNames(shell.natal);
+  SortNatalNames(shell.fileNames);
 }
 
 void DrawFrame(Shell& shell, std::string_view title) {
@@ -56,9 +56,9 @@ void DrawPage(Shell& shell, int listTop) {
   Console& screen = shell.screen();
   SelectColours(shell, ColourRole::Title);
   screen.ClearRows(kListFirstRow, kListLastRow);
-  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.fileNames.count);
   for (int i = listTop; i <= last; ++i) {
-    const std::string& name = shell.natal.natalNames[static_cast<std::size_t>(i)];
+    const std::string& name = shell.fileNames.names[static_cast<std::size_t>(i)];
     std::string person = NatalPersonName(shell, name);
     if (person.size() > kPersonColumns) person.resize(kPersonColumns);
     SelectColours(shell, ColourRole::Title);
@@ -95,15 +95,15 @@ std::string FilePicker(Shell& shell, bool relistOnWildcard, std::string& pattern
       return Leave(shell, "");
     }
     if (MoveForKey(key, move)) {
-      if (TakeMoveKey(shell, move, at, shell.natal.natalCount, DrawPage))
+      if (TakeMoveKey(shell, move, at, shell.fileNames.count, DrawPage))
         DrawMarker(shell, at.pickerRow);
     } else if (key == KeyEnter) {
-      if (at.Current() > shell.natal.natalCount) {
+      if (at.Current() > shell.fileNames.count) {
         AlarmSound(shell);
         continue;
       }
       AttentionBeep(shell);
-      return Leave(shell, shell.natal.natalNames[static_cast<std::size_t>(at.Current())]);
+      return Leave(shell, shell.fileNames.names[static_cast<std::size_t>(at.Current())]);
     } else if (key == "+" || key == KeyIns) {
       AttentionBeep(shell);
       return Leave(shell, " ");

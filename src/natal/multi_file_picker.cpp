@@ -20,7 +20,7 @@ const std::string kMarked(PointerGlyph);
 const std::string kUnopenable = "?";
 
 std::string& MarkOf(Shell& shell, int index) {
-  return shell.natal.natalMarks[static_cast<std::size_t>(index)];
+  return shell.fileNames.marks[static_cast<std::size_t>(index)];
 }
 
 void ListAndSort(Shell& shell, std::string_view pattern) {
@@ -28,10 +28,10 @@ void ListAndSort(Shell& shell, std::string_view pattern) {
   shell.screen().ShowCursor(false);
   shell.screen().WriteAt(25, 21, WorkingBanner);
   shell.keys().Present();
-  shell.natal.natalCount = 0;
+  shell.fileNames.count = 0;
   ScanNatalDirectory(shell, pattern);
   shell.keys().Pump();
-  SortNatalNames(shell.natal);
+  SortNatalNames(shell.fileNames);
 }
 
 void DrawFrame(Shell& shell, std::string_view title) {
@@ -58,10 +58,10 @@ void DrawPage(Shell& shell, int listTop) {
   SelectColours(shell, ColourRole::Title);
   screen.ClearRows(kListFirstRow, kListLastRow);
   shell.state.LastErrorCode = 0;
-  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.fileNames.count);
   for (int i = listTop; i <= last; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    const std::string& name = shell.natal.natalNames[slot];
+    const std::string& name = shell.fileNames.names[slot];
     const int row = kListFirstRow + i - listTop;
     TextReader reader;
     SelectColours(shell, ColourRole::Title);
@@ -70,7 +70,7 @@ void DrawPage(Shell& shell, int listTop) {
       shell.state.LastErrorCode = 0;
       MarkOf(shell, i) = kUnopenable;
       screen.WriteAt(row, 1,
-                     " ? " + name + "." + shell.natal.natalExts[slot] + "  not a planner file");
+                     " ? " + name + "." + shell.fileNames.extensions[slot] + "  not a planner file");
       continue;
     }
     std::string person;
@@ -109,13 +109,13 @@ void MultiFilePicker(Shell& shell, std::string& pattern, std::string_view title)
         return;
       }
       if (MoveForKey(key, move)) {
-        if (!MoveAllowed(move, at, shell.natal.natalCount)) continue;
+        if (!MoveAllowed(move, at, shell.fileNames.count)) continue;
         EraseMarker(shell, at.pickerRow);
         if (ApplyMove(move, at)) DrawPage(shell, at.listTop);
         DrawMarker(shell, at.pickerRow);
       } else if (key == KeyEnter) {
         const int current = at.Current();
-        if (current > shell.natal.natalCount || MarkOf(shell, current) == kUnopenable) continue;
+        if (current > shell.fileNames.count || MarkOf(shell, current) == kUnopenable) continue;
         std::string& mark = MarkOf(shell, current);
         mark = mark == kMarked ? " " : kMarked;
         // In the colours last used, the marker's.
@@ -136,9 +136,9 @@ void BuildBatchList(Shell& shell) {
   MultiFilePicker(shell, pattern, " mark filenames of planners to prepare ");
 
   std::string contents;
-  for (int i = 1; i <= shell.natal.natalCount; ++i)
+  for (int i = 1; i <= shell.fileNames.count; ++i)
     if (MarkOf(shell, i) == kMarked)
-      contents += TrimRight(shell.natal.natalNames[static_cast<std::size_t>(i)]) + "\r\n";
+      contents += TrimRight(shell.fileNames.names[static_cast<std::size_t>(i)]) + "\r\n";
 
   if (!contents.empty()) {
     // A failed write is recorded, not reported; the message still follows.

@@ -25,9 +25,9 @@ std::string RightAligned(std::string_view text) {
 
 }  // namespace
 
-void SortNatalNames(NatalDirectory& natal) {
-  auto& names = natal.natalNames;
-  int last = natal.natalCount;
+void SortNatalNames(FileNameTable& natal) {
+  auto& names = natal.names;
+  int last = natal.count;
   int exchanged = 0;
   do {
     exchanged = 0;
@@ -57,11 +57,11 @@ void DrawInputLine(Shell& shell) {
 }
 
 void DrawCutNotice(Shell& shell) {
-  if (shell.natal.listingCut) {
+  if (shell.fileNames.listingCut) {
     SelectColours(shell, ColourRole::Attention);
     shell.screen().WriteAt(
         3, 1,
-        RightAligned(" only the first " + std::to_string(NatalDirectory::kCapacity) +
+        RightAligned(" only the first " + std::to_string(FileNameTable::kCapacity) +
                      " files are listed "));
   } else {
     SelectColours(shell, ColourRole::Normal);

@@ -35,13 +35,13 @@ std::string_view MessageFor(int code) {
 
 void PrinterTrouble(Shell& shell, int code) {
   PrintState& print = shell.print;
-  if (print.troubleShowing) {
+  if (print.TroubleShowing) {
     // The font re-selection below failed as well: the message is already
     // up, and the job's next step meets the printer again.
     shell.state.LastErrorCode = code;
     return;
   }
-  print.troubleShowing = true;
+  print.TroubleShowing = true;
   for (int i = 0; i < 3; ++i) AttentionBeep(shell);
   Console& screen = shell.screen();
   const int row = screen.Row();
@@ -64,7 +64,7 @@ void PrinterTrouble(Shell& shell, int code) {
   shell.keys().Present();
 
   PrintText(shell, Pcl("(1X"));
-  print.troubleShowing = false;
+  print.TroubleShowing = false;
 }
 
 void UsePrinterTrouble(Shell& shell) {

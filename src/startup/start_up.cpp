@@ -31,7 +31,7 @@ void StartUp(Shell& shell) {
   // The ESC trap belongs to the print jobs, which bind and arm it themselves.
   keys.ArmTrap(TrapKey::Esc, false);
   shell.state.SoundOn = true;
-  shell.natal = NatalDirectory{};
+  shell.fileNames = FileNameTable{};
   LoadOptions(shell);
   shell.state.MenuOnScreen = -1;
 }

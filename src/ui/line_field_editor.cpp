@@ -25,7 +25,7 @@ std::string_view ModeText(bool overwrite) {
 
 void ShowMode(Shell& shell) {
   SelectColours(shell, ColourRole::Page);
-  shell.screen().WriteAt(25, 67, ModeText(shell.FieldInsertMode));
+  shell.screen().WriteAt(25, 67, ModeText(shell.state.FieldInsertMode));
   SelectColours(shell, ColourRole::Accent);
 }
 
@@ -47,7 +47,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
     work = FitText(work, w);
     screen.WriteAt(row, column, work);
     // FieldInsertMode true means overwrite: the full block cursor.
-    screen.SetCursorShape(shell.FieldInsertMode ? CursorShape::FullBlock : CursorShape::Low);
+    screen.SetCursorShape(shell.state.FieldInsertMode ? CursorShape::FullBlock : CursorShape::Low);
     screen.Locate(row, column + static_cast<int>(p) - 1);
     screen.ShowCursor(true);
     key = shell.keys().WaitKey();
@@ -61,7 +61,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
     } else if (key == KeyEnd) {
       p = std::min(TrimRight(work).size() + 1, w);
     } else if (key == KeyIns) {
-      shell.FieldInsertMode = !shell.FieldInsertMode;
+      shell.state.FieldInsertMode = !shell.state.FieldInsertMode;
       ShowMode(shell);
     } else if (key == KeyDel) {
       work.erase(p - 1, 1);
@@ -78,7 +78,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
       work.clear();
       break;
     } else if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') {
-      if (shell.FieldInsertMode)
+      if (shell.state.FieldInsertMode)
         work[p - 1] = key[0];
       else
         work.insert(p - 1, 1, key[0]);

@@ -74,7 +74,7 @@ TEST(LineFieldEdit, KeysEditTheField) {
   for (const EditCase& c : cases) {
     HeadlessShell hs;
     ApplyColourScheme(*hs.shell);
-    hs.shell->FieldInsertMode = c.overwrite;
+    hs.shell->state.FieldInsertMode = c.overwrite;
     for (const std::string& k : c.keys) hs.script().Type(k);
     hs.screen().Locate(9, 11);
     std::string key;
@@ -103,7 +103,7 @@ TEST(LineFieldEdit, StatusRowModeAndScreenAfterTheEdit) {
   EXPECT_EQ(LineFieldEdit(*hs.shell, "910704", 6, key), "");
   EXPECT_EQ(screen.Text(25, 1, 18), std::string(18, ' '));
   EXPECT_EQ(screen.Text(5, 9, 6), "910704");  // ESC shows the initial text again
-  EXPECT_TRUE(hs.shell->FieldInsertMode);     // the mode outlives the call
+  EXPECT_TRUE(hs.shell->state.FieldInsertMode);     // the mode outlives the call
   EXPECT_EQ(hs.ColoursAt(5, 9), "11/1");
 
   // The next call starts in the mode last chosen.

@@ -192,7 +192,7 @@ TEST(PrinterTrouble, AFontReselectionThatFailsAgainDoesNotNestAnotherMessage) {
   EXPECT_EQ(hs.printer.writes, (std::vector<std::string>{Blocks(1024), "\x1b(1X",
                                                          Blocks(2048).substr(1024), "\x1b(1X"}));
   EXPECT_TRUE(hs.printer.bytes.empty());
-  EXPECT_FALSE(hs.shell->print.troubleShowing);
+  EXPECT_FALSE(hs.shell->print.TroubleShowing);
 }
 
 TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {
