@@ -56,7 +56,7 @@ void DrawFullScreen(Shell& shell) {
 
   SelectColours(shell, ColourRole::Normal);
   screen.WriteAt(25, 67, " ENTER: do it ");
-  screen.WriteAt(25, 1, s.CurrentMenu != 0 ? " ESC: menu " : " ESC: quit ");
+  screen.WriteAt(25, 1, s.CurrentMenu != kMainMenu ? " ESC: menu " : " ESC: quit ");
 
   if (const MenuDefinition* menu = FindMenu(s.CurrentMenu)) {
     SelectColours(shell, ColourRole::Title);
@@ -80,12 +80,11 @@ void DrawMenuScreen(Shell& shell) {
   const MenuDefinition* menu = FindMenu(s.CurrentMenu);
   SelectColours(shell, ColourRole::Page);
   screen.WriteAt(7, 2, FitText(menu ? menu->introduction : std::string_view(), 78));
-  if (menu && s.CurrentItem >= 1 && s.CurrentItem <= static_cast<int>(menu->items.size())) {
-    const MenuItem& item = menu->items[static_cast<std::size_t>(s.CurrentItem - 1)];
+  if (const MenuItem* item = FindMenuItem(s.CurrentMenu, s.CurrentItem)) {
     screen.Locate(22, 1);
-    screen.WriteLine(FitText(item.help1, 79));
+    screen.WriteLine(FitText(item->help1, 79));
     screen.Locate(23, 1);
-    screen.WriteLine(FitText(item.help2, 79));
+    screen.WriteLine(FitText(item->help2, 79));
   }
 
   // The marker goes beside the row whose digit, read back from the screen,
@@ -105,8 +104,8 @@ MenuKeyResult HandleMenuKey(Shell& shell, const std::string& key) {
   const int count = MenuItemCount(s.CurrentMenu);
   if (key == KeyEsc) {
     AttentionBeep(shell);
-    if (s.CurrentMenu == 0) return MenuKeyResult::Quit;
-    s.CurrentMenu = 0;
+    if (s.CurrentMenu == kMainMenu) return MenuKeyResult::Quit;
+    s.CurrentMenu = kMainMenu;
     s.CurrentItem = s.ReturnItem;
     return MenuKeyResult::Recognised;
   }
