@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/menu_numbers.h"
+#include "core/resume_tail.h"
 #include "natal/file_picker.h"
 #include "runner/sibling_programs.h"
 #include "ui/colours.h"
@@ -19,9 +21,6 @@ std::string ProgramPath(const Shell& shell, std::string_view program) {
   return shell.options.programDirectory + std::string(program);
 }
 
-// A tail for the siblings: the resume mark followed by the rest, unchanged.
-std::string Tail(std::string_view rest) { return std::string(ResumeMark) + std::string(rest); }
-
 }  // namespace
 
 void SpecifyPersonalDetails(Shell& shell) {
@@ -33,18 +32,20 @@ void SpecifyPersonalDetails(Shell& shell) {
     // for the person itself.
     shell.Check(shell.os.files.ReplaceFile(kBatchListFile, picked + "\r\n"));
     ShowBusyBanner(shell);
-    RunSiblingProgram(shell, ProgramPath(shell, kNatalDetailsProgram), Tail(picked));
+    RunSiblingProgram(shell, ProgramPath(shell, kNatalDetailsProgram), SiblingTail(picked));
   }
   shell.state.MenuOnScreen = -1;
 }
 
 void ComputePlanetLocations(Shell& shell) {
   ShowBusyBanner(shell);
-  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), Tail(""));
+  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), SiblingTail(""));
 }
 
 void BuildPlannerFile(Shell& shell) {
-  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), Tail("1.4"));
+  // The planner program starts the shell again at the next step, "Print a
+  // planner".
+  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), ResumeTail(kPrepareMenu, 4));
 }
 
 void UnattendedProcessing(Shell& shell) {
@@ -60,8 +61,9 @@ void UnattendedProcessing(Shell& shell) {
   ShowBusyBanner(shell);
   // The planner program runs even when the planet program was missing: it
   // works from whatever positions are there.
-  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), Tail(""));
-  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), Tail("4.4"));
+  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), SiblingTail(""));
+  // After a batch the shell comes back at "Unattended processing".
+  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), ResumeTail(kOtherMenu, 4));
 }
 
 }  // namespace orbidex

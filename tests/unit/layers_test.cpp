@@ -120,16 +120,16 @@ TEST(Layers, NoLibraryLinksItself) {
     EXPECT_EQ(graph.Below(layer).count(folder), 0u) << folder << " depends on itself";
 }
 
-// The records the shell context holds by value are plain data: of core/'s
-// headers only the context itself sees the platform.
-TEST(Layers, CoreRecordsIncludeNoProjectHeader) {
-  int records = 0;
+// Of core/'s headers only the context itself sees the platform: the records
+// it holds by value and the facts beside them are plain data.
+TEST(Layers, CoreHeadersButTheContextIncludeNoProjectHeader) {
+  int headers = 0;
   for (const auto& entry : fs::directory_iterator(kSource / "core")) {
     if (entry.path().extension() != ".h" || entry.path().filename() == "shell.h") continue;
-    ++records;
+    ++headers;
     EXPECT_TRUE(ProjectIncludes(entry.path()).empty()) << entry.path().filename();
   }
-  EXPECT_GE(records, 4);
+  EXPECT_GE(headers, 4);
 }
 
 }  // namespace

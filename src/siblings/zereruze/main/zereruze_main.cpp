@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/resume_tail.h"
 #include "core/shell.h"
 #include "platform/linux/linux_command_interpreter.h"
 #include "platform/linux/linux_host.h"
