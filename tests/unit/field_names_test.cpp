@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,35 +38,91 @@ std::string WithoutTemplateArguments(const std::string& code) {
   return out;
 }
 
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::vector<std::string> Words(const std::string& code) {
+  std::vector<std::string> words;
+  std::istringstream in(code);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The struct or class a line opens a body of ("struct Name {", "class Name
+// : public Base {"), or "" (a variable "struct tm when{};" opens none).
+std::string OpenedOwner(const std::string& code) {
+  const std::vector<std::string> words = Words(code);
+  if (words.size() < 2 || (words[0] != "struct" && words[0] != "class") ||
+      words.back().back() != '{')
+    return "";
+  std::string name;
+  for (char c : words[1]) {
+    if (!IsWordChar(c)) break;
+    name += c;
+  }
+  return name;
+}
+
+// The name a line declares as a data member ("Type name = value;", "Type
+// name[3];", "Type name{};"), or "" for any other line.
+std::string DeclaredField(const std::string& code) {
+  static const std::set<std::string> notAField = {
+      "using",    "static",     "friend",    "enum",     "struct",  "class",     "return",
+      "typedef",  "template",   "namespace", "extern",   "inline",  "constexpr", "public:",
+      "private:", "protected:", "case",      "default:", "#include"};
+  const std::vector<std::string> words = Words(code);
+  // Parentheses make a function, or the rest of one wrapped onto this line.
+  if (words.empty() || notAField.count(words[0]) || code.find_first_of("()") != std::string::npos)
+    return "";
+  if (!IsWordChar(words[0][0]) && words[0][0] != ':') return "";  // "}, other{};"
+  const auto semicolon = code.find_last_not_of(" \t");
+  if (code[semicolon] != ';') return "";
+  std::string declaration = code.substr(0, std::min(code.find_first_of("={["), semicolon));
+  while (!declaration.empty() && !IsWordChar(declaration.back())) declaration.pop_back();
+  std::size_t begin = declaration.size();
+  while (begin > 0 && IsWordChar(declaration[begin - 1])) --begin;
+  if (begin == 0 || declaration.find_first_not_of(" \t") == begin) return "";  // no type
+  return declaration.substr(begin);
+}
+
 // The data members declared directly in a struct or class body, one a line
 // as the sources are formatted. Function bodies, enumerations and
 // initialiser lists open braces of no owner, so nothing in them counts.
 std::vector<Field> FieldsOf(std::istream& in) {
-  static const std::regex opening(R"(^\s*(?:struct|class)\s+(\w+)[^;]*\{)");
-  static const std::regex notAField(
-      R"(^\s*(using|static|friend|enum|struct|class|return|typedef|template|namespace|extern|inline|constexpr|public|private|protected|case|default|#))");
-  static const std::regex field(
-      R"(^\s*[\w:<>,\s+-]+?[\s&*]+(\w+)\s*(\[[^\]]*\])?\s*(=[^;]*|\{[^;]*\})?;\s*$)");
   std::vector<Field> fields;
   std::vector<std::string> owners;  // "" for a brace of no struct
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    const std::string code = WithoutTemplateArguments(line.substr(0, line.find("//")));
-    std::smatch m;
-    if (!owners.empty() && !owners.back().empty() && code.find('(') == std::string::npos &&
-        !std::regex_search(code, notAField) && std::regex_match(code, m, field))
-      fields.push_back({owners.back(), m[1], number});
+    // "<" may also compare, so the braces are counted on the line as written.
+    const std::string code = line.substr(0, line.find("//"));
+    if (!owners.empty() && !owners.back().empty())
+      if (const std::string name = DeclaredField(WithoutTemplateArguments(code)); !name.empty())
+        fields.push_back({owners.back(), name, number});
     long opens = std::count(code.begin(), code.end(), '{');
     const long closes = std::count(code.begin(), code.end(), '}');
-    if (std::regex_search(code, m, opening)) {
-      owners.push_back(m[1]);
+    if (const std::string owner = OpenedOwner(code); !owner.empty()) {
+      owners.push_back(owner);
       --opens;
     }
     for (; opens > 0; --opens) owners.emplace_back();
     for (long c = 0; c < closes && !owners.empty(); ++c) owners.pop_back();
   }
   return fields;
+}
+
+bool IsPascalCase(const std::string& name) {
+  return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
+         std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// A private member may end in one underscore.
+bool IsLowerCamelCase(const std::string& name) {
+  const std::string stem =
+      !name.empty() && name.back() == '_' ? name.substr(0, name.size() - 1) : name;
+  return !stem.empty() && std::islower(static_cast<unsigned char>(stem[0])) &&
+         std::all_of(stem.begin(), stem.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 std::set<std::string> Names(const std::vector<Field>& fields) {
@@ -89,8 +145,13 @@ struct Outer {
   Outer(int a) : plainCount(a) {}
   int Sum() const {
     int Local = plainCount;
+    for (int i = 0; i < Local; ++i) {
+      int Inside = i;
+    }
     return Local;
   }
+  void Wrapped(int first,
+               std::string& Second);
  private:
   int hidden_ = 1;
 };
@@ -102,8 +163,6 @@ int NotInAStruct = 2;
 }
 
 TEST(FieldNames, ProductStateIsPascalCaseAndEveryOtherFieldLowerCamelCase) {
-  static const std::regex pascal("[A-Z][A-Za-z0-9]*");
-  static const std::regex lowerCamel("[a-z][A-Za-z0-9]*_?");
   const fs::path source = fs::path(ORBIDEX_SOURCE_DIR) / "src";
   std::set<std::string> seen;
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
@@ -114,7 +173,7 @@ TEST(FieldNames, ProductStateIsPascalCaseAndEveryOtherFieldLowerCamelCase) {
     for (const Field& f : FieldsOf(in)) {
       seen.insert(f.owner + "." + f.name);
       const bool productState = kProductState.count(f.owner) > 0;
-      EXPECT_TRUE(std::regex_match(f.name, productState ? pascal : lowerCamel))
+      EXPECT_TRUE(productState ? IsPascalCase(f.name) : IsLowerCamelCase(f.name))
           << file << ":" << f.line << ": " << f.owner << "." << f.name;
     }
   }
