@@ -8,7 +8,7 @@ orbidex_library(orbidex_render render DEPENDS orbidex_platform PkgConfig::CAIRO 
 orbidex_program(tivorepa render/main/tivorepa_main.cpp PACKAGE DEPENDS orbidex_render)
 
 # The streams the shell's print jobs send, built from the package's files.
-orbidex_library(orbidex_print_streams render/streams DEPENDS orbidex_print_layout)
+orbidex_library(orbidex_print_streams render/streams DEPENDS orbidex_print_layout orbidex_natal_file)
 orbidex_program(orbidex_planner_stream render/streams/main/planner_stream_main.cpp
   DEPENDS orbidex_print_streams)
 

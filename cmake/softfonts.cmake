@@ -25,7 +25,7 @@ add_custom_target(softfonts ALL DEPENDS ${ORBIDEX_SOFTFONTS})
 
 # The check runs whenever a font or a printed file of the package changes.
 orbidex_program(orbidex_check_printed_codes tools/softfont/main/check_printed_codes_main.cpp
-  DEPENDS orbidex_softfont)
+  DEPENDS orbidex_softfont orbidex_natal_file)
 set(ORBIDEX_PRINTED_FILES ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07
   ${ORBIDEX_PACKAGE_DIR}/SAMPLE.NAT ${ORBIDEX_PACKAGE_DIR}/ANNA.NAT ${ORBIDEX_PACKAGE_DIR}/JONES.NAT)
 foreach(output ${ORBIDEX_PACKAGE_OUTPUTS})

@@ -18,9 +18,9 @@ constexpr std::string_view kListingFile = "PLANNERS.DIR";
 
 void ListPlannerArchive(Shell& shell, std::string_view pattern) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearScreen();
-  SelectColours(shell, ColourRole::BlinkingAttention);
+  SelectColours(shell, ColourRole::kBlinkingAttention);
   screen.ShowCursor(false);
   screen.WriteAt(1, 21, WorkingBanner);
   shell.keys().Present();
@@ -29,12 +29,12 @@ void ListPlannerArchive(Shell& shell, std::string_view pattern) {
   UseModuleErrorHandler(shell);
   shell.Check(files.Delete(kListingFile));  // a listing left from before
   shell.state.LastErrorCode = 0;
-  RunArchiverCall(shell, ArchiveTask::List, pattern, kListingFile);
+  RunArchiverCall(shell, ArchiveTask::kList, pattern, kListingFile);
 
   shell.state.LastErrorCode = 0;
-  NatalDirectory& natal = shell.natal;
-  natal.natalCount = 0;
-  natal.listingCut = false;
+  FileNameTable& table = shell.fileNames;
+  table.count = 0;
+  table.listingCut = false;
   TextReader listing;
   if (shell.Check(listing.Open(files, kListingFile))) {
     std::string line;
@@ -43,15 +43,15 @@ void ListPlannerArchive(Shell& shell, std::string_view pattern) {
       const std::optional<std::string> name = PlannerNameOfListingLine(line);
       if (!name) continue;
       // Planners past the table's capacity are left out.
-      if (natal.natalCount >= NatalDirectory::kCapacity) {
-        natal.listingCut = true;
+      if (table.count >= FileNameTable::kCapacity) {
+        table.listingCut = true;
         continue;
       }
-      const auto slot = static_cast<std::size_t>(++natal.natalCount);
+      const auto slot = static_cast<std::size_t>(++table.count);
       const std::size_t dot = name->find('.');
-      natal.natalNames[slot] = FitText(std::string_view(*name).substr(0, dot), 8);
-      natal.natalExts[slot] = FitText(std::string_view(*name).substr(dot + 1), 3);
-      natal.natalMarks[slot] = " ";
+      table.names[slot] = FitText(std::string_view(*name).substr(0, dot), 8);
+      table.extensions[slot] = FitText(std::string_view(*name).substr(dot + 1), 3);
+      table.marks[slot] = " ";
       shell.keys().Pump();
     }
     if (rc != err::kInputPastEnd) shell.Check(rc);

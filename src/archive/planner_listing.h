@@ -10,7 +10,7 @@
 
 namespace orbidex {
 
-// Fills shell.natal with the planner files the archive holds that match
+// Fills shell.fileNames with the planner files the archive holds that match
 // pattern ("*.*", "SMITH.*"), all marks " ", at most the table's capacity
 // (listingCut tells whether more were listed). PLANNERS.DIR is gone again
 // on return. LastErrorCode is 0 unless the last file operation failed.

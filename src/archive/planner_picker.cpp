@@ -54,47 +54,47 @@ const std::string kMarked(PointerGlyph);
 const std::string kUnreadable = "?";
 
 std::string& MarkOf(Shell& shell, int slot) {
-  return shell.natal.natalMarks[static_cast<std::size_t>(slot)];
+  return shell.fileNames.marks[static_cast<std::size_t>(slot)];
 }
 
 // By the 11 characters of name and extension; names are blank-padded, so
 // AB sorts before ABC. A stable sort, as the exchange sort of old was; the
 // marks stay where they are (all blank now).
-void SortPlannerNames(NatalDirectory& natal) {
+void SortPlannerNames(FileNameTable& table) {
   struct Entry {
     std::string name;
     std::string ext;
   };
   std::vector<Entry> entries;
-  for (int i = 1; i <= natal.natalCount; ++i) {
+  for (int i = 1; i <= table.count; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    entries.push_back({natal.natalNames[slot], natal.natalExts[slot]});
+    entries.push_back({table.names[slot], table.extensions[slot]});
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.name + a.ext < b.name + b.ext; });
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    natal.natalNames[i + 1] = std::move(entries[i].name);
-    natal.natalExts[i + 1] = std::move(entries[i].ext);
+    table.names[i + 1] = std::move(entries[i].name);
+    table.extensions[i + 1] = std::move(entries[i].ext);
   }
 }
 
 void DrawFrame(Shell& shell, std::string_view title) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearScreen();
   screen.SetScrollArea(4, kRows);
   screen.ShowCursor(false);
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(25, 1, GlyphUpDown);
   screen.WriteAt(25, 3, " use arrow keys or type a file name ");
   screen.WriteAt(25, 40, " press ENTER to mark/unmark ");
   screen.WriteAt(25, 69, " ESC: do it ");
   DrawTitleBar(shell, title);
-  SelectColours(shell, ColourRole::Accent);
+  SelectColours(shell, ColourRole::kAccent);
   screen.WriteAt(5, 1, "  " + kMarked + std::string(kHeader));
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(6, 1, "   ░░░░░░░░░░░░ "_cp);
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.Write("    (use wildcard characters `*' and `?' for selective listing)");
   DrawCutNotice(shell);
   screen.SetScrollArea(kListFirstRow, kListLastRow);
@@ -109,9 +109,9 @@ void WriteMark(Shell& shell, int row, const std::string& mark) {
 bool DrawSlot(Shell& shell, int slot, int row) {
   Console& screen = shell.screen();
   const auto at = static_cast<std::size_t>(slot);
-  const std::string& name = shell.natal.natalNames[at];
-  const std::string& ext = shell.natal.natalExts[at];
-  SelectColours(shell, ColourRole::Title);
+  const std::string& name = shell.fileNames.names[at];
+  const std::string& ext = shell.fileNames.extensions[at];
+  SelectColours(shell, ColourRole::kTitle);
   TextReader natal;
   if (!shell.Check(natal.Open(shell.os.files, astro::NatalFileName(name)))) {
     shell.state.LastErrorCode = 0;
@@ -136,15 +136,15 @@ bool DrawSlot(Shell& shell, int slot, int row) {
 
 void DrawPage(Shell& shell, int listTop) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.ClearRows(kListFirstRow, kListLastRow);
   shell.state.LastErrorCode = 0;
   bool annotated = false;
-  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.fileNames.count);
   for (int slot = listTop; slot <= last; ++slot)
     annotated = DrawSlot(shell, slot, kListFirstRow + slot - listTop) || annotated;
   if (annotated) return;
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   for (std::size_t i = 0; i < kNoNatalFilesBox.size(); ++i)
     screen.WriteAt(kBoxTop + static_cast<int>(i), kBoxColumn, kNoNatalFilesBox[i]);
 }
@@ -159,7 +159,7 @@ void ToggleMark(Shell& shell, const PickerPosition& at) {
 // holds a wildcard.
 void ReadTypedPattern(Shell& shell, const std::string& firstKey, std::string& pattern) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(6, 1, MarkerGlyph);
   screen.WriteAt(6, 4, "░░░░░░░░░░░░"_cp);
   screen.WriteAt(6, 4, firstKey);
@@ -171,7 +171,7 @@ void ReadTypedPattern(Shell& shell, const std::string& firstKey, std::string& pa
   pattern = TrimRight(typed);
 }
 
-enum class PickerEnd { Done, ListAgain };
+enum class PickerEnd { kDone, kListAgain };
 
 PickerEnd PickerKeys(Shell& shell, std::string& pattern) {
   Console& screen = shell.screen();
@@ -183,19 +183,19 @@ PickerEnd PickerKeys(Shell& shell, std::string& pattern) {
     PickerMove move;
     if (key == KeyEsc) {
       AttentionBeep(shell);
-      return PickerEnd::Done;
+      return PickerEnd::kDone;
     }
     if (MoveForKey(key, move)) {
-      TakeMoveKey(shell, move, at, shell.natal.natalCount, DrawPage);
+      TakeMoveKey(shell, move, at, shell.fileNames.count, DrawPage);
     } else if (key == KeyEnter) {
       AttentionBeep(shell);
-      if (at.Current() <= shell.natal.natalCount) ToggleMark(shell, at);
+      if (at.Current() <= shell.fileNames.count) ToggleMark(shell, at);
     } else if (StartsTypedName(key)) {
       AttentionBeep(shell);
       screen.ResetScrollArea();
       EraseMarker(shell, at.pickerRow);
       ReadTypedPattern(shell, key, pattern);
-      return PickerEnd::ListAgain;
+      return PickerEnd::kListAgain;
     } else {
       AlarmSound(shell);
     }
@@ -224,15 +224,15 @@ void PlannerPicker(Shell& shell, std::string& pattern, std::string_view title) {
   for (;;) {
     screen.ResetScrollArea();
     ListPlannerArchive(shell, pattern);
-    if (shell.natal.natalCount == 0) {
+    if (shell.fileNames.count == 0) {
       TroubleBox(shell, "find planners to print");
       return;
     }
-    SortPlannerNames(shell.natal);
+    SortPlannerNames(shell.fileNames);
     DrawFrame(shell, title);
     const PickerEnd end = PickerKeys(shell, pattern);
     screen.ResetScrollArea();
-    if (end == PickerEnd::Done) return;
+    if (end == PickerEnd::kDone) return;
   }
 }
 

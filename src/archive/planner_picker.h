@@ -10,12 +10,12 @@
 namespace orbidex {
 
 // Lists the archive's planners matching pattern under title. On return the
-// marks in shell.natal tell what was chosen: the PointerGlyph marked, " "
+// marks in shell.fileNames tell what was chosen: the PointerGlyph marked, " "
 // not, "?" an entry whose natal file could not be read (it can still be
 // marked). A typed name with "*" or "?" becomes the new pattern (".*"
 // added when it has no "."); any typed name lists the archive again and
 // so loses the marks. With no planner listed, returns after the trouble
-// box with natalCount 0. The whole screen is the scrolling area on return.
+// box with shell.fileNames.count 0. The whole screen is the scrolling area on return.
 void PlannerPicker(Shell& shell, std::string& pattern, std::string_view title);
 
 // The size a planner's extension letter stands for ("Booklet", "Pocket",

@@ -12,16 +12,16 @@ namespace {
 
 void PrintMarkedPlanners(Shell& shell, std::string pattern) {
   PlannerPicker(shell, pattern, " mark filenames of planners to print ");
-  NatalDirectory& natal = shell.natal;
-  if (natal.natalCount > 0) {
+  FileNameTable& table = shell.fileNames;
+  if (table.count > 0) {
     // A new batch: its first planner downloads its softfont whatever the
     // printer was given before.
     shell.print.LoadedPlannerFont.clear();
-    for (int i = 1; i <= natal.natalCount; ++i) {
+    for (int i = 1; i <= table.count; ++i) {
       const auto slot = static_cast<std::size_t>(i);
-      if (natal.natalMarks[slot] != PointerGlyph) continue;
+      if (table.marks[slot] != PointerGlyph) continue;
       PlannerPrintJob(shell,
-                      TrimRight(TrimRight(natal.natalNames[slot]) + "." + natal.natalExts[slot]));
+                      TrimRight(TrimRight(table.names[slot]) + "." + table.extensions[slot]));
     }
   }
   shell.state.MenuOnScreen = -1;

@@ -62,22 +62,22 @@ std::optional<std::string> MemberNameOfLine(ListingFormat format, std::string_vi
   const auto words = Words(line);
   if (words.empty()) return std::nullopt;
   switch (format) {
-    case ListingFormat::UnzipVerbose:
+    case ListingFormat::kUnzipVerbose:
       if (words.size() < 8 || !AllDigits(words[0].text)) return std::nullopt;
       return FromWord(words, line, 7);
-    case ListingFormat::UnzipShort:
+    case ListingFormat::kUnzipShort:
       if (words.size() < 4 || !AllDigits(words[0].text)) return std::nullopt;
       return FromWord(words, line, 3);
-    case ListingFormat::Lha:
-    case ListingFormat::LhaVerbose: {
+    case ListingFormat::kLha:
+    case ListingFormat::kLhaVerbose: {
       const auto ratio = LhaRatioWord(words);
       if (!ratio) return std::nullopt;
-      return FromWord(words, line, *ratio + (format == ListingFormat::Lha ? 4 : 6));
+      return FromWord(words, line, *ratio + (format == ListingFormat::kLha ? 4 : 6));
     }
-    case ListingFormat::Arc:
+    case ListingFormat::kArc:
       if (words.size() < 2 || !AllDigits(words[1].text)) return std::nullopt;
       return std::string(words[0].text);
-    case ListingFormat::Zoo:
+    case ListingFormat::kZoo:
       if (words.size() < 2 || !AllDigits(words[0].text)) return std::nullopt;
       return std::string(words.back().text);
   }

@@ -12,12 +12,12 @@ namespace orbidex {
 
 // The listing layouts of the host tools.
 enum class ListingFormat {
-  UnzipVerbose,  // unzip -v: length, method, size, ratio, date, time, CRC, name
-  UnzipShort,    // unzip -l: length, date, time, name
-  Lha,           // lha l: ..., size, ratio, stamp (3 words), name
-  LhaVerbose,    // lha v: ..., ratio, method, CRC, stamp (3 words), name
-  Arc,           // arc l and arc v: the name first
-  Zoo,           // zoo l: the name last
+  kUnzipVerbose,  // unzip -v: length, method, size, ratio, date, time, CRC, name
+  kUnzipShort,    // unzip -l: length, date, time, name
+  kLha,           // lha l: ..., size, ratio, stamp (3 words), name
+  kLhaVerbose,    // lha v: ..., ratio, method, CRC, stamp (3 words), name
+  kArc,           // arc l and arc v: the name first
+  kZoo,           // zoo l: the name last
 };
 
 // A listing line is a member line when it stands between the first rule

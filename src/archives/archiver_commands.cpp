@@ -18,10 +18,10 @@ struct MethodCalls {
 };
 
 constexpr MethodCalls kArchiverCalls[] = {
-    {ArchiveMethod::Arc, {"PKARC", "-v"}, {"PKXARC", ""}, {"PKARC", "a"}},
-    {ArchiveMethod::Lzh, {"LHARC", ""}, {"LHARC", "e"}, {"LHARC", "a"}},
-    {ArchiveMethod::Zip, {"PKZIP", "-v"}, {"PKUNZIP", ""}, {"PKZIP", "-a"}},
-    {ArchiveMethod::Zoo, {"ZOO", "-l"}, {"ZOO", "-e"}, {"ZOO", "-a"}},
+    {ArchiveMethod::kArc, {"PKARC", "-v"}, {"PKXARC", ""}, {"PKARC", "a"}},
+    {ArchiveMethod::kLzh, {"LHARC", ""}, {"LHARC", "e"}, {"LHARC", "a"}},
+    {ArchiveMethod::kZip, {"PKZIP", "-v"}, {"PKUNZIP", ""}, {"PKZIP", "-a"}},
+    {ArchiveMethod::kZoo, {"ZOO", "-l"}, {"ZOO", "-e"}, {"ZOO", "-a"}},
 };
 
 // The command letters of a DOS program; option letters not listed (levels
@@ -34,11 +34,11 @@ using Action = ArchiverRequest::Action;
 
 std::optional<Action> LetterAction(const CommandLetters& letters, char letter) {
   letter = DosLower(letter);
-  if (letters.list.find(letter) != std::string_view::npos) return Action::List;
-  if (letters.verbose.find(letter) != std::string_view::npos) return Action::VerboseList;
-  if (letters.extract.find(letter) != std::string_view::npos) return Action::Extract;
-  if (letters.add.find(letter) != std::string_view::npos) return Action::Add;
-  if (letters.unsupported.find(letter) != std::string_view::npos) return Action::Unsupported;
+  if (letters.list.find(letter) != std::string_view::npos) return Action::kList;
+  if (letters.verbose.find(letter) != std::string_view::npos) return Action::kVerboseList;
+  if (letters.extract.find(letter) != std::string_view::npos) return Action::kExtract;
+  if (letters.add.find(letter) != std::string_view::npos) return Action::kAdd;
+  if (letters.unsupported.find(letter) != std::string_view::npos) return Action::kUnsupported;
   return std::nullopt;
 }
 
@@ -51,10 +51,10 @@ struct PkProgram {
 };
 
 constexpr PkProgram kPkPrograms[] = {
-    {"PKARC", ArchiveMethod::Arc, Action::Add, {"l", "v", "xe", "au", "fmdp"}, true},
-    {"PKXARC", ArchiveMethod::Arc, Action::Extract, {"l", "v", "", "", "tpc"}, false},
-    {"PKZIP", ArchiveMethod::Zip, Action::Add, {"", "v", "", "au", "fmd"}, false},
-    {"PKUNZIP", ArchiveMethod::Zip, Action::Extract, {"", "v", "", "", "tcp"}, false},
+    {"PKARC", ArchiveMethod::kArc, Action::kAdd, {"l", "v", "xe", "au", "fmdp"}, true},
+    {"PKXARC", ArchiveMethod::kArc, Action::kExtract, {"l", "v", "", "", "tpc"}, false},
+    {"PKZIP", ArchiveMethod::kZip, Action::kAdd, {"", "v", "", "au", "fmd"}, false},
+    {"PKUNZIP", ArchiveMethod::kZip, Action::kExtract, {"", "v", "", "", "tcp"}, false},
 };
 
 constexpr CommandLetters kLharcLetters{"l", "v", "ex", "au", "mfdtps"};
@@ -68,39 +68,39 @@ Action ZooAction(std::string_view word) {
       std::string_view word;
       Action action;
     };
-    static constexpr Novice kNovice[] = {{"LIST", Action::List}, {"EXTRACT", Action::Extract},
-                                         {"ADD", Action::Add},   {"UPDATE", Action::Add},
-                                         {"X", Action::Extract}, {"V", Action::VerboseList}};
+    static constexpr Novice kNovice[] = {{"LIST", Action::kList}, {"EXTRACT", Action::kExtract},
+                                         {"ADD", Action::kAdd},   {"UPDATE", Action::kAdd},
+                                         {"X", Action::kExtract}, {"V", Action::kVerboseList}};
     for (const auto& n : kNovice)
       if (n.word.substr(0, w.size()) == w) return n.action;
-    return Action::Unsupported;
+    return Action::kUnsupported;
   }
-  if (word.empty()) return Action::Unsupported;
+  if (word.empty()) return Action::kUnsupported;
   // Expert commands are case-sensitive.
   const char c = word[0];
-  if (c == 'l' || c == 'L') return Action::List;
-  if (c == 'v' || c == 'V') return Action::VerboseList;
-  if (c == 'x' || c == 'e') return Action::Extract;
-  if (c == 'a' || c == 'u') return Action::Add;
-  return Action::Unsupported;
+  if (c == 'l' || c == 'L') return Action::kList;
+  if (c == 'v' || c == 'V') return Action::kVerboseList;
+  if (c == 'x' || c == 'e') return Action::kExtract;
+  if (c == 'a' || c == 'u') return Action::kAdd;
+  return Action::kUnsupported;
 }
 
 }  // namespace
 
 std::optional<ArchiveMethod> ArchiveMethodNamed(std::string_view name) {
-  if (name == "ARC") return ArchiveMethod::Arc;
-  if (name == "LZH") return ArchiveMethod::Lzh;
-  if (name == "ZIP") return ArchiveMethod::Zip;
-  if (name == "ZOO") return ArchiveMethod::Zoo;
+  if (name == "ARC") return ArchiveMethod::kArc;
+  if (name == "LZH") return ArchiveMethod::kLzh;
+  if (name == "ZIP") return ArchiveMethod::kZip;
+  if (name == "ZOO") return ArchiveMethod::kZoo;
   return std::nullopt;
 }
 
 std::string_view ArchiveExtension(ArchiveMethod method) {
   switch (method) {
-    case ArchiveMethod::Arc: return ".ARC";
-    case ArchiveMethod::Lzh: return ".LZH";
-    case ArchiveMethod::Zip: return ".ZIP";
-    case ArchiveMethod::Zoo: return ".ZOO";
+    case ArchiveMethod::kArc: return ".ARC";
+    case ArchiveMethod::kLzh: return ".LZH";
+    case ArchiveMethod::kZip: return ".ZIP";
+    case ArchiveMethod::kZoo: return ".ZOO";
   }
   return "";
 }
@@ -116,9 +116,9 @@ ArchiverCall ArchiverCallFor(ArchiveMethod method, ArchiveTask task) {
   for (const MethodCalls& calls : kArchiverCalls) {
     if (calls.method != method) continue;
     switch (task) {
-      case ArchiveTask::List: return calls.list;
-      case ArchiveTask::Extract: return calls.extract;
-      case ArchiveTask::Add: return calls.add;
+      case ArchiveTask::kList: return calls.list;
+      case ArchiveTask::kExtract: return calls.extract;
+      case ArchiveTask::kAdd: return calls.add;
     }
   }
   return {};
@@ -146,13 +146,13 @@ std::optional<ArchiverRequest> ReadArchiverCommand(std::string_view program,
   ArchiverRequest r;
   std::size_t next = 0;  // the first argument after the command
   if (name == "LHARC") {
-    r.method = ArchiveMethod::Lzh;
-    r.action = Action::List;
+    r.method = ArchiveMethod::kLzh;
+    r.action = Action::kList;
     // A one-letter first argument is a command only when what the command
     // needs follows it; otherwise it is the archive's name.
     if (arguments.size() >= 2 && arguments[0].size() == 1) {
       const auto a = LetterAction(kLharcLetters, arguments[0][0]);
-      const bool needsFile = a == Action::Extract || a == Action::Add;
+      const bool needsFile = a == Action::kExtract || a == Action::kAdd;
       if (a && arguments.size() >= (needsFile ? 3u : 2u)) {
         r.action = *a;
         r.command = arguments[0];
@@ -160,7 +160,7 @@ std::optional<ArchiverRequest> ReadArchiverCommand(std::string_view program,
       }
     }
   } else if (name == "ZOO") {
-    r.method = ArchiveMethod::Zoo;
+    r.method = ArchiveMethod::kZoo;
     if (arguments.empty()) return std::nullopt;
     r.action = ZooAction(arguments[0]);
     r.command = arguments[0];

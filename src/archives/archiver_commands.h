@@ -16,7 +16,7 @@
 
 namespace orbidex {
 
-enum class ArchiveMethod { Arc, Lzh, Zip, Zoo };
+enum class ArchiveMethod { kArc, kLzh, kZip, kZoo };
 
 // "ARC", "LZH", "ZIP", "ZOO" (exact comparison, as the options hold them).
 std::optional<ArchiveMethod> ArchiveMethodNamed(std::string_view name);
@@ -27,7 +27,7 @@ std::string_view ArchiveExtension(ArchiveMethod method);
 std::string ArchiveFileName(ArchiveMethod method, std::string_view archiveName);
 
 // What the package has an archiver do with an archive.
-enum class ArchiveTask { List, Extract, Add };
+enum class ArchiveTask { kList, kExtract, kAdd };
 
 struct ArchiverCall {
   std::string_view program;  // "PKARC", "LHARC", ...
@@ -48,9 +48,9 @@ Command ArchiverCommand(ArchiveMethod method, ArchiveTask task, std::string_view
 
 // What a DOS archiver command line asks for.
 struct ArchiverRequest {
-  enum class Action { List, VerboseList, Extract, Add, Unsupported };
-  ArchiveMethod method = ArchiveMethod::Zip;
-  Action action = Action::Unsupported;
+  enum class Action { kList, kVerboseList, kExtract, kAdd, kUnsupported };
+  ArchiveMethod method = ArchiveMethod::kZip;
+  Action action = Action::kUnsupported;
   std::string archive;             // as given, without extension
   std::vector<std::string> names;  // patterns or files
   std::string command;             // the command word, for a message

@@ -44,8 +44,8 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
                const std::vector<std::string>& patterns, const OutputLines& out,
                const OutputLines& say) {
   std::string path;
-  if (!ArchiveHostPath(files, ArchiveMethod::Zoo, archiveName, true, say, path)) return 1;
-  const std::string dosArchive = ArchiveFileName(ArchiveMethod::Zoo, archiveName);
+  if (!ArchiveHostPath(files, ArchiveMethod::kZoo, archiveName, true, say, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::kZoo, archiveName);
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
   std::vector<ZooMemberInfo> shown;
@@ -58,8 +58,8 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
 int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::string_view memberName,
                   const OutputLines& out, const OutputLines& say) {
   std::string path;
-  if (!ArchiveHostPath(files, ArchiveMethod::Zoo, archiveName, true, say, path)) return 1;
-  const std::string dosArchive = ArchiveFileName(ArchiveMethod::Zoo, archiveName);
+  if (!ArchiveHostPath(files, ArchiveMethod::kZoo, archiveName, true, say, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::kZoo, archiveName);
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
 

@@ -4,7 +4,7 @@ namespace orbidex {
 
 bool Shell::Check(int error) {
   if (error == 0) return true;
-  if (handler == FailureHandler::Printer && printerTrouble)
+  if (handler == FailureHandler::kPrinter && printerTrouble)
     printerTrouble(*this, error);
   else
     state.LastErrorCode = error;

@@ -3,20 +3,22 @@
 // system is a free function taking it by reference; nothing is global, so
 // tests can run two shells side by side.
 //
-// The PascalCase fields (CurrentMenu, SoundOn, LastErrorCode, ...) are the
-// product's own names for its shared state, kept as the system has always
-// called them; they are not a slip of style.
+// Naming: the fields of ShellState and PrintState are the product's own
+// names for its shared state (CurrentMenu, SoundOn, PrintCancelled, ...) and
+// are PascalCase, as the system has always called them; every other field of
+// the sources is lowerCamelCase. tests/unit/field_names_test.cpp holds the
+// rule.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "natal/file_name_table.h"
-#include "options/options_record.h"
+#include "core/colour_scheme.h"
+#include "core/file_name_table.h"
+#include "core/options_record.h"
+#include "core/print_state.h"
 #include "platform/platform.h"
-#include "print/print_state.h"
-#include "ui/colour_scheme.h"
 
 namespace orbidex {
 
@@ -30,10 +32,13 @@ struct ShellState {
   bool ColourChanged = false;
   bool SoundChanged = false;
   int LastErrorCode = 0;
+  // Insert or overwrite in the line field editor; true means overwrite. It
+  // outlives a field, so the next field opens in the mode the last one left.
+  bool FieldInsertMode = false;
 };
 
 // Which failure handler is in effect.
-enum class FailureHandler { Module, Printer };
+enum class FailureHandler { kModule, kPrinter };
 
 struct Shell {
   explicit Shell(Platform& platform) : os(platform) {}
@@ -44,12 +49,11 @@ struct Shell {
   ShellState state;
   OptionsRecord options;
   ColourScheme scheme;
-  NatalDirectory natal;
+  FileNameTable fileNames;
   std::string currentNatalName;
-  bool FieldInsertMode = false;
   PrintState print;
 
-  FailureHandler handler = FailureHandler::Module;
+  FailureHandler handler = FailureHandler::kModule;
   // The printer failure handler, set by the printing subsystem.
   std::function<void(Shell&, int)> printerTrouble;
 

@@ -9,10 +9,10 @@
 #include "holidays/holiday_loading.h"
 #include "holidays/holiday_saving.h"
 #include "holidays/holiday_table.h"
-#include "ui/line_field_editor.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
+#include "ui/line_field_editor.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
 
@@ -84,19 +84,19 @@ void DrawBox(Console& screen, int top, std::string_view label, int width, std::s
 void DrawEditorScreen(Shell& shell) {
   Console& screen = shell.screen();
   screen.ResetScrollArea();
-  SelectColours(shell, ColourRole::PageEmphasis);
+  SelectColours(shell, ColourRole::kPageEmphasis);
   screen.ClearScreen();
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.WriteAt(1, 1, kKeyHelp);
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(2, 1, kTitleBar);
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.WriteAt(4, 54, " type the date desired or ");
   screen.WriteAt(5, 54, "  use " + std::string(GlyphUp) + " for previous date ");
   screen.WriteAt(6, 54, "  use " + std::string(GlyphDown) + " for next date     ");
   screen.WriteAt(7, 9, "YrMoDa");
   screen.WriteAt(7, 54, " then press ENTER to edit ");
-  SelectColours(shell, ColourRole::PageEmphasis);
+  SelectColours(shell, ColourRole::kPageEmphasis);
   DrawBox(screen, 4, " DATE  ", 6, " ");
   DrawBox(screen, 8, " LINE 1  ", 42, " 42 characters maximum");
   DrawBox(screen, 12, " LINE 2  ", 30, " 30 characters maximum");
@@ -106,7 +106,7 @@ void DrawEditorScreen(Shell& shell) {
 void ShowCurrentEntry(Editing& ed) {
   Console& screen = ed.screen();
   const HolidayEntry& entry = ed.Current();
-  SelectColours(ed.shell, ColourRole::Accent);
+  SelectColours(ed.shell, ColourRole::kAccent);
   screen.WriteAt(kLine1Field.row, kLine1Field.column, FitText(entry.line1, 42));
   screen.WriteAt(kLine2Field.row, kLine2Field.column, FitText(entry.line2, 30));
   if (entry.date.empty()) {
@@ -128,7 +128,7 @@ std::string Edit(Editing& ed, const Field& field, std::string_view initial) {
 // A message on row 25 that stays until ENTER; ENTER is then the last key.
 void RefuseUntilEnter(Editing& ed, std::string_view message, void (*sound)(Shell&)) {
   sound(ed.shell);
-  SelectColours(ed.shell, ColourRole::Page);
+  SelectColours(ed.shell, ColourRole::kPage);
   ed.screen().WriteAt(25, 1, message);
   std::string key;
   do {
@@ -136,7 +136,7 @@ void RefuseUntilEnter(Editing& ed, std::string_view message, void (*sound)(Shell
     ClickSound(ed.shell);
   } while (key != KeyEnter);
   ed.lastKey = KeyEnter;
-  SelectColours(ed.shell, ColourRole::Accent);
+  SelectColours(ed.shell, ColourRole::kAccent);
 }
 
 void Swap(Editing& ed) {
@@ -242,16 +242,16 @@ std::string EditTitleLine(Editing& ed, const Field& field, std::string text) {
   for (;;) {
     text = Edit(ed, field, text);
     const TitleCheck check = CheckTitleAgainstDate(text, ed.weekdayName);
-    SelectColours(ed.shell, ColourRole::PageEmphasis);
+    SelectColours(ed.shell, ColourRole::kPageEmphasis);
     screen.WriteAt(field.messageRow, field.column, std::string(kMessageCells, ' '));
     if (check.ok) break;
     std::string messages;
     for (const std::string& message : check.messages) messages += message;
     // Cut to the row, so that a long list never runs over the box below.
-    SelectColours(ed.shell, ColourRole::Attention);
+    SelectColours(ed.shell, ColourRole::kAttention);
     screen.WriteAt(field.messageRow, field.column, messages.substr(0, kMessageCells));
   }
-  SelectColours(ed.shell, ColourRole::Accent);
+  SelectColours(ed.shell, ColourRole::kAccent);
   return text;
 }
 

@@ -88,7 +88,7 @@ std::optional<HolidayTable> LoadHolidayTable(Shell& shell) {
   const int currentYear = shell.os.clock.Today().year;
 
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.ResetScrollArea();
   screen.ClearScreen();
   screen.WriteAt(14, 1, "Reading HOLIDAYS.DAT file. ");

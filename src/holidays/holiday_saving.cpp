@@ -60,7 +60,7 @@ bool SaveHolidayTable(Shell& shell, HolidayTable& table) {
   if (!ConfirmBox(shell)) return false;
 
   screen.Locate(6, 1);
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   // Without the backup the old dates would be gone for good; when there is
   // no old file any more, there is nothing to keep.
   if (!CopyToBackup(shell) && shell.os.files.Exists(kHolidaysFileName)) {

@@ -1,4 +1,4 @@
-// What ENTER runs on each menu item.
+// ENTER on a menu item: what its row of the menu table says.
 #pragma once
 
 #include "core/shell.h"

@@ -98,7 +98,7 @@ bool Viewer::Open() {
 
 void Viewer::DrawFrame() {
   Console& screen = shell_.screen();
-  SelectColours(shell_, ColourRole::Normal);
+  SelectColours(shell_, ColourRole::kNormal);
   screen.ClearScreen();
   screen.ShowCursor(false);
   screen.WriteAt(25, 1,
@@ -106,7 +106,7 @@ void Viewer::DrawFrame() {
   screen.WriteAt(1, 1, CenterText(title_, 65) + std::string(15, ' '));
   // The names are short; cut so that a long one can never wrap.
   screen.WriteAt(1, 68, std::string_view(fileName_).substr(0, 13));
-  SelectColours(shell_, ColourRole::Page);
+  SelectColours(shell_, ColourRole::kPage);
   screen.WriteAt(2, 1, Band(kUpperHalf));
   screen.WriteAt(24, 1, Band(kLowerHalf));
   screen.SetScrollArea(kFirstPageRow, kLastPageRow);
@@ -143,7 +143,7 @@ void Viewer::ShowPage() {
     }
   }
 
-  SelectColours(shell_, ColourRole::PageEmphasis);
+  SelectColours(shell_, ColourRole::kPageEmphasis);
   screen.WriteAt(positionRow_, 80, " ");
   const std::int64_t divisor = LineStarts() - 4;
   if (divisor <= 0) {
@@ -165,7 +165,7 @@ void Viewer::ShowPage() {
     mark = GlyphUp;
   screen.WriteAt(positionRow_, 80, mark);
 
-  SelectColours(shell_, ColourRole::Page);
+  SelectColours(shell_, ColourRole::kPage);
   screen.Locate(kFirstPageRow, 2);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     screen.Write(FitText(texts[i], kLineWidth));
@@ -339,7 +339,7 @@ void ViewDocument(Shell& shell, std::string_view fileName) {
   Viewer viewer(shell, fileName);
   if (!viewer.Open()) {
     TroubleBox(shell, "display " + std::string(fileName));
-    SelectColours(shell, ColourRole::Attention);
+    SelectColours(shell, ColourRole::kAttention);
     shell.screen().ClearScreen();
     return;
   }

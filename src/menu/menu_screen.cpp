@@ -4,6 +4,7 @@
 #include "menu/dispatcher.h"
 #include "menu/menu_table.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -25,15 +26,13 @@ std::string ItemLine(int number, std::string_view caption) {
   return FitText(line, 38);
 }
 
-int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
-
 void DrawFullScreen(Shell& shell) {
   Console& screen = shell.screen();
   ShellState& s = shell.state;
   s.ColourChanged = false;
   s.SoundChanged = false;
 
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ResetScrollArea();
   screen.ClearScreen();
   screen.Locate(1, 5);
@@ -44,7 +43,7 @@ void DrawFullScreen(Shell& shell) {
   const std::string lowerBand(kColumns, "▄"_cp[0]);
   const std::string upperBand(kColumns, "▀"_cp[0]);
   const std::string sides = std::string("█"_cp) + std::string(78, ' ') + std::string("█"_cp);
-  SelectColours(shell, ColourRole::Frame);
+  SelectColours(shell, ColourRole::kFrame);
   screen.WriteAt(6, 1, lowerBand);
   screen.WriteAt(7, 1, sides);
   screen.WriteAt(8, 1, upperBand);
@@ -53,16 +52,16 @@ void DrawFullScreen(Shell& shell) {
   screen.WriteAt(23, 1, sides);
   screen.WriteAt(24, 1, upperBand);
 
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(25, 19, GlyphUpDown);
   screen.WriteAt(25, 21, "  use arrow keys or number to select  ");
 
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.WriteAt(25, 67, " ENTER: do it ");
-  screen.WriteAt(25, 1, s.CurrentMenu != 0 ? " ESC: menu " : " ESC: quit ");
+  screen.WriteAt(25, 1, s.CurrentMenu != kMainMenu ? " ESC: menu " : " ESC: quit ");
 
   if (const MenuDefinition* menu = FindMenu(s.CurrentMenu)) {
-    SelectColours(shell, ColourRole::Title);
+    SelectColours(shell, ColourRole::kTitle);
     screen.WriteAt(5, 21, CenterText(menu->title, 38));
     int number = 1;
     for (const MenuItem& item : menu->items) {
@@ -81,21 +80,20 @@ void DrawMenuScreen(Shell& shell) {
 
   Console& screen = shell.screen();
   const MenuDefinition* menu = FindMenu(s.CurrentMenu);
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.WriteAt(7, 2, FitText(menu ? menu->introduction : std::string_view(), 78));
-  if (menu && s.CurrentItem >= 1 && s.CurrentItem <= static_cast<int>(menu->items.size())) {
-    const MenuItem& item = menu->items[static_cast<std::size_t>(s.CurrentItem - 1)];
+  if (const MenuItem* item = FindMenuItem(s.CurrentMenu, s.CurrentItem)) {
     screen.Locate(22, 1);
-    screen.WriteLine(FitText(item.help1, 79));
+    screen.WriteLine(FitText(item->help1, 79));
     screen.Locate(23, 1);
-    screen.WriteLine(FitText(item.help2, 79));
+    screen.WriteLine(FitText(item->help2, 79));
   }
 
   // The marker goes beside the row whose digit, read back from the screen,
   // is the selected item.
   for (int row = 9; row <= 20; ++row) {
     if (DigitValue(screen.CharAt(row, 23)) != s.CurrentItem) continue;
-    SelectColours(shell, ColourRole::Marker);
+    SelectColours(shell, ColourRole::kMarker);
     screen.ShowCursor(false);
     screen.WriteAt(row, 19, MarkerGlyph);
     s.MarkerRow = static_cast<std::int16_t>(row);
@@ -108,29 +106,29 @@ MenuKeyResult HandleMenuKey(Shell& shell, const std::string& key) {
   const int count = MenuItemCount(s.CurrentMenu);
   if (key == KeyEsc) {
     AttentionBeep(shell);
-    if (s.CurrentMenu == 0) return MenuKeyResult::Quit;
-    s.CurrentMenu = 0;
+    if (s.CurrentMenu == kMainMenu) return MenuKeyResult::kQuit;
+    s.CurrentMenu = kMainMenu;
     s.CurrentItem = s.ReturnItem;
-    return MenuKeyResult::Recognised;
+    return MenuKeyResult::kRecognised;
   }
   if (key == KeyUp) {
     if (--s.CurrentItem == 0) s.CurrentItem = static_cast<std::int16_t>(count);
-    return MenuKeyResult::Recognised;
+    return MenuKeyResult::kRecognised;
   }
   if (key == KeyDown) {
     if (++s.CurrentItem > count) s.CurrentItem = 1;
-    return MenuKeyResult::Recognised;
+    return MenuKeyResult::kRecognised;
   }
   if (key == KeyEnter) {
     DispatchItem(shell);
-    return MenuKeyResult::Recognised;
+    return MenuKeyResult::kRecognised;
   }
   if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
     const int value = key[0] - '0';
     if (value <= count) s.CurrentItem = static_cast<std::int16_t>(value);
-    return MenuKeyResult::Recognised;
+    return MenuKeyResult::kRecognised;
   }
-  return MenuKeyResult::Unrecognised;
+  return MenuKeyResult::kUnrecognised;
 }
 
 }  // namespace orbidex

@@ -12,7 +12,7 @@ extern const std::string kMakerNoticeLine;
 
 void DrawMenuScreen(Shell& shell);
 
-enum class MenuKeyResult { Recognised, Unrecognised, Quit };
+enum class MenuKeyResult { kRecognised, kUnrecognised, kQuit };
 
 // Acts on one key of the menu loop (the marker is already erased); ENTER
 // runs the selected item through DispatchItem.

@@ -20,34 +20,34 @@ constexpr std::size_t kPersonColumns = kColumns - 12;
 void ListAndSort(Shell& shell, std::string_view pattern) {
   Console& screen = shell.screen();
   screen.ResetScrollArea();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearRows(2, kRows);
-  SelectColours(shell, ColourRole::BlinkingAttention);
+  SelectColours(shell, ColourRole::kBlinkingAttention);
   screen.ShowCursor(false);
   screen.WriteAt(25, 21, WorkingBanner);
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.WriteAt(22, 8, "reading file");
   shell.keys().Present();
-  shell.natal.natalCount = 0;
+  shell.fileNames.count = 0;
   ScanNatalDirectory(shell, pattern);
   screen.WriteAt(22, 8, "  sorting filenames  ");
   shell.keys().Pump();
-  SortNatalNames(shell.natal);
+  SortNatalNames(shell.fileNames);
 }
 
 void DrawFrame(Shell& shell, std::string_view title) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearRows(4, kRows);
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(25, 1, GlyphUpDown);
   screen.WriteAt(25, 3, " use arrow keys or type a file name ");
   screen.WriteAt(25, 40, " press ENTER to select ");
   screen.WriteAt(25, 70, " ESC: quit ");
   DrawTitleBar(shell, title);
-  SelectColours(shell, ColourRole::Accent);
+  SelectColours(shell, ColourRole::kAccent);
   screen.WriteAt(5, 1, "  filename  person's name  ");
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.Write("                (press  +  to build a new file)");
   DrawInputLine(shell);
   DrawCutNotice(shell);
@@ -55,14 +55,14 @@ void DrawFrame(Shell& shell, std::string_view title) {
 
 void DrawPage(Shell& shell, int listTop) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.ClearRows(kListFirstRow, kListLastRow);
-  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.fileNames.count);
   for (int i = listTop; i <= last; ++i) {
-    const std::string& name = shell.natal.natalNames[static_cast<std::size_t>(i)];
+    const std::string& name = shell.fileNames.names[static_cast<std::size_t>(i)];
     std::string person = NatalPersonName(shell, name);
     if (person.size() > kPersonColumns) person.resize(kPersonColumns);
-    SelectColours(shell, ColourRole::Title);
+    SelectColours(shell, ColourRole::kTitle);
     screen.WriteAt(kListFirstRow + i - listTop, 1, "  " + name + "  " + person);
   }
 }
@@ -96,15 +96,15 @@ std::string FilePicker(Shell& shell, bool relistOnWildcard, std::string& pattern
       return Leave(shell, "");
     }
     if (MoveForKey(key, move)) {
-      if (TakeMoveKey(shell, move, at, shell.natal.natalCount, DrawPage))
+      if (TakeMoveKey(shell, move, at, shell.fileNames.count, DrawPage))
         DrawMarker(shell, at.pickerRow);
     } else if (key == KeyEnter) {
-      if (at.Current() > shell.natal.natalCount) {
+      if (at.Current() > shell.fileNames.count) {
         AlarmSound(shell);
         continue;
       }
       AttentionBeep(shell);
-      return Leave(shell, shell.natal.natalNames[static_cast<std::size_t>(at.Current())]);
+      return Leave(shell, shell.fileNames.names[static_cast<std::size_t>(at.Current())]);
     } else if (key == "+" || key == KeyIns) {
       AttentionBeep(shell);
       return Leave(shell, " ");

@@ -21,32 +21,32 @@ const std::string kMarked(PointerGlyph);
 const std::string kUnopenable = "?";
 
 std::string& MarkOf(Shell& shell, int index) {
-  return shell.natal.natalMarks[static_cast<std::size_t>(index)];
+  return shell.fileNames.marks[static_cast<std::size_t>(index)];
 }
 
 void ListAndSort(Shell& shell, std::string_view pattern) {
-  SelectColours(shell, ColourRole::BlinkingAttention);
+  SelectColours(shell, ColourRole::kBlinkingAttention);
   shell.screen().ShowCursor(false);
   shell.screen().WriteAt(25, 21, WorkingBanner);
   shell.keys().Present();
-  shell.natal.natalCount = 0;
+  shell.fileNames.count = 0;
   ScanNatalDirectory(shell, pattern);
   shell.keys().Pump();
-  SortNatalNames(shell.natal);
+  SortNatalNames(shell.fileNames);
 }
 
 void DrawFrame(Shell& shell, std::string_view title) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearRows(4, kRows);
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(25, 1, GlyphUpDown);
   screen.WriteAt(25, 3, " use arrow keys or type a file name ");
   screen.WriteAt(25, 40, " press ENTER to mark/unmark ");
   screen.Write(PointerGlyph);
   screen.WriteAt(25, 69, " ESC: do it ");
   DrawTitleBar(shell, title);
-  SelectColours(shell, ColourRole::Accent);
+  SelectColours(shell, ColourRole::kAccent);
   screen.WriteAt(5, 1, " " + kMarked + " filename      person's name          ");
   DrawInputLine(shell);
   DrawCutNotice(shell);
@@ -56,22 +56,22 @@ void DrawFrame(Shell& shell, std::string_view title) {
 // one (a subdirectory named OLD.NAT); those get the "?" mark for good.
 void DrawPage(Shell& shell, int listTop) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.ClearRows(kListFirstRow, kListLastRow);
   shell.state.LastErrorCode = 0;
-  const int last = std::min<int>(listTop + kPageSize - 1, shell.natal.natalCount);
+  const int last = std::min<int>(listTop + kPageSize - 1, shell.fileNames.count);
   for (int i = listTop; i <= last; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    const std::string& name = shell.natal.natalNames[slot];
+    const std::string& name = shell.fileNames.names[slot];
     const int row = kListFirstRow + i - listTop;
     TextReader reader;
-    SelectColours(shell, ColourRole::Title);
+    SelectColours(shell, ColourRole::kTitle);
     if (!shell.Check(reader.Open(shell.os.files, astro::NatalFileName(name)))) {
       // An unopenable entry is shown, not reported.
       shell.state.LastErrorCode = 0;
       MarkOf(shell, i) = kUnopenable;
-      screen.WriteAt(row, 1,
-                     " ? " + name + "." + shell.natal.natalExts[slot] + "  not a planner file");
+      screen.WriteAt(
+          row, 1, " ? " + name + "." + shell.fileNames.extensions[slot] + "  not a planner file");
       continue;
     }
     std::string person;
@@ -87,7 +87,7 @@ void DrawPage(Shell& shell, int listTop) {
 void MultiFilePicker(Shell& shell, std::string& pattern, std::string_view title) {
   Console& screen = shell.screen();
   screen.ResetScrollArea();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearScreen();
   screen.WriteAt(25, 1, std::string(kColumns, ' '));
 
@@ -110,13 +110,13 @@ void MultiFilePicker(Shell& shell, std::string& pattern, std::string_view title)
         return;
       }
       if (MoveForKey(key, move)) {
-        if (!MoveAllowed(move, at, shell.natal.natalCount)) continue;
+        if (!MoveAllowed(move, at, shell.fileNames.count)) continue;
         EraseMarker(shell, at.pickerRow);
         if (ApplyMove(move, at)) DrawPage(shell, at.listTop);
         DrawMarker(shell, at.pickerRow);
       } else if (key == KeyEnter) {
         const int current = at.Current();
-        if (current > shell.natal.natalCount || MarkOf(shell, current) == kUnopenable) continue;
+        if (current > shell.fileNames.count || MarkOf(shell, current) == kUnopenable) continue;
         std::string& mark = MarkOf(shell, current);
         mark = mark == kMarked ? " " : kMarked;
         // In the colours last used, the marker's.
@@ -137,24 +137,24 @@ void BuildBatchList(Shell& shell) {
   MultiFilePicker(shell, pattern, " mark filenames of planners to prepare ");
 
   std::string contents;
-  for (int i = 1; i <= shell.natal.natalCount; ++i)
+  for (int i = 1; i <= shell.fileNames.count; ++i)
     if (MarkOf(shell, i) == kMarked)
-      contents += TrimRight(shell.natal.natalNames[static_cast<std::size_t>(i)]) + "\r\n";
+      contents += TrimRight(shell.fileNames.names[static_cast<std::size_t>(i)]) + "\r\n";
 
   if (!contents.empty()) {
     // A failed write is recorded, not reported; the message still follows.
     shell.Check(shell.os.files.ReplaceFile("PLANNERS", contents));
     Console& screen = shell.screen();
     screen.SetScrollArea(4, kRows);
-    SelectColours(shell, ColourRole::Normal);
+    SelectColours(shell, ColourRole::kNormal);
     screen.ClearScrollArea();
-    SelectColours(shell, ColourRole::Page);
+    SelectColours(shell, ColourRole::kPage);
     screen.WriteAt(25, 1, "File `");
-    SelectColours(shell, ColourRole::PageEmphasis);
+    SelectColours(shell, ColourRole::kPageEmphasis);
     screen.Write("PLANNERS");
-    SelectColours(shell, ColourRole::Page);
+    SelectColours(shell, ColourRole::kPage);
     screen.Write("' is now built. ");
-    SelectColours(shell, ColourRole::Attention);
+    SelectColours(shell, ColourRole::kAttention);
     screen.WriteAt(25, 68, " Press ENTER ");
     screen.ResetScrollArea();
     shell.keys().WaitKey();

@@ -9,7 +9,7 @@
 namespace orbidex {
 
 // Lists the files matching pattern under title and lets the user mark any
-// number of them with ENTER until ESC. On return shell.natal holds the last
+// number of them with ENTER until ESC. On return shell.fileNames holds the last
 // listing and its marks: " " unmarked, PointerGlyph marked, "?" a file that
 // cannot be opened. A typed name rebuilds the listing (a name with "*" or
 // "?" becomes the new pattern) and so clears every mark. Keys only click.

@@ -11,9 +11,9 @@
 namespace orbidex {
 
 std::int16_t ScanNatalDirectory(Shell& shell, std::string_view pattern) {
-  NatalDirectory& natal = shell.natal;
+  FileNameTable& natal = shell.fileNames;
   const std::size_t room =
-      static_cast<std::size_t>(NatalDirectory::kCapacity - std::max<int>(natal.natalCount, 0));
+      static_cast<std::size_t>(FileNameTable::kCapacity - std::max<int>(natal.count, 0));
   // One more than fits, only to learn whether the listing had to be cut.
   std::vector<DirEntry> entries;
   const int error = shell.os.files.List(pattern, entries, room + 1);
@@ -26,11 +26,11 @@ std::int16_t ScanNatalDirectory(Shell& shell, std::string_view pattern) {
     const std::string_view base = name.substr(0, std::min<std::size_t>(dot, 8));
     const std::string_view ext =
         dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1, 3);
-    const auto slot = static_cast<std::size_t>(++natal.natalCount);
-    natal.natalNames[slot] = FitText(base, 8);
-    natal.natalExts[slot] = FitText(ext, 3);
-    natal.natalMarks[slot] = " ";
-    shell.screen().WriteAt(22, 21, natal.natalNames[slot]);
+    const auto slot = static_cast<std::size_t>(++natal.count);
+    natal.names[slot] = FitText(base, 8);
+    natal.extensions[slot] = FitText(ext, 3);
+    natal.marks[slot] = " ";
+    shell.screen().WriteAt(22, 21, natal.names[slot]);
     // Lets F9 and F10 act while a long directory is read.
     shell.keys().Pump();
   }

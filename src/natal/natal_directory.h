@@ -11,10 +11,10 @@
 namespace orbidex {
 
 // Appends the entries matching pattern (ordinary files and subdirectories,
-// in the order the file system gives them) to shell.natal after slot
-// natalCount, with blank marks; callers set natalCount to 0 first. Each base
+// in the order the file system gives them) to shell.fileNames after slot
+// fileNames.count, with blank marks; callers set the count to 0 first. Each base
 // name found is shown at row 22, column 21 in the colours the caller set.
-// At most NatalDirectory::kCapacity entries are kept; natal.listingCut tells
+// At most FileNameTable::kCapacity entries are kept; fileNames.listingCut tells
 // whether more matched. Returns 0 when the listing simply ended (nothing
 // matching included), otherwise the error number, which is also recorded.
 std::int16_t ScanNatalDirectory(Shell& shell, std::string_view pattern);

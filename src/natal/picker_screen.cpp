@@ -25,9 +25,9 @@ std::string RightAligned(std::string_view text) {
 
 }  // namespace
 
-void SortNatalNames(NatalDirectory& natal) {
-  auto& names = natal.natalNames;
-  int last = natal.natalCount;
+void SortNatalNames(FileNameTable& natal) {
+  auto& names = natal.names;
+  int last = natal.count;
   int exchanged = 0;
   do {
     exchanged = 0;
@@ -45,41 +45,41 @@ void SortNatalNames(NatalDirectory& natal) {
 }
 
 void DrawTitleBar(Shell& shell, std::string_view title) {
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   shell.screen().WriteAt(4, 1, RightAligned(title));
 }
 
 void DrawInputLine(Shell& shell) {
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   shell.screen().WriteAt(6, 1, "  ░░░░░░░░ "_cp);
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   shell.screen().Write("    (use wildcard characters `*' and `?' for selective listing)");
 }
 
 void DrawCutNotice(Shell& shell) {
-  if (shell.natal.listingCut) {
-    SelectColours(shell, ColourRole::Attention);
+  if (shell.fileNames.listingCut) {
+    SelectColours(shell, ColourRole::kAttention);
     shell.screen().WriteAt(
         3, 1,
-        RightAligned(" only the first " + std::to_string(NatalDirectory::kCapacity) +
+        RightAligned(" only the first " + std::to_string(FileNameTable::kCapacity) +
                      " files are listed "));
   } else {
-    SelectColours(shell, ColourRole::Normal);
+    SelectColours(shell, ColourRole::kNormal);
     shell.screen().ClearRows(3, 3);
   }
 }
 
 bool MoveForKey(std::string_view key, PickerMove& move) {
   if (key == KeyUp)
-    move = PickerMove::Up;
+    move = PickerMove::kUp;
   else if (key == KeyDown)
-    move = PickerMove::Down;
+    move = PickerMove::kDown;
   else if (key == KeyPgUp)
-    move = PickerMove::PageUp;
+    move = PickerMove::kPageUp;
   else if (key == KeyPgDn)
-    move = PickerMove::PageDown;
+    move = PickerMove::kPageDown;
   else if (key == KeyHome)
-    move = PickerMove::Home;
+    move = PickerMove::kHome;
   else
     return false;
   return true;
@@ -87,35 +87,35 @@ bool MoveForKey(std::string_view key, PickerMove& move) {
 
 bool MoveAllowed(PickerMove move, const PickerPosition& at, int count) {
   switch (move) {
-    case PickerMove::Up:
-    case PickerMove::PageUp: return at.pickerRow > kListFirstRow || at.listTop > 1;
-    case PickerMove::Down: return at.Current() < count;
-    case PickerMove::PageDown: return count - (kPageSize - 1) > at.listTop;
-    case PickerMove::Home: return true;
+    case PickerMove::kUp:
+    case PickerMove::kPageUp: return at.pickerRow > kListFirstRow || at.listTop > 1;
+    case PickerMove::kDown: return at.Current() < count;
+    case PickerMove::kPageDown: return count - (kPageSize - 1) > at.listTop;
+    case PickerMove::kHome: return true;
   }
   return false;
 }
 
 bool ApplyMove(PickerMove move, PickerPosition& at) {
   switch (move) {
-    case PickerMove::Up:
+    case PickerMove::kUp:
       if (--at.pickerRow >= kListFirstRow) return false;
       at.pickerRow = kListLastRow;
       at.listTop = std::max(1, at.listTop - kPageSize);
       return true;
-    case PickerMove::Down:
+    case PickerMove::kDown:
       if (++at.pickerRow <= kListLastRow) return false;
       at.pickerRow = kListFirstRow;
       at.listTop += kPageSize;
       return true;
-    case PickerMove::PageUp:
+    case PickerMove::kPageUp:
       if (at.pickerRow > kListFirstRow) {
         at.pickerRow = kListFirstRow;
         return false;
       }
       at.listTop = std::max(1, at.listTop - kPageSize);
       return true;
-    case PickerMove::PageDown:
+    case PickerMove::kPageDown:
       // The marker stays on the last row even when the new page is shorter.
       if (at.pickerRow < kListLastRow) {
         at.pickerRow = kListLastRow;
@@ -123,7 +123,7 @@ bool ApplyMove(PickerMove move, PickerPosition& at) {
       }
       at.listTop += kPageSize;
       return true;
-    case PickerMove::Home:
+    case PickerMove::kHome:
       at.listTop = 1;
       at.pickerRow = kListFirstRow;
       return true;
@@ -133,7 +133,7 @@ bool ApplyMove(PickerMove move, PickerPosition& at) {
 
 bool TakeMoveKey(Shell& shell, PickerMove move, PickerPosition& at, int count,
                  void (*drawPage)(Shell&, int)) {
-  if (move == PickerMove::Home) {
+  if (move == PickerMove::kHome) {
     AttentionBeep(shell);
   } else if (MoveAllowed(move, at, count)) {
     ClickSound(shell);
@@ -158,7 +158,7 @@ std::string UpperCaseKey(std::string_view key) {
 
 std::string ReadTypedName(Shell& shell, std::string_view firstKey) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(6, 1, MarkerGlyph);
   screen.WriteAt(6, 3, "░░░░░░░░"_cp);
   screen.WriteAt(6, 3, firstKey);
@@ -173,12 +173,12 @@ bool HasWildcard(std::string_view name) {
 }
 
 void EraseMarker(Shell& shell, int row) {
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   shell.screen().WriteAt(row, 1, " ");
 }
 
 void DrawMarker(Shell& shell, int row) {
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   shell.screen().WriteAt(row, 1, MarkerGlyph);
 }
 

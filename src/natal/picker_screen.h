@@ -13,9 +13,9 @@ inline constexpr int kListFirstRow = 7;
 inline constexpr int kListLastRow = 24;
 inline constexpr int kPageSize = kListLastRow - kListFirstRow + 1;
 
-// Sorts natalNames(1..natalCount) by character codes, moving only the
+// Sorts names(1..count) by character codes, moving only the
 // names: a bubble sort whose passes end at the last exchange.
-void SortNatalNames(NatalDirectory& natal);
+void SortNatalNames(FileNameTable& natal);
 
 // The caller's title right-aligned on row 4 in the attention colours.
 void DrawTitleBar(Shell& shell, std::string_view title);
@@ -33,7 +33,7 @@ struct PickerPosition {
   int Current() const { return listTop + pickerRow - kListFirstRow; }
 };
 
-enum class PickerMove { Up, Down, PageUp, PageDown, Home };
+enum class PickerMove { kUp, kDown, kPageUp, kPageDown, kHome };
 
 // The move for a key text, if the key is one.
 bool MoveForKey(std::string_view key, PickerMove& move);

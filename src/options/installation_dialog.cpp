@@ -53,7 +53,7 @@ void InstallationOptionsDialog(Shell& shell) {
   Console& screen = shell.screen();
   OptionsRecord& options = shell.options;
 
-  SelectColours(shell, ColourRole::StatusLine);
+  SelectColours(shell, ColourRole::kStatusLine);
   screen.ResetScrollArea();
   screen.ClearScreen();
   screen.NewLine();
@@ -63,7 +63,7 @@ void InstallationOptionsDialog(Shell& shell) {
   options.colourDisplay = UpperCase(Prompt(shell, "Do you have a color display? (y/n) ")) != "N";
   ApplyColourScheme(shell);
 
-  SelectColours(shell, ColourRole::Frame);
+  SelectColours(shell, ColourRole::kFrame);
   screen.ClearScreen();
 
   screen.NewLine();

@@ -23,7 +23,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-enum class CursorShape { Normal, FullBlock, Low };
+enum class CursorShape { kNormal, kFullBlock, kLow };
 
 class Console {
  public:
@@ -102,7 +102,7 @@ class Console {
   int top_ = 1;
   int bottom_ = kRows;
   bool cursorVisible_ = true;
-  CursorShape cursorShape_ = CursorShape::Normal;
+  CursorShape cursorShape_ = CursorShape::kNormal;
 };
 
 }  // namespace orbidex

@@ -18,11 +18,11 @@ void Keyboard::ArmTrap(TrapKey key, bool armed) { armed_[Slot(key)] = armed; }
 bool Keyboard::Divert(const KeyEvent& event) {
   TrapKey key;
   if (event.text == KeyF9)
-    key = TrapKey::F9;
+    key = TrapKey::kF9;
   else if (event.text == KeyF10)
-    key = TrapKey::F10;
+    key = TrapKey::kF10;
   else if (event.text == KeyEsc && !event.shifted)
-    key = TrapKey::Esc;
+    key = TrapKey::kEsc;
   else
     return false;
   if (!armed_[Slot(key)] || !handlers_[Slot(key)]) return false;

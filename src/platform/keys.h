@@ -39,6 +39,6 @@ inline const std::string KeyDel = ExtendedKey(83);
 inline const std::string KeyCtrlEnd = ExtendedKey(117);
 
 // The keys that can be trapped: handled by a handler, never queued.
-enum class TrapKey { F9, F10, Esc };
+enum class TrapKey { kF9, kF10, kEsc };
 
 }  // namespace orbidex

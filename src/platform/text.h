@@ -11,6 +11,8 @@
 namespace orbidex {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// What a digit counts; any other character counts nothing.
+constexpr int DigitValue(char c) { return IsDigit(c) ? c - '0' : 0; }
 // A space or a tab.
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -31,12 +31,12 @@ bool OneOf(const std::array<std::string, 3>& keys, const std::string& key) {
 }
 
 void ArmEscTrap(Shell& shell) {
-  shell.keys().ArmTrap(TrapKey::Esc, true);
+  shell.keys().ArmTrap(TrapKey::kEsc, true);
   shell.print.PrintCancelled = false;
 }
 
 void BlankStatusRow(Shell& shell) {
-  SelectColours(shell, ColourRole::StatusLine);
+  SelectColours(shell, ColourRole::kStatusLine);
   shell.screen().ClearRows(kRows, kRows);
 }
 
@@ -50,7 +50,7 @@ void EscDialogue(Shell& shell) {
 
   BlankStatusRow(shell);
   screen.WriteAt(kRows, kQuestionColumn, kQuestion);
-  SelectColours(shell, ColourRole::BlinkingStatusLine);
+  SelectColours(shell, ColourRole::kBlinkingStatusLine);
   screen.WriteAt(kRows, kBlinkingWordColumn, "ESC");
 
   shell.keys().DiscardWaiting();
@@ -86,11 +86,11 @@ void EscDialogue(Shell& shell) {
 // CSI u protocol), arrives marked and is not trapped; most terminals send
 // Shift+ESC and Ctrl+ESC as a plain ESC, which then opens the dialogue.
 void EscTrapOn(Shell& shell) {
-  shell.keys().SetTrapHandler(TrapKey::Esc, [&shell] { EscDialogue(shell); });
+  shell.keys().SetTrapHandler(TrapKey::kEsc, [&shell] { EscDialogue(shell); });
   ArmEscTrap(shell);
 }
 
-void EscTrapOff(Shell& shell) { shell.keys().ArmTrap(TrapKey::Esc, false); }
+void EscTrapOff(Shell& shell) { shell.keys().ArmTrap(TrapKey::kEsc, false); }
 
 void ShowPrintingStatusLine(Shell& shell) {
   BlankStatusRow(shell);

@@ -8,7 +8,7 @@ namespace orbidex {
 void BeginJobScreen(Shell& shell, std::string_view heading) {
   UsePrinterTrouble(shell);
   Console& screen = shell.screen();
-  SelectJobTextColours(shell, ColourRole::Title);
+  SelectJobTextColours(shell, ColourRole::kTitle);
   screen.ClearScreen();
   screen.NewLine();
   screen.NewLine();

@@ -77,14 +77,14 @@ void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::
   AttentionBeep(shell);
   shell.keys().DiscardWaiting();
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.NewLine();
   screen.NewLine();
   OutputCheck(shell, "B");
   screen.NewLine();
 
   screen.ClearScrollArea();
-  SelectColours(shell, ColourRole::BlinkingAttention);
+  SelectColours(shell, ColourRole::kBlinkingAttention);
   screen.ShowCursor(false);
   screen.WriteAt(1, 21, PrintingBanner);
   screen.ResetScrollArea();
@@ -96,7 +96,7 @@ void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::
 
 void PrintNatalChart(Shell& shell) {
   shell.state.MenuOnScreen = -1;
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   shell.screen().WriteAt(25, 18, " ");
   std::string pattern = astro::NatalFileName("*");
   const std::string picked =

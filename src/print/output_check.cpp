@@ -73,7 +73,7 @@ void OutputCheck(Shell& shell, std::string_view size) {
   screen.Locate(kDiagramTop, 1);
   screen.ShowCursor(false);
   screen.ClearScrollArea();
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   if (const FlipDiagram* diagram = DiagramFor(size)) {
     for (std::size_t i = 0; i < diagram->size(); ++i) {
       screen.Write((*diagram)[i]);
@@ -83,7 +83,7 @@ void OutputCheck(Shell& shell, std::string_view size) {
 
   shell.keys().WaitKey();
 
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);
   screen.Locate(row, 1);

@@ -72,7 +72,7 @@ void SendRecord(Shell& shell, PlannerJob& job, int record) {
     }
     if (rereads == kMostRereads || shell.print.PrintCancelled) break;
     if (read) {
-      SelectColours(shell, ColourRole::Title);
+      SelectColours(shell, ColourRole::kTitle);
       shell.screen().Write("@");
       ++job.crlfRereads;
     }
@@ -117,8 +117,8 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
-  RunArchiverCall(shell, ArchiveTask::Extract, job.fileName);
-  SelectColours(shell, ColourRole::Title);
+  RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
+  SelectColours(shell, ColourRole::kTitle);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);
   screen.Locate(row, 1);
@@ -155,12 +155,12 @@ void PrintRun(Shell& shell, PlannerJob& job, int side, int first, int last) {
   ShowPrintingStatusLine(shell);
   screen.SetScrollArea(1, 15);
   screen.Locate(row, 1);
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   const std::string letter = side == kSideA ? "A" : "B";
   screen.WriteLine("Printing side " + letter + " of " + job.fileName + ", sheet number:");
 
   for (int sheet = std::max(first, 1); sheet <= std::min(last, kPlannerSheets); ++sheet) {
-    SelectColours(shell, ColourRole::Title);
+    SelectColours(shell, ColourRole::kTitle);
     if (shell.print.PrintCancelled) break;
     screen.Write(ShellNumber(sheet));
     shell.keys().Present();
@@ -169,10 +169,10 @@ void PrintRun(Shell& shell, PlannerJob& job, int side, int first, int last) {
 
   EscTrapOff(shell);
   row = screen.Row();
-  SelectColours(shell, ColourRole::StatusLine);
+  SelectColours(shell, ColourRole::kStatusLine);
   screen.ClearRows(kRows, kRows);
   screen.Locate(row, 1);
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.NewLine();
   AttentionBeep(shell);
   shell.keys().DiscardWaiting();
@@ -268,7 +268,7 @@ void PlannerPrintJob(Shell& shell, std::string_view fileName) {
   SetUpSize(shell, job);
 
   Console& screen = shell.screen();
-  SelectJobTextColours(shell, ColourRole::Title);
+  SelectJobTextColours(shell, ColourRole::kTitle);
   screen.ClearScreen();
   screen.SetScrollArea(1, 15);
   screen.NewLine();

@@ -36,20 +36,20 @@ std::string_view MessageFor(int code) {
 
 void PrinterTrouble(Shell& shell, int code) {
   PrintState& print = shell.print;
-  if (print.troubleShowing) {
+  if (print.TroubleShowing) {
     // The font re-selection below failed as well: the message is already
     // up, and the job's next step meets the printer again.
     shell.state.LastErrorCode = code;
     return;
   }
-  print.troubleShowing = true;
+  print.TroubleShowing = true;
   for (int i = 0; i < 3; ++i) AttentionBeep(shell);
   Console& screen = shell.screen();
   const int row = screen.Row();
   const int column = screen.Column();
 
   screen.Locate(1, 1);
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   const std::string_view message = MessageFor(code);
   screen.Write(message);
   screen.Write(kPrompt);
@@ -65,15 +65,15 @@ void PrinterTrouble(Shell& shell, int code) {
   shell.keys().Present();
 
   PrintText(shell, kSelectSoftfont);
-  print.troubleShowing = false;
+  print.TroubleShowing = false;
 }
 
 void UsePrinterTrouble(Shell& shell) {
   shell.printerTrouble = PrinterTrouble;
-  shell.handler = FailureHandler::Printer;
+  shell.handler = FailureHandler::kPrinter;
 }
 
-void UseModuleErrorHandler(Shell& shell) { shell.handler = FailureHandler::Module; }
+void UseModuleErrorHandler(Shell& shell) { shell.handler = FailureHandler::kModule; }
 
 void SelectJobTextColours(Shell& shell, ColourRole role) {
   SelectColours(shell, role);

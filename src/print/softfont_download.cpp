@@ -13,9 +13,9 @@ namespace orbidex {
 
 void LoadSoftfont(Shell& shell, std::string_view name) {
   Console& screen = shell.screen();
-  SelectJobTextColours(shell, ColourRole::Normal);
+  SelectJobTextColours(shell, ColourRole::kNormal);
   screen.ClearScreen();
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.ShowCursor(false);
   // Centred in the 38 columns from column 21 that the menu titles use, so
   // the line stays on row 4 and stands where titles stand.

@@ -6,16 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "astro/natal_file/zodiac.h"
 #include "core/shell.h"
 
 namespace orbidex {
 
-inline constexpr int kNatalBodies = 10;
-
 struct NatalSigns {
   std::string name;  // line 1, as typed
   // Bodies 1 to 10 (index 0 unused), from lines 25 to 34.
-  std::array<float, kNatalBodies + 1> longitudes{};
+  std::array<float, astro::kBodyCount + 1> longitudes{};
 };
 
 // Reads lines 1 to 34 of the base name's natal file. False when the file

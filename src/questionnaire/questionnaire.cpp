@@ -64,7 +64,7 @@ void PrintSideB(Shell& shell, const TestCases& cases) {
 
 void UnbelieverQuestionnaire(Shell& shell) {
   shell.state.MenuOnScreen = -1;
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   shell.screen().WriteAt(25, 18, " ");
   std::string pattern = astro::NatalFileName("*");
   const std::string baseName =
@@ -82,7 +82,7 @@ void UnbelieverQuestionnaire(Shell& shell) {
   if (!PreparePrinterPrompt(shell, "Ready to print `Horoscopes for the unbeliever'.")) return;
   LoadSoftfont(shell, kBookletSize.softfont);
   // Below the softfont's line.
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   shell.screen().WriteAt(6, 21, "Printing   Horoscopes for the Unbeliever");
   PrintQuestionnaire(shell, baseName);
 }
@@ -96,7 +96,7 @@ void PrintQuestionnaire(Shell& shell, std::string_view baseName) {
   }
 
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ClearScreen();
   screen.SetScrollArea(1, 15);
   screen.NewLine();

@@ -24,7 +24,7 @@ std::vector<std::string> TestCaseBlock(const TestCases& cases, int c) {
   int used = 0;
   for (int g = 1; g <= kPrintedGroups && used < kMostReadingLines; ++g) {
     lines[used].replace(0, 3, "[] ");
-    for (const std::string& piece : WrapLines(ReadingLineText(g, cases.TestCaseSigns[c][g]))) {
+    for (const std::string& piece : WrapLines(ReadingLineText(g, cases.testCaseSigns[c][g]))) {
       // The table is made to fit (a unit test holds it to that); a reading
       // that did not would lose its end rather than the key box.
       if (used == kMostReadingLines) break;

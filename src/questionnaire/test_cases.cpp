@@ -21,7 +21,7 @@ int Draw(Random& random, int count, int first) {
 
 bool InColumn(const TestCases& cases, int group, int sign) {
   for (int row = 1; row <= kOwnSignsRow; ++row)
-    if (cases.TestCaseSigns[row][group] == sign) return true;
+    if (cases.testCaseSigns[row][group] == sign) return true;
   return false;
 }
 
@@ -46,23 +46,23 @@ bool SelectTestCases(Shell& shell, std::string_view baseName, TestCases& cases) 
 
   cases = TestCases{};
   cases.personName = natal.name;
-  auto& own = cases.TestCaseSigns[kOwnSignsRow];
+  auto& own = cases.testCaseSigns[kOwnSignsRow];
   for (int g = 1; g <= kPrintedGroups; ++g)
     own[g] = SignOfLongitude(natal.longitudes[GroupBody(g)]);
 
   for (int g = 1; g <= kPrintedGroups; ++g)
     for (int c = 1; c <= kTestCases; ++c)
-      cases.TestCaseSigns[c][g] = DrawFreeSign(random, cases, g);
+      cases.testCaseSigns[c][g] = DrawFreeSign(random, cases, g);
 
-  cases.OwnCase = Draw(random, 5, 2);
-  cases.TestCaseSigns[cases.OwnCase] = own;
+  cases.ownCase = Draw(random, 5, 2);
+  cases.testCaseSigns[cases.ownCase] = own;
   return true;
 }
 
 std::string SymbolKey(const TestCases& cases, int c) {
   std::string key;
   if (c < 1 || c > kOwnSignsRow) return key;
-  for (int g = 1; g <= kPrintedGroups; ++g) key += SignGlyph(cases.TestCaseSigns[c][g]);
+  for (int g = 1; g <= kPrintedGroups; ++g) key += SignGlyph(cases.testCaseSigns[c][g]);
   return key;
 }
 

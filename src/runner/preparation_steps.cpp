@@ -3,6 +3,8 @@
 #include <string>
 
 #include "astro/natal_file/natal_file.h"
+#include "core/menu_numbers.h"
+#include "core/resume_tail.h"
 #include "natal/file_picker.h"
 #include "runner/sibling_programs.h"
 #include "ui/colours.h"
@@ -20,9 +22,6 @@ std::string ProgramPath(const Shell& shell, std::string_view program) {
   return shell.options.programDirectory + std::string(program);
 }
 
-// A tail for the siblings: the resume mark followed by the rest, unchanged.
-std::string Tail(std::string_view rest) { return std::string(ResumeMark) + std::string(rest); }
-
 }  // namespace
 
 void SpecifyPersonalDetails(Shell& shell) {
@@ -34,35 +33,38 @@ void SpecifyPersonalDetails(Shell& shell) {
     // for the person itself.
     shell.Check(shell.os.files.ReplaceFile(kBatchListFile, picked + "\r\n"));
     ShowBusyBanner(shell);
-    RunSiblingProgram(shell, ProgramPath(shell, kNatalDetailsProgram), Tail(picked));
+    RunSiblingProgram(shell, ProgramPath(shell, kNatalDetailsProgram), SiblingTail(picked));
   }
   shell.state.MenuOnScreen = -1;
 }
 
 void ComputePlanetLocations(Shell& shell) {
   ShowBusyBanner(shell);
-  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), Tail(""));
+  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), SiblingTail(""));
 }
 
 void BuildPlannerFile(Shell& shell) {
-  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), Tail("1.4"));
+  // The planner program starts the shell again at the next step, "Print a
+  // planner".
+  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), ResumeTail(kPrepareMenu, 4));
 }
 
 void UnattendedProcessing(Shell& shell) {
   shell.state.MenuOnScreen = -1;
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.ResetScrollArea();
   screen.ClearScreen();
   screen.WriteAt(3, 20, "Ready to perform unattended processing.");
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(11, 17, " Press  ENTER  to proceed or  ESC  to exit. ");
   if (!ConfirmBox(shell)) return;
   ShowBusyBanner(shell);
   // The planner program runs even when the planet program was missing: it
   // works from whatever positions are there.
-  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), Tail(""));
-  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), Tail("4.4"));
+  RunSiblingProgram(shell, ProgramPath(shell, kPlanetProgram), SiblingTail(""));
+  // After a batch the shell comes back at "Unattended processing".
+  HandOverToSibling(shell, ProgramPath(shell, kPlannerProgram), ResumeTail(kOtherMenu, 4));
 }
 
 }  // namespace orbidex

@@ -1,5 +1,6 @@
 #include "shell/shell_run.h"
 
+#include "core/resume_tail.h"
 #include "menu/menu_screen.h"
 #include "shell/title_screen.h"
 #include "ui/colours.h"
@@ -7,27 +8,6 @@
 #include "ui/texts.h"
 
 namespace orbidex {
-
-namespace {
-
-constexpr char kResumeByte = '\xF7';
-
-std::int16_t DigitValue(char c) {
-  return static_cast<std::int16_t>(c >= '0' && c <= '9' ? c - '0' : 0);
-}
-
-}  // namespace
-
-ResumeRequest ParseResumeTail(std::string_view tail) {
-  const auto start = tail.find_first_not_of(' ');
-  if (start == std::string_view::npos || tail[start] != kResumeByte) return {};
-  tail.remove_prefix(start);
-  ResumeRequest request;
-  request.resume = true;
-  request.menu = tail.size() > 1 ? DigitValue(tail[1]) : 0;
-  request.item = DigitValue(tail.back());
-  return request;
-}
 
 void RunShell(Shell& shell, std::string_view tail) {
   ShellState& s = shell.state;
@@ -45,7 +25,7 @@ void RunShell(Shell& shell, std::string_view tail) {
   MenuLoop(shell);
 
   TitleScreen(shell);
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   shell.screen().ResetScrollArea();
   shell.screen().ClearScreen();
   shell.screen().ShowCursor(true);
@@ -64,11 +44,11 @@ void MenuLoop(Shell& shell) {
       }
       key = shell.keys().WaitKey(true);
     }
-    SelectColours(shell, ColourRole::Normal);
+    SelectColours(shell, ColourRole::kNormal);
     shell.screen().WriteAt(s.MarkerRow, 19, " ");
     const MenuKeyResult result = HandleMenuKey(shell, key);
-    if (result == MenuKeyResult::Quit) return;
-    if (result == MenuKeyResult::Unrecognised)
+    if (result == MenuKeyResult::kQuit) return;
+    if (result == MenuKeyResult::kUnrecognised)
       AlarmSound(shell);
     else
       ClickSound(shell);

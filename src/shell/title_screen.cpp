@@ -36,21 +36,21 @@ constexpr std::array<std::string_view, 4> kDistributionNotice = {
 void Paint(Shell& shell) {
   Console& screen = shell.screen();
   const ColourScheme& c = shell.scheme;
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ResetScrollArea();
   screen.ClearScreen();
   screen.ShowCursor(false);
 
   SelectColours(shell, c.colourDim, c.colourTitleBack);
   screen.WriteAt(1, 1, "                tm ");
-  SelectColours(shell, ColourRole::Title);
+  SelectColours(shell, ColourRole::kTitle);
   screen.WriteAt(2, 1, FitText("  O r b i d e x", 19));
   screen.WriteAt(3, 1, std::string(19, ' '));
   screen.WriteAt(4, 1, " Personal Planner  ");
   SelectColours(shell, c.colourDim, c.colourTitleBack);
   screen.WriteAt(5, 1, std::string(19, ' '));
 
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.WriteAt(1, 21, FitText(kRightsNotice, 60));
   screen.WriteAt(2, 21, FitText(kTelephoneLine, 60));
   for (int row = 3; row <= 5; ++row) screen.WriteAt(row, 21, std::string(60, ' '));
@@ -59,11 +59,11 @@ void Paint(Shell& shell) {
   // Each notice line is a field of columns 22 to 60.
   for (int i = 0; i < 3; ++i)
     screen.WriteAt(3 + i, 22, FitText(kFurtherNotices[static_cast<std::size_t>(i)], 39));
-  SelectColours(shell, ColourRole::PageEmphasis);
+  SelectColours(shell, ColourRole::kPageEmphasis);
   for (int i = 0; i < 4; ++i)
     screen.WriteAt(2 + i, 65, kDistributionNotice[static_cast<std::size_t>(i)]);
 
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   for (const ScreenPosition& dot : EmblemDots) screen.WriteAt(dot.row, dot.column, ".");
   screen.WriteAt(25, 55, "tm");
   screen.WriteAt(25, 1, ColourIndicator(shell));
@@ -90,7 +90,7 @@ void TitleScreen(Shell& shell) {
     if (shell.options.colourDisplay) {
       SelectColours(shell, static_cast<int>(random.Next() * 15 + 1), 0);
     } else if (static_cast<int>(random.Next() * 2 + 1) == 1) {
-      SelectColours(shell, ColourRole::Normal);
+      SelectColours(shell, ColourRole::kNormal);
     } else {
       SelectColours(shell, shell.scheme.colourBright, shell.scheme.colourBlack);
     }

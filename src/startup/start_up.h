@@ -4,8 +4,6 @@
 // below everything that runs a screen.
 #pragma once
 
-#include <string>
-
 #include "core/shell.h"
 
 namespace orbidex {
@@ -13,9 +11,5 @@ namespace orbidex {
 // Start-up steps up to loading the options: traps armed, random seeded,
 // sound on, the file-name table empty, options loaded.
 void StartUp(Shell& shell);
-
-// A program's tail from its arguments, joined with single blanks. A UTF-8
-// "≈" typed by a person counts as byte 247.
-std::string TailFromArguments(int argc, const char* const* argv);
 
 }  // namespace orbidex

@@ -9,17 +9,17 @@ constexpr ColourScheme kMonochromeScheme{0, 7, 14, 8, 14, 14, 30, 7, 7, 7};
 
 ColourPair RoleColours(const ColourScheme& s, ColourRole role) {
   switch (role) {
-    case ColourRole::Normal: return {s.colourNormal, s.colourBlack};
-    case ColourRole::Attention: return {s.colourHighlight, s.colourAlertBack};
-    case ColourRole::BlinkingAttention: return {s.colourBlink, s.colourAlertBack};
-    case ColourRole::Title: return {s.colourBright, s.colourTitleBack};
-    case ColourRole::Accent: return {s.colourAccent, s.colourTitleBack};
-    case ColourRole::Page: return {s.colourBlack, s.colourPageBack};
-    case ColourRole::PageEmphasis: return {s.colourBright, s.colourPageBack};
-    case ColourRole::Frame: return {s.colourPageBack, s.colourBlack};
-    case ColourRole::Marker: return {s.colourHighlight, s.colourBlack};
-    case ColourRole::StatusLine: return {s.colourBlack, s.colourNormal};
-    case ColourRole::BlinkingStatusLine: return {s.colourBlack + 16, s.colourNormal};
+    case ColourRole::kNormal: return {s.colourNormal, s.colourBlack};
+    case ColourRole::kAttention: return {s.colourHighlight, s.colourAlertBack};
+    case ColourRole::kBlinkingAttention: return {s.colourBlink, s.colourAlertBack};
+    case ColourRole::kTitle: return {s.colourBright, s.colourTitleBack};
+    case ColourRole::kAccent: return {s.colourAccent, s.colourTitleBack};
+    case ColourRole::kPage: return {s.colourBlack, s.colourPageBack};
+    case ColourRole::kPageEmphasis: return {s.colourBright, s.colourPageBack};
+    case ColourRole::kFrame: return {s.colourPageBack, s.colourBlack};
+    case ColourRole::kMarker: return {s.colourHighlight, s.colourBlack};
+    case ColourRole::kStatusLine: return {s.colourBlack, s.colourNormal};
+    case ColourRole::kBlinkingStatusLine: return {s.colourBlack + 16, s.colourNormal};
   }
   return {s.colourNormal, s.colourBlack};
 }

@@ -6,17 +6,17 @@
 namespace orbidex {
 
 enum class ColourRole {
-  Normal,              // colourNormal on colourBlack
-  Attention,           // colourHighlight on colourAlertBack
-  BlinkingAttention,   // colourBlink on colourAlertBack
-  Title,               // colourBright on colourTitleBack
-  Accent,              // colourAccent on colourTitleBack
-  Page,                // colourBlack on colourPageBack
-  PageEmphasis,        // colourBright on colourPageBack
-  Frame,               // colourPageBack on colourBlack
-  Marker,              // colourHighlight on colourBlack
-  StatusLine,          // colourBlack on colourNormal
-  BlinkingStatusLine,  // colourBlack + 16 on colourNormal
+  kNormal,              // colourNormal on colourBlack
+  kAttention,           // colourHighlight on colourAlertBack
+  kBlinkingAttention,   // colourBlink on colourAlertBack
+  kTitle,               // colourBright on colourTitleBack
+  kAccent,              // colourAccent on colourTitleBack
+  kPage,                // colourBlack on colourPageBack
+  kPageEmphasis,        // colourBright on colourPageBack
+  kFrame,               // colourPageBack on colourBlack
+  kMarker,              // colourHighlight on colourBlack
+  kStatusLine,          // colourBlack on colourNormal
+  kBlinkingStatusLine,  // colourBlack + 16 on colourNormal
 };
 
 struct ColourPair {

@@ -32,10 +32,10 @@ bool ConfirmBox(Shell& shell) {
   bool answer = true;
   Console& screen = shell.screen();
 
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   DrawKeyCap(screen, kYesColumn, "  ENTER  ");
   DrawKeyCap(screen, kNoColumn, "   ESC   ");
-  SelectColours(shell, ColourRole::BlinkingAttention);
+  SelectColours(shell, ColourRole::kBlinkingAttention);
   screen.WriteAt(23, kYesColumn + 3, "YES");
   screen.ShowCursor(false);
   screen.WriteAt(23, kNoColumn + 3, "N O");

@@ -24,9 +24,9 @@ std::string_view ModeText(bool overwrite) {
 }
 
 void ShowMode(Shell& shell) {
-  SelectColours(shell, ColourRole::Page);
-  shell.screen().WriteAt(25, 67, ModeText(shell.FieldInsertMode));
-  SelectColours(shell, ColourRole::Accent);
+  SelectColours(shell, ColourRole::kPage);
+  shell.screen().WriteAt(25, 67, ModeText(shell.state.FieldInsertMode));
+  SelectColours(shell, ColourRole::kAccent);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
   const int column = screen.Column();
   std::string work(initial);
 
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.WriteAt(25, 1, StatusText());
   ShowMode(shell);
 
@@ -47,7 +47,8 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
     work = FitText(work, w);
     screen.WriteAt(row, column, work);
     // FieldInsertMode true means overwrite: the full block cursor.
-    screen.SetCursorShape(shell.FieldInsertMode ? CursorShape::FullBlock : CursorShape::Low);
+    screen.SetCursorShape(shell.state.FieldInsertMode ? CursorShape::kFullBlock
+                                                      : CursorShape::kLow);
     screen.Locate(row, column + static_cast<int>(p) - 1);
     screen.ShowCursor(true);
     key = shell.keys().WaitKey();
@@ -61,7 +62,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
     } else if (key == KeyEnd) {
       p = std::min(TrimRight(work).size() + 1, w);
     } else if (key == KeyIns) {
-      shell.FieldInsertMode = !shell.FieldInsertMode;
+      shell.state.FieldInsertMode = !shell.state.FieldInsertMode;
       ShowMode(shell);
     } else if (key == KeyDel) {
       work.erase(p - 1, 1);
@@ -78,7 +79,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
       work.clear();
       break;
     } else if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') {
-      if (shell.FieldInsertMode)
+      if (shell.state.FieldInsertMode)
         work[p - 1] = key[0];
       else
         work.insert(p - 1, 1, key[0]);
@@ -89,7 +90,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
   }
 
   screen.ShowCursor(false);
-  screen.SetCursorShape(CursorShape::Normal);
+  screen.SetCursorShape(CursorShape::kNormal);
   screen.WriteAt(25, 1, std::string(kColumns, ' '));
   screen.WriteAt(row, column, FitText(key == KeyEsc ? initial : std::string_view(work), w));
   screen.Locate(row, column);

@@ -35,10 +35,10 @@ std::string SoundIndicator(const Shell& shell) {
 }
 
 void ShowBusyBanner(Shell& shell, std::string_view banner) {
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   shell.screen().ResetScrollArea();
   shell.screen().ClearScreen();
-  SelectColours(shell, ColourRole::BlinkingAttention);
+  SelectColours(shell, ColourRole::kBlinkingAttention);
   shell.screen().ShowCursor(false);
   shell.screen().WriteAt(1, 21, banner);
   shell.keys().Present();

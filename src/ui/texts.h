@@ -16,7 +16,6 @@ inline constexpr std::string_view GlyphUpDown = "↕"_cp;
 inline constexpr std::string_view MarkerGlyph = "»"_cp;
 inline constexpr std::string_view DoneGlyph = "«"_cp;
 inline constexpr std::string_view PointerGlyph = "►"_cp;
-inline constexpr std::string_view ResumeMark = "≈"_cp;  // byte 247
 
 inline constexpr std::string_view WorkingBanner = "           ... working ...            ";
 inline constexpr std::string_view PrintingBanner = "           ... printing ...           ";

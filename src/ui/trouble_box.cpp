@@ -47,13 +47,13 @@ static_assert(AdviceFitsRows(), "an advice row must not wrap");
 
 void ShowAdvicePage(Shell& shell) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.ClearScreen();
   // Each row is placed on its own: rows 20 and 21 fill all 80 columns, and a
   // positioned write never leaves an empty row after them.
   for (std::size_t i = 0; i < kAdvice.size(); ++i)
     if (!kAdvice[i].empty()) screen.WriteAt(static_cast<int>(i) + 1, 1, kAdvice[i]);
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(25, 68, " Press ENTER ");
 }
 
@@ -61,16 +61,16 @@ void ShowAdvicePage(Shell& shell) {
 
 void TroubleBox(Shell& shell, std::string_view action) {
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.ClearScreen();
   screen.Locate(9, 2);
   screen.Write("I tried to ");
-  SelectColours(shell, ColourRole::PageEmphasis);
+  SelectColours(shell, ColourRole::kPageEmphasis);
   screen.Write(action);
-  SelectColours(shell, ColourRole::Page);
+  SelectColours(shell, ColourRole::kPage);
   screen.Write(" but it didn't work! ");
 
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.ShowCursor(false);
   screen.WriteAt(25, 1, " Press F1 for help ");
   screen.WriteAt(25, 62, " Press ENTER to go ");

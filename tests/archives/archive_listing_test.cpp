@@ -12,25 +12,26 @@ TEST(MemberNameOfLine, EachToolsLayout) {
     std::optional<std::string> name;
   };
   const Case cases[] = {
-      {ListingFormat::UnzipVerbose,
+      {ListingFormat::kUnzipVerbose,
        "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITH.B07", "SMITH.B07"},
-      {ListingFormat::UnzipVerbose,
+      {ListingFormat::kUnzipVerbose,
        "      12  Stored       12   0% 2026-12-20 22:28 387eec0e  My Plans/a b.txt",
        "My Plans/a b.txt"},
-      {ListingFormat::UnzipVerbose,
+      {ListingFormat::kUnzipVerbose,
        " Length   Method    Size  Cmpr    Date    Time   CRC-32   Name", std::nullopt},
-      {ListingFormat::UnzipShort, "   307840  2026-12-20 22:28   SMITH.B07", "SMITH.B07"},
-      {ListingFormat::Lha, "[generic]               307840 100.0% Dec 20 22:29 smith.cht",
+      {ListingFormat::kUnzipShort, "   307840  2026-12-20 22:28   SMITH.B07", "SMITH.B07"},
+      {ListingFormat::kLha, "[generic]               307840 100.0% Dec 20 22:29 smith.cht",
        "smith.cht"},
-      {ListingFormat::Lha, "-rw-r--r--  1000/1000        0 ****** Dec 20  2025 EMPTY", "EMPTY"},
-      {ListingFormat::LhaVerbose,
+      {ListingFormat::kLha, "-rw-r--r--  1000/1000        0 ****** Dec 20  2025 EMPTY", "EMPTY"},
+      {ListingFormat::kLhaVerbose,
        "-rw-r--r--              307840  307840 100.0% -lh0- dcfc Dec 20 23:09 SMITH.B07",
        "SMITH.B07"},
-      {ListingFormat::Arc, "SMITH.CHT       307840  20 Dec 26", "SMITH.CHT"},
-      {ListingFormat::Arc,
+      {ListingFormat::kArc, "SMITH.CHT       307840  20 Dec 26", "SMITH.CHT"},
+      {ListingFormat::kArc,
        "SMITH.B07       307840     --       0%    307840  20 Dec 26  11:05p  dcfc", "SMITH.B07"},
-      {ListingFormat::Arc, "Name          Length    Date     ", std::nullopt},
-      {ListingFormat::Zoo, "  307840   0%   307840  20 Dec 26 22:28:00+1   smith.b07", "smith.b07"},
+      {ListingFormat::kArc, "Name          Length    Date     ", std::nullopt},
+      {ListingFormat::kZoo, "  307840   0%   307840  20 Dec 26 22:28:00+1   smith.b07",
+       "smith.b07"},
   };
   for (const auto& c : cases) EXPECT_EQ(MemberNameOfLine(c.format, c.line), c.name) << c.line;
 }
@@ -44,7 +45,7 @@ TEST(FilterListing, DropsOnlyMemberLinesThatDoNotMatch) {
       "[generic]                   12 100.0% Dec 20 22:29 jones.nat\n"
       "---------- ----------- ------- ------ ------------ --------------------\n"
       " Total         3 files  307864 100.0% Dec 20 22:29\n";
-  const auto lines = ReadListing(ListingFormat::Lha, listing);
+  const auto lines = ReadListing(ListingFormat::kLha, listing);
   const auto kept = FilterListing(lines, {"SMITH.*"});
   ASSERT_EQ(kept.size(), 6u);
   EXPECT_EQ(kept[2], "[generic]               307840 100.0% Dec 20 22:29 smith.b07");

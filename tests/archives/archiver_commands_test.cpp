@@ -16,15 +16,15 @@ TEST(ArchiveFileName, AddsTheMethodsExtensionOnlyToANameWithout) {
     const char* expected;
   };
   for (const Case& c : {
-           Case{ArchiveMethod::Lzh, "PLANNERS", "PLANNERS.LZH"},
-           Case{ArchiveMethod::Arc, "planners", "planners.ARC"},
-           Case{ArchiveMethod::Zip, "PLANNERS.OLD", "PLANNERS.OLD"},
-           Case{ArchiveMethod::Zoo, "C:\\DATA.1\\PLANNERS", "C:\\DATA.1\\PLANNERS.ZOO"},
-           Case{ArchiveMethod::Zip, "..\\X.Y\\PL", "..\\X.Y\\PL.ZIP"},
+           Case{ArchiveMethod::kLzh, "PLANNERS", "PLANNERS.LZH"},
+           Case{ArchiveMethod::kArc, "planners", "planners.ARC"},
+           Case{ArchiveMethod::kZip, "PLANNERS.OLD", "PLANNERS.OLD"},
+           Case{ArchiveMethod::kZoo, "C:\\DATA.1\\PLANNERS", "C:\\DATA.1\\PLANNERS.ZOO"},
+           Case{ArchiveMethod::kZip, "..\\X.Y\\PL", "..\\X.Y\\PL.ZIP"},
        })
     EXPECT_EQ(ArchiveFileName(c.method, c.name), c.expected) << c.name;
   EXPECT_FALSE(ArchiveMethodNamed("lzh"));
-  EXPECT_EQ(ArchiveMethodNamed("ZOO"), ArchiveMethod::Zoo);
+  EXPECT_EQ(ArchiveMethodNamed("ZOO"), ArchiveMethod::kZoo);
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -47,24 +47,28 @@ TEST(ReadArchiverCommand, TheDosCommandLines) {
     const char* names;
   };
   const Case cases[] = {
-      {"PKARC -v PLANNERS *.*", ArchiveMethod::Arc, Action::VerboseList, "PLANNERS", "*.*"},
-      {"PKXARC PLANNERS SMITH.B07", ArchiveMethod::Arc, Action::Extract, "PLANNERS", "SMITH.B07"},
-      {"PKARC a PLANNERS A.B07 B.B07", ArchiveMethod::Arc, Action::Add, "PLANNERS", "A.B07 B.B07"},
-      {"LHARC PLANNERS SMITH.*", ArchiveMethod::Lzh, Action::List, "PLANNERS", "SMITH.*"},
-      {"LHARC e PLANNERS SMITH.B07", ArchiveMethod::Lzh, Action::Extract, "PLANNERS", "SMITH.B07"},
-      // An archive named like a command letter: two arguments are a listing.
-      {"lharc E SMITH.*", ArchiveMethod::Lzh, Action::List, "E", "SMITH.*"},
-      {"LHARC a PLANNERS A.B07", ArchiveMethod::Lzh, Action::Add, "PLANNERS", "A.B07"},
-      {"PKZIP -v PLANNERS *.*", ArchiveMethod::Zip, Action::VerboseList, "PLANNERS", "*.*"},
-      {"PKZIP -ex PLANNERS A.B07", ArchiveMethod::Zip, Action::Add, "PLANNERS", "A.B07"},
-      {"PKZIP -d PLANNERS A.B07", ArchiveMethod::Zip, Action::Unsupported, "PLANNERS", "A.B07"},
-      {"PKUNZIP PLANNERS SMITH.B07", ArchiveMethod::Zip, Action::Extract, "PLANNERS", "SMITH.B07"},
-      {"PKUNZIP -o PLANNERS SMITH.B07", ArchiveMethod::Zip, Action::Extract, "PLANNERS",
+      {"PKARC -v PLANNERS *.*", ArchiveMethod::kArc, Action::kVerboseList, "PLANNERS", "*.*"},
+      {"PKXARC PLANNERS SMITH.B07", ArchiveMethod::kArc, Action::kExtract, "PLANNERS", "SMITH.B07"},
+      {"PKARC a PLANNERS A.B07 B.B07", ArchiveMethod::kArc, Action::kAdd, "PLANNERS",
+       "A.B07 B.B07"},
+      {"LHARC PLANNERS SMITH.*", ArchiveMethod::kLzh, Action::kList, "PLANNERS", "SMITH.*"},
+      {"LHARC e PLANNERS SMITH.B07", ArchiveMethod::kLzh, Action::kExtract, "PLANNERS",
        "SMITH.B07"},
-      {"ZOO -l PLANNERS *.*", ArchiveMethod::Zoo, Action::List, "PLANNERS", "*.*"},
-      {"ZOO -e PLANNERS SMITH.B07", ArchiveMethod::Zoo, Action::Extract, "PLANNERS", "SMITH.B07"},
-      {"zoo -Add PLANNERS A.B07", ArchiveMethod::Zoo, Action::Add, "PLANNERS", "A.B07"},
-      {"ZOO -delete PLANNERS A.B07", ArchiveMethod::Zoo, Action::Unsupported, "PLANNERS", "A.B07"},
+      // An archive named like a command letter: two arguments are a listing.
+      {"lharc E SMITH.*", ArchiveMethod::kLzh, Action::kList, "E", "SMITH.*"},
+      {"LHARC a PLANNERS A.B07", ArchiveMethod::kLzh, Action::kAdd, "PLANNERS", "A.B07"},
+      {"PKZIP -v PLANNERS *.*", ArchiveMethod::kZip, Action::kVerboseList, "PLANNERS", "*.*"},
+      {"PKZIP -ex PLANNERS A.B07", ArchiveMethod::kZip, Action::kAdd, "PLANNERS", "A.B07"},
+      {"PKZIP -d PLANNERS A.B07", ArchiveMethod::kZip, Action::kUnsupported, "PLANNERS", "A.B07"},
+      {"PKUNZIP PLANNERS SMITH.B07", ArchiveMethod::kZip, Action::kExtract, "PLANNERS",
+       "SMITH.B07"},
+      {"PKUNZIP -o PLANNERS SMITH.B07", ArchiveMethod::kZip, Action::kExtract, "PLANNERS",
+       "SMITH.B07"},
+      {"ZOO -l PLANNERS *.*", ArchiveMethod::kZoo, Action::kList, "PLANNERS", "*.*"},
+      {"ZOO -e PLANNERS SMITH.B07", ArchiveMethod::kZoo, Action::kExtract, "PLANNERS", "SMITH.B07"},
+      {"zoo -Add PLANNERS A.B07", ArchiveMethod::kZoo, Action::kAdd, "PLANNERS", "A.B07"},
+      {"ZOO -delete PLANNERS A.B07", ArchiveMethod::kZoo, Action::kUnsupported, "PLANNERS",
+       "A.B07"},
   };
   for (const auto& c : cases) {
     auto words = Words(c.line);
@@ -92,23 +96,24 @@ TEST(ArchiverCommand, EachMethodsCommandsAreReadAsTheirTask) {
     Action action;
   };
   const Case cases[] = {
-      {ArchiveMethod::Arc, ArchiveTask::List, "PKARC -v PLANNERS *.* > PLANNERS.DIR",
-       Action::VerboseList},
-      {ArchiveMethod::Arc, ArchiveTask::Extract, "PKXARC PLANNERS SMITH.B07", Action::Extract},
-      {ArchiveMethod::Arc, ArchiveTask::Add, "PKARC a PLANNERS SMITH.B07", Action::Add},
-      {ArchiveMethod::Lzh, ArchiveTask::List, "LHARC PLANNERS *.* > PLANNERS.DIR", Action::List},
-      {ArchiveMethod::Lzh, ArchiveTask::Extract, "LHARC e PLANNERS SMITH.B07", Action::Extract},
-      {ArchiveMethod::Lzh, ArchiveTask::Add, "LHARC a PLANNERS SMITH.B07", Action::Add},
-      {ArchiveMethod::Zip, ArchiveTask::List, "PKZIP -v PLANNERS *.* > PLANNERS.DIR",
-       Action::VerboseList},
-      {ArchiveMethod::Zip, ArchiveTask::Extract, "PKUNZIP PLANNERS SMITH.B07", Action::Extract},
-      {ArchiveMethod::Zip, ArchiveTask::Add, "PKZIP -a PLANNERS SMITH.B07", Action::Add},
-      {ArchiveMethod::Zoo, ArchiveTask::List, "ZOO -l PLANNERS *.* > PLANNERS.DIR", Action::List},
-      {ArchiveMethod::Zoo, ArchiveTask::Extract, "ZOO -e PLANNERS SMITH.B07", Action::Extract},
-      {ArchiveMethod::Zoo, ArchiveTask::Add, "ZOO -a PLANNERS SMITH.B07", Action::Add},
+      {ArchiveMethod::kArc, ArchiveTask::kList, "PKARC -v PLANNERS *.* > PLANNERS.DIR",
+       Action::kVerboseList},
+      {ArchiveMethod::kArc, ArchiveTask::kExtract, "PKXARC PLANNERS SMITH.B07", Action::kExtract},
+      {ArchiveMethod::kArc, ArchiveTask::kAdd, "PKARC a PLANNERS SMITH.B07", Action::kAdd},
+      {ArchiveMethod::kLzh, ArchiveTask::kList, "LHARC PLANNERS *.* > PLANNERS.DIR", Action::kList},
+      {ArchiveMethod::kLzh, ArchiveTask::kExtract, "LHARC e PLANNERS SMITH.B07", Action::kExtract},
+      {ArchiveMethod::kLzh, ArchiveTask::kAdd, "LHARC a PLANNERS SMITH.B07", Action::kAdd},
+      {ArchiveMethod::kZip, ArchiveTask::kList, "PKZIP -v PLANNERS *.* > PLANNERS.DIR",
+       Action::kVerboseList},
+      {ArchiveMethod::kZip, ArchiveTask::kExtract, "PKUNZIP PLANNERS SMITH.B07", Action::kExtract},
+      {ArchiveMethod::kZip, ArchiveTask::kAdd, "PKZIP -a PLANNERS SMITH.B07", Action::kAdd},
+      {ArchiveMethod::kZoo, ArchiveTask::kList, "ZOO -l PLANNERS *.* > PLANNERS.DIR",
+       Action::kList},
+      {ArchiveMethod::kZoo, ArchiveTask::kExtract, "ZOO -e PLANNERS SMITH.B07", Action::kExtract},
+      {ArchiveMethod::kZoo, ArchiveTask::kAdd, "ZOO -a PLANNERS SMITH.B07", Action::kAdd},
   };
   for (const Case& c : cases) {
-    const bool list = c.task == ArchiveTask::List;
+    const bool list = c.task == ArchiveTask::kList;
     const Command command = ArchiverCommand(c.method, c.task, "PLANNERS",
                                             list ? "*.*" : "SMITH.B07", list ? "PLANNERS.DIR" : "");
     EXPECT_EQ(CommandText(command), c.text);
@@ -125,7 +130,7 @@ TEST(ArchiverCommand, EachMethodsCommandsAreReadAsTheirTask) {
 // An archive or file name of any spelling stays one argument of its own.
 TEST(ArchiverCommand, NamesAreArgumentsOfTheirOwn) {
   const Command command =
-      ArchiverCommand(ArchiveMethod::Lzh, ArchiveTask::List, "MY PLANNERS;DEL *.*", "A | B");
+      ArchiverCommand(ArchiveMethod::kLzh, ArchiveTask::kList, "MY PLANNERS;DEL *.*", "A | B");
   EXPECT_EQ(command.program, "LHARC");
   EXPECT_EQ(command.arguments, (std::vector<std::string>{"MY PLANNERS;DEL *.*", "A | B"}));
   EXPECT_TRUE(command.outputFile.empty());

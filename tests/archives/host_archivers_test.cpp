@@ -31,10 +31,10 @@ class HostArchive : public ::testing::TestWithParam<ArchiveMethod> {
   }
   std::vector<const char*> RequiredTools() const {
     switch (GetParam()) {
-      case ArchiveMethod::Arc: return {"arc"};
-      case ArchiveMethod::Lzh: return {"lha"};
-      case ArchiveMethod::Zip: return {"zip", "unzip"};
-      case ArchiveMethod::Zoo: return {};  // our own ZOO archives without one
+      case ArchiveMethod::kArc: return {"arc"};
+      case ArchiveMethod::kLzh: return {"lha"};
+      case ArchiveMethod::kZip: return {"zip", "unzip"};
+      case ArchiveMethod::kZoo: return {};  // our own ZOO archives without one
     }
     return {};
   }
@@ -146,8 +146,8 @@ TEST_P(HostArchive, ANewArchiveGetsTheUsualPermissions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HostArchive,
-                         ::testing::Values(ArchiveMethod::Arc, ArchiveMethod::Lzh,
-                                           ArchiveMethod::Zip, ArchiveMethod::Zoo),
+                         ::testing::Values(ArchiveMethod::kArc, ArchiveMethod::kLzh,
+                                           ArchiveMethod::kZip, ArchiveMethod::kZoo),
                          [](const ::testing::TestParamInfo<ArchiveMethod>& method) {
                            return std::string(ArchiveExtension(method.param).substr(1));
                          });
@@ -162,7 +162,7 @@ TEST(HostArchivers, LhaShowsOldCapitalNamesInLowerCaseAndTheyStillMatch) {
   const char* path = std::getenv("PATH");
   HostArchivers archivers(files, {path ? path : "", std::chrono::seconds(20)},
                           [&out](std::string_view l) { out.emplace_back(l); });
-  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Lzh, "planners", "SMITH.*",
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::kLzh, "planners", "SMITH.*",
                                   [&out](std::string_view l) { out.emplace_back(l); }),
             0);
   bool listed = false;
@@ -171,7 +171,7 @@ TEST(HostArchivers, LhaShowsOldCapitalNamesInLowerCaseAndTheyStillMatch) {
     EXPECT_EQ(l.find("jones.nat"), std::string::npos);
   }
   EXPECT_TRUE(listed);
-  ASSERT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Lzh, "PLANNERS", "SMITH.B07"), 0);
+  ASSERT_EQ(archivers.ExtractFromArchive(ArchiveMethod::kLzh, "PLANNERS", "SMITH.B07"), 0);
   EXPECT_EQ(dir.Read("SMITH.B07"), "planner");
   EXPECT_FALSE(dir.Exists("smith.b07"));
 }
@@ -190,7 +190,7 @@ TEST(HostArchivers, UnzipTakesMemberNamesLiterally) {
   DosFiles files(dir.str());
   const char* path = std::getenv("PATH");
   HostArchivers archivers(files, {path ? path : "", std::chrono::seconds(20)}, nullptr);
-  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zip, "P", "A[1].NAT"), 0);
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::kZip, "P", "A[1].NAT"), 0);
   EXPECT_EQ(dir.Read("A[1].NAT"), "bracketed");
   EXPECT_FALSE(dir.Exists("A1.NAT"));
 }
@@ -235,8 +235,8 @@ class OwnZoo : public FakeZoo {
 };
 
 TEST_F(OwnZoo, TheListingRulesFindThePlannerInOurListing) {
-  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", {"SMITH.B07", "SMITH.NAT"}), 0);
-  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "*.*", "PLANNERS.DIR"), 0);
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::kZoo, "PLANNERS", {"SMITH.B07", "SMITH.NAT"}), 0);
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::kZoo, "PLANNERS", "*.*", "PLANNERS.DIR"), 0);
   const std::string listing = dir.Read("PLANNERS.DIR");
   EXPECT_EQ(PlannerNamesByTheListingRules(listing), std::vector<std::string>{"SMITH.B07"})
       << listing;
@@ -254,13 +254,13 @@ TEST_F(OwnZoo, TheListingRulesFindThePlannerInOurListing) {
   // A directory of the member's name stays.
   std::filesystem::remove(dir.path() / "SMITH.NAT");
   std::filesystem::create_directory(dir.path() / "SMITH.NAT");
-  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.NAT"), 1);
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::kZoo, "PLANNERS", "SMITH.NAT"), 1);
   EXPECT_EQ(shown.back(), "Cannot write SMITH.NAT");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "SMITH.NAT"));
 }
 
 TEST_F(OwnZoo, BrokenArchivesFailAsTheOtherMethodsDoAndStayAsTheyWere) {
-  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "GOOD", {"SMITH.NAT", "SMITH.B07"}), 0);
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::kZoo, "GOOD", {"SMITH.NAT", "SMITH.B07"}), 0);
   const std::string good = dir.Read("GOOD.ZOO");
   struct Case {
     const char* what;
@@ -285,15 +285,15 @@ TEST_F(OwnZoo, BrokenArchivesFailAsTheOtherMethodsDoAndStayAsTheyWere) {
     else
       dir.Write("PLANNERS.ZOO", c.bytes);
     shown.clear();
-    EXPECT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "*.*", "PLANNERS.DIR"),
+    EXPECT_EQ(archivers.ListArchive(ArchiveMethod::kZoo, "PLANNERS", "*.*", "PLANNERS.DIR"),
               c.listed);
     EXPECT_TRUE(PlannerNamesByTheListingRules(dir.Read("PLANNERS.DIR")).empty());
     if (c.says) {
       EXPECT_EQ(shown, std::vector<std::string>{c.says});
     }
-    EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.B07"), 1);
+    EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::kZoo, "PLANNERS", "SMITH.B07"), 1);
 
-    EXPECT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", {"SMITH.B07"}) == 0, c.adds);
+    EXPECT_EQ(archivers.AddToArchive(ArchiveMethod::kZoo, "PLANNERS", {"SMITH.B07"}) == 0, c.adds);
     if (!c.adds) {
       EXPECT_EQ(shown.back(), "Cannot write PLANNERS.ZOO (error 75)");
       if (!c.bytes.empty()) {
@@ -310,10 +310,10 @@ TEST_F(OwnZoo, FiveHundredMembersAreAllListedAndFound) {
     names.push_back("P" + std::to_string(1000 + i) + ".NAT");
     dir.Write(names.back(), "natal " + std::to_string(i));
   }
-  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", names), 0);
-  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::Zoo, "PLANNERS", {"SMITH.B07"}), 0);
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::kZoo, "PLANNERS", names), 0);
+  ASSERT_EQ(archivers.AddToArchive(ArchiveMethod::kZoo, "PLANNERS", {"SMITH.B07"}), 0);
   std::vector<std::string> lines;
-  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "P????.NAT",
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::kZoo, "PLANNERS", "P????.NAT",
                                   [&lines](std::string_view l) { lines.emplace_back(l); }),
             0);
   ASSERT_EQ(lines.size(), 3u + 500u + 2u);
@@ -322,9 +322,9 @@ TEST_F(OwnZoo, FiveHundredMembersAreAllListedAndFound) {
   EXPECT_EQ(lines.back().substr(lines.back().size() - 9), "500 files");
   for (const std::string name : {"P1499.NAT", "SMITH.B07"})
     std::filesystem::remove(dir.path() / name);
-  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "P1499.NAT"), 0);
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::kZoo, "PLANNERS", "P1499.NAT"), 0);
   EXPECT_EQ(dir.Read("P1499.NAT"), "natal 499");
-  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.B07"), 0);
+  EXPECT_EQ(archivers.ExtractFromArchive(ArchiveMethod::kZoo, "PLANNERS", "SMITH.B07"), 0);
   EXPECT_EQ(dir.Read("SMITH.B07"), planner);
 }
 
@@ -341,7 +341,7 @@ TEST_F(FakeZoo, ZooGetsTheTranslatedListingCommandAndItsListingIsFiltered) {
   dir.Write("planners.zoo", "");
   auto archivers = Archivers(bin.string());
   std::vector<std::string> out;
-  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::Zoo, "PLANNERS", "SMITH.*",
+  ASSERT_EQ(archivers.ListArchive(ArchiveMethod::kZoo, "PLANNERS", "SMITH.*",
                                   [&out](std::string_view l) { out.emplace_back(l); }),
             0);
   EXPECT_EQ(dir.Read("bin/zoo.args"), "l\n" + dir.str() + "/planners.zoo\n");

@@ -40,7 +40,7 @@ void BookletJobRun::ExpectOneTroubleBoxAndNothingPrinted(const std::vector<std::
   EXPECT_TRUE(hs.script().Finished());
   EXPECT_TRUE(hs.printer.writes.empty());
   EXPECT_EQ(hs.script().Discards(), 0);  // the printer prompt never came
-  EXPECT_EQ(shell.handler, FailureHandler::Module);
+  EXPECT_EQ(shell.handler, FailureHandler::kModule);
 }
 
 std::string BookletJobRun::PrintedAfterDownload() const {

@@ -132,7 +132,7 @@ TEST_F(Interpreter, WithoutOneTheDebianToolDoesTheJob) {
   dir.Write("SMITH.B07", planner);
   dir.Write("SMITH.NAT", "Jane Smith\r\n");
   ASSERT_EQ(
-      Shell().archivers().AddToArchive(ArchiveMethod::Zip, "PLANNERS", {"SMITH.B07", "SMITH.NAT"}),
+      Shell().archivers().AddToArchive(ArchiveMethod::kZip, "PLANNERS", {"SMITH.B07", "SMITH.NAT"}),
       0)
       << Console();
   ASSERT_EQ(Run({"LHARC", {"a", "PLANNERS", "SMITH.B07"}, ""}), 0) << Console();
@@ -155,7 +155,7 @@ TEST_F(Interpreter, AnArchiveNameWithShellCharactersIsJustAName) {
   if (!test::HostHasTool("zip") || !test::HostHasTool("unzip")) GTEST_SKIP() << "zip is needed";
   dir.Write("A.NAT", "a");
   const std::string name = "my plans;touch x|y>z";
-  ASSERT_EQ(Shell().archivers().AddToArchive(ArchiveMethod::Zip, name, {"A.NAT"}), 0) << Console();
+  ASSERT_EQ(Shell().archivers().AddToArchive(ArchiveMethod::kZip, name, {"A.NAT"}), 0) << Console();
   EXPECT_TRUE(dir.Exists(name + ".ZIP"));
   EXPECT_EQ(Run({"PKZIP", {"-v", name, "*.*"}, "PLANNERS.DIR"}), 0) << Console();
   EXPECT_NE(dir.Read("PLANNERS.DIR").find("A.NAT"), std::string::npos);

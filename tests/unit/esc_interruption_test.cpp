@@ -33,7 +33,7 @@ struct EscRun {
   EscRun() {
     ApplyColourScheme(shell);
     hs.dir.Write("DATA.BIN", std::string(3000, 'd'));
-    SelectColours(shell, ColourRole::Title);
+    SelectColours(shell, ColourRole::kTitle);
     shell.screen().ClearScreen();
     EscTrapOn(shell);
     ShowPrintingStatusLine(shell);
@@ -100,7 +100,7 @@ TEST(EscDialogue, ContinueAndCancelKeys) {
     EXPECT_EQ(run.shell.print.PrintCancelled, tc.cancelled);
     EXPECT_EQ(run.hs.screen().Text(25), tc.cancelled ? kCancelled : kStatusLine);
     EXPECT_EQ(run.hs.ColoursAt(25, 1), "0/7");
-    EXPECT_EQ(run.shell.keys().TrapArmed(TrapKey::Esc), !tc.cancelled);
+    EXPECT_EQ(run.shell.keys().TrapArmed(TrapKey::kEsc), !tc.cancelled);
     // A cancel does not stop the step under way: the copy still ends.
     EXPECT_EQ(run.hs.printer.bytes, std::string(3000, 'd'));
     EXPECT_EQ(run.hs.speaker.tones, tc.tones);
@@ -133,7 +133,7 @@ TEST(EscDialogue, AfterACancelEscDoesNothingUntilTheTrapIsArmedAgain) {
 
   EscTrapOn(run.shell);
   EXPECT_FALSE(run.shell.print.PrintCancelled);
-  EXPECT_TRUE(run.shell.keys().TrapArmed(TrapKey::Esc));
+  EXPECT_TRUE(run.shell.keys().TrapArmed(TrapKey::kEsc));
 }
 
 TEST(EscDialogue, EscWithAModifierIsNotTrapped) {
@@ -155,7 +155,7 @@ TEST(EscTrap, OffLeavesTheCancelAsItWas) {
   hs.shell->print.PrintCancelled = true;
   EscTrapOff(*hs.shell);
   EXPECT_TRUE(hs.shell->print.PrintCancelled);
-  EXPECT_FALSE(hs.shell->keys().TrapArmed(TrapKey::Esc));
+  EXPECT_FALSE(hs.shell->keys().TrapArmed(TrapKey::kEsc));
 }
 
 }  // namespace

@@ -13,17 +13,17 @@ TEST(Keyboard, TrapsDivertTheirKeysToTheHandlers) {
   HeadlessShell hs;
   Keyboard& keys = hs.platform->keyboard;
   int f9 = 0, esc = 0;
-  keys.SetTrapHandler(TrapKey::F9, [&] { ++f9; });
-  keys.SetTrapHandler(TrapKey::Esc, [&] { ++esc; });
-  keys.ArmTrap(TrapKey::F9, true);
-  keys.ArmTrap(TrapKey::Esc, true);
+  keys.SetTrapHandler(TrapKey::kF9, [&] { ++f9; });
+  keys.SetTrapHandler(TrapKey::kEsc, [&] { ++esc; });
+  keys.ArmTrap(TrapKey::kF9, true);
+  keys.ArmTrap(TrapKey::kEsc, true);
   hs.script().Type(KeyF9).Type(KeyEsc).Type(KeyEsc, /*shifted=*/true).Type("a");
   EXPECT_EQ(keys.WaitKey(), KeyEsc);  // ESC with a modifier is not trapped
   EXPECT_EQ(keys.WaitKey(), "a");
   EXPECT_EQ(f9, 1);
   EXPECT_EQ(esc, 1);
 
-  keys.ArmTrap(TrapKey::F9, false);  // a disarmed trap lets its key through
+  keys.ArmTrap(TrapKey::kF9, false);  // a disarmed trap lets its key through
   hs.script().Type(KeyF9);
   EXPECT_EQ(keys.WaitKey(), KeyF9);
 }
@@ -32,8 +32,8 @@ TEST(Keyboard, AWaitThatATrapInterruptsReturnsEmpty) {
   HeadlessShell hs;
   Keyboard& keys = hs.platform->keyboard;
   bool flag = false;
-  keys.SetTrapHandler(TrapKey::F10, [&] { flag = true; });
-  keys.ArmTrap(TrapKey::F10, true);
+  keys.SetTrapHandler(TrapKey::kF10, [&] { flag = true; });
+  keys.ArmTrap(TrapKey::kF10, true);
   hs.script().Type(KeyF10).Type("x");
   EXPECT_EQ(keys.WaitKey(/*stopOnTrap=*/true), "");
   EXPECT_TRUE(flag);

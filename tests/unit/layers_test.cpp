@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 struct Layer {
   std::string where;  // the folder of a library, the main file of a program
   std::vector<std::string> deps;
-  std::vector<std::string> records;
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -38,10 +37,10 @@ struct Graph {
     std::ifstream in(ORBIDEX_LAYERS_FILE);
     for (std::string line; std::getline(in, line);) {
       std::stringstream words(line);
-      std::string kind, target, where, deps, records;
-      words >> kind >> target >> where >> deps >> records;
+      std::string kind, target, where, deps;
+      words >> kind >> target >> where >> deps;
       if (kind.empty()) continue;
-      Layer layer{where, SplitCommas(deps.substr(5)), SplitCommas(records.substr(8))};
+      Layer layer{where, SplitCommas(deps.substr(5))};
       (kind == "library" ? graph.libraries : graph.programs)[where] = layer;
     }
     return graph;
@@ -105,14 +104,10 @@ TEST(Layers, EveryIncludeRunsDownTheLinkGraph) {
     }
     ++files;
     const std::set<std::string> below = graph.Below(*owner);
-    std::set<std::string> records(owner->records.begin(), owner->records.end());
-    for (const std::string& folder : below)
-      if (const auto l = graph.libraries.find(folder); l != graph.libraries.end())
-        records.insert(l->second.records.begin(), l->second.records.end());
     const std::string own = fs::path(file).parent_path().string();
     for (const std::string& header : ProjectIncludes(entry.path())) {
       const std::string folder = fs::path(header).parent_path().string();
-      if (folder == own || below.count(folder) || records.count(header)) continue;
+      if (folder == own || below.count(folder)) continue;
       ADD_FAILURE() << file << " includes " << header << ", which its library does not link";
     }
   }
@@ -155,15 +150,16 @@ TEST(Layers, ZereruzeReachesNeitherTerminalNorSound) {
   }
 }
 
-// A record header is plain data held by a lower layer's context; it may use
-// the standard library only.
-TEST(Layers, RecordHeadersIncludeNoProjectHeader) {
-  const Graph graph = Graph::Read();
-  for (const auto& [folder, layer] : graph.libraries)
-    for (const std::string& header : layer.records) {
-      ASSERT_TRUE(fs::exists(kSource / header)) << header;
-      EXPECT_TRUE(ProjectIncludes(kSource / header).empty()) << header;
-    }
+// Of core/'s headers only the context itself sees the platform: the records
+// it holds by value and the facts beside them are plain data.
+TEST(Layers, CoreHeadersButTheContextIncludeNoProjectHeader) {
+  int headers = 0;
+  for (const auto& entry : fs::directory_iterator(kSource / "core")) {
+    if (entry.path().extension() != ".h" || entry.path().filename() == "shell.h") continue;
+    ++headers;
+    EXPECT_TRUE(ProjectIncludes(entry.path()).empty()) << entry.path().filename();
+  }
+  EXPECT_GE(headers, 4);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(LineFieldEdit, KeysEditTheField) {
   for (const EditCase& c : cases) {
     HeadlessShell hs;
     ApplyColourScheme(*hs.shell);
-    hs.shell->FieldInsertMode = c.overwrite;
+    hs.shell->state.FieldInsertMode = c.overwrite;
     for (const std::string& k : c.keys) hs.script().Type(k);
     hs.screen().Locate(9, 11);
     std::string key;
@@ -89,12 +89,12 @@ TEST(LineFieldEdit, StatusRowModeAndScreenAfterTheEdit) {
   Console& screen = hs.screen();
   hs.script()
       .When([](const Console& c) {
-        return c.Text(25, 67, 14) == "over, now push" && c.GetCursorShape() == CursorShape::Low;
+        return c.Text(25, 67, 14) == "over, now push" && c.GetCursorShape() == CursorShape::kLow;
       })
       .Type(KeyIns)
       .When([](const Console& c) {
         return c.Text(25, 67, 14) == "push, now over" &&
-               c.GetCursorShape() == CursorShape::FullBlock;
+               c.GetCursorShape() == CursorShape::kFullBlock;
       })
       .Type("Z")
       .Type(KeyEsc);
@@ -102,8 +102,8 @@ TEST(LineFieldEdit, StatusRowModeAndScreenAfterTheEdit) {
   std::string key;
   EXPECT_EQ(LineFieldEdit(*hs.shell, "910704", 6, key), "");
   EXPECT_EQ(screen.Text(25, 1, 18), std::string(18, ' '));
-  EXPECT_EQ(screen.Text(5, 9, 6), "910704");  // ESC shows the initial text again
-  EXPECT_TRUE(hs.shell->FieldInsertMode);     // the mode outlives the call
+  EXPECT_EQ(screen.Text(5, 9, 6), "910704");     // ESC shows the initial text again
+  EXPECT_TRUE(hs.shell->state.FieldInsertMode);  // the mode outlives the call
   EXPECT_EQ(hs.ColoursAt(5, 9), "11/1");
 
   // The next call starts in the mode last chosen.

@@ -116,21 +116,21 @@ struct KeyCase {
 
 TEST_F(MenuScreen, KeysMoveTheSelection) {
   const std::vector<KeyCase> cases = {
-      {0, 1, KeyUp, 0, 6, MenuKeyResult::Recognised},
-      {0, 6, KeyDown, 0, 1, MenuKeyResult::Recognised},
-      {6, 8, KeyDown, 6, 1, MenuKeyResult::Recognised},
-      {1, 1, KeyUp, 1, 4, MenuKeyResult::Recognised},
-      {1, 2, "5", 1, 2, MenuKeyResult::Recognised},
-      {4, 2, "7", 4, 2, MenuKeyResult::Recognised},
-      {0, 1, "9", 0, 1, MenuKeyResult::Recognised},
-      {0, 1, "3", 0, 3, MenuKeyResult::Recognised},
-      {0, 1, "0", 0, 1, MenuKeyResult::Unrecognised},
-      {0, 1, " ", 0, 1, MenuKeyResult::Unrecognised},
-      {0, 1, KeyPgDn, 0, 1, MenuKeyResult::Unrecognised},
-      {0, 0, KeyDown, 0, 1, MenuKeyResult::Recognised},
-      {0, 0, KeyUp, 0, -1, MenuKeyResult::Recognised},
-      {2, 3, KeyDown, 2, 1, MenuKeyResult::Recognised},
-      {0, 2, KeyEsc, 0, 2, MenuKeyResult::Quit},
+      {0, 1, KeyUp, 0, 6, MenuKeyResult::kRecognised},
+      {0, 6, KeyDown, 0, 1, MenuKeyResult::kRecognised},
+      {6, 8, KeyDown, 6, 1, MenuKeyResult::kRecognised},
+      {1, 1, KeyUp, 1, 4, MenuKeyResult::kRecognised},
+      {1, 2, "5", 1, 2, MenuKeyResult::kRecognised},
+      {4, 2, "7", 4, 2, MenuKeyResult::kRecognised},
+      {0, 1, "9", 0, 1, MenuKeyResult::kRecognised},
+      {0, 1, "3", 0, 3, MenuKeyResult::kRecognised},
+      {0, 1, "0", 0, 1, MenuKeyResult::kUnrecognised},
+      {0, 1, " ", 0, 1, MenuKeyResult::kUnrecognised},
+      {0, 1, KeyPgDn, 0, 1, MenuKeyResult::kUnrecognised},
+      {0, 0, KeyDown, 0, 1, MenuKeyResult::kRecognised},
+      {0, 0, KeyUp, 0, -1, MenuKeyResult::kRecognised},
+      {2, 3, KeyDown, 2, 1, MenuKeyResult::kRecognised},
+      {0, 2, KeyEsc, 0, 2, MenuKeyResult::kQuit},
   };
   for (const KeyCase& c : cases) {
     state().CurrentMenu = static_cast<std::int16_t>(c.menu);

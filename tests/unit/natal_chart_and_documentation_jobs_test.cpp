@@ -67,7 +67,7 @@ TEST(PrintNatalChart, PrintsTheThreeChartPagesOnBothSidesOfOneSheet) {
   EXPECT_EQ(run.hs.screen().Text(1, 21, 38), PrintingBanner);
   EXPECT_EQ(run.hs.ColoursAt(1, 21), "30/4");
   EXPECT_EQ(run.hs.screen().ScrollBottom(), 25);
-  EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+  EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
   EXPECT_EQ(run.shell.state.MenuOnScreen, -1);
 }
 
@@ -95,7 +95,7 @@ TEST(PrintNatalChart, EscInThePickerReturnsWithoutPrinting) {
   PrintNatalChart(run.shell);
   EXPECT_TRUE(run.hs.script().Finished());
   EXPECT_TRUE(run.hs.printer.writes.empty());
-  EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+  EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
 }
 
 TEST(PrintNatalChart, AFileThatCannotGiveAChartStopsWithOneTroubleBoxBeforeAnyOutput) {
@@ -162,8 +162,8 @@ TEST(PrintDocumentation, SendsTheNineDocumentsInOrder) {
   EXPECT_EQ(run.hs.ColoursAt(3, 1), "15/1");
   EXPECT_EQ(run.hs.screen().Text(25, 21, 45), " Press `ESC' to interrupt or cancel printing.");
   EXPECT_EQ(run.hs.ColoursAt(25, 1), "0/7");
-  EXPECT_FALSE(run.shell.keys().TrapArmed(TrapKey::Esc));
-  EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+  EXPECT_FALSE(run.shell.keys().TrapArmed(TrapKey::kEsc));
+  EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
 }
 
 TEST(PrintDocumentation, ACancelDuringADocumentLetsItFinishAndPrintsNoneAfterIt) {
@@ -199,7 +199,7 @@ TEST(PrintDocumentation, EscOnThePrinterPromptPrintsNothing) {
   script.When([&script](const Console&) { return script.Discards() >= 1; }).Type(KeyEsc);
   PrintDocumentation(*hs.shell);
   EXPECT_TRUE(hs.printer.writes.empty());
-  EXPECT_FALSE(hs.shell->keys().TrapArmed(TrapKey::Esc));
+  EXPECT_FALSE(hs.shell->keys().TrapArmed(TrapKey::kEsc));
 }
 
 TEST(PrintMenuRows, RunThePrintJobsAndLeaveTheSelectionWhereItWas) {

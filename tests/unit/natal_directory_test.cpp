@@ -24,7 +24,7 @@ class NatalDirectoryTest : public ::testing::Test {
     std::filesystem::create_directory(h.dir.path() / name);
   }
   std::int16_t Scan(const std::string& pattern = "*.NAT") {
-    shell.natal.natalCount = 0;
+    shell.fileNames.count = 0;
     return ScanNatalDirectory(shell, pattern);
   }
 
@@ -47,32 +47,32 @@ TEST_F(NatalDirectoryTest, ScanKeepsListingOrderAndSplitsNames) {
 
   std::vector<DirEntry> listed;
   ASSERT_EQ(shell.os.files.List("*.NAT", listed), 0);
-  ASSERT_EQ(shell.natal.natalCount, 4);
+  ASSERT_EQ(shell.fileNames.count, 4);
   std::set<std::string> names;
   for (int i = 1; i <= 4; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     const std::string base = listed[slot - 1].name.substr(0, listed[slot - 1].name.find('.'));
-    EXPECT_EQ(shell.natal.natalNames[slot], (base + "        ").substr(0, 8));
-    EXPECT_EQ(shell.natal.natalExts[slot], "NAT");
-    EXPECT_EQ(shell.natal.natalMarks[slot], " ");
-    names.insert(shell.natal.natalNames[slot]);
+    EXPECT_EQ(shell.fileNames.names[slot], (base + "        ").substr(0, 8));
+    EXPECT_EQ(shell.fileNames.extensions[slot], "NAT");
+    EXPECT_EQ(shell.fileNames.marks[slot], " ");
+    names.insert(shell.fileNames.names[slot]);
   }
   EXPECT_EQ(names, (std::set<std::string>{"ANN     ", "LONGNAME", "OLD     ", "SMITH   "}));
-  EXPECT_FALSE(shell.natal.listingCut);
+  EXPECT_FALSE(shell.fileNames.listingCut);
 
   // The last name found stays on show, in the caller's colours.
-  EXPECT_EQ(shell.screen().Text(22, 21, 8), shell.natal.natalNames[4]);
+  EXPECT_EQ(shell.screen().Text(22, 21, 8), shell.fileNames.names[4]);
   EXPECT_EQ(h.ColoursAt(22, 21), "3/5");
   EXPECT_EQ(h.ColoursAt(22, 28), "3/5");
 }
 
 TEST_F(NatalDirectoryTest, ScanReportsOnlyRealFailures) {
   EXPECT_EQ(Scan(), 0);  // nothing matching is the listing's ordinary end
-  EXPECT_EQ(shell.natal.natalCount, 0);
+  EXPECT_EQ(shell.fileNames.count, 0);
   EXPECT_EQ(shell.state.LastErrorCode, 0);
 
   EXPECT_EQ(Scan("NOWHERE\\*.NAT"), err::kPathNotFound);
-  EXPECT_EQ(shell.natal.natalCount, 0);
+  EXPECT_EQ(shell.fileNames.count, 0);
   EXPECT_EQ(shell.state.LastErrorCode, err::kPathNotFound);
 }
 
@@ -88,10 +88,10 @@ TEST_F(NatalDirectoryTest, ScanStopsAtTheTableCapacity) {
     SCOPED_TRACE(c.files);
     for (; made < c.files; ++made) h.dir.Write("P" + std::to_string(1000 + made) + ".NAT", "x\r\n");
     EXPECT_EQ(Scan(), 0);
-    EXPECT_EQ(shell.natal.natalCount, c.kept);
-    EXPECT_EQ(shell.natal.listingCut, c.cut);
-    std::set<std::string> distinct(shell.natal.natalNames.begin() + 1,
-                                   shell.natal.natalNames.begin() + 1 + c.kept);
+    EXPECT_EQ(shell.fileNames.count, c.kept);
+    EXPECT_EQ(shell.fileNames.listingCut, c.cut);
+    std::set<std::string> distinct(shell.fileNames.names.begin() + 1,
+                                   shell.fileNames.names.begin() + 1 + c.kept);
     EXPECT_EQ(distinct.size(), static_cast<std::size_t>(c.kept));
   }
 }
@@ -156,7 +156,7 @@ TEST_F(NatalDirectoryTest, FailingReadsAndDevicesAreRecorded) {
   faults.Fail(FileCall::kList, "*.NAT", err::kDeviceIo);
   shell.state.LastErrorCode = 0;
   EXPECT_EQ(Scan(), err::kDeviceIo);
-  EXPECT_EQ(shell.natal.natalCount, 0);
+  EXPECT_EQ(shell.fileNames.count, 0);
   EXPECT_EQ(shell.state.LastErrorCode, err::kDeviceIo);
 }
 

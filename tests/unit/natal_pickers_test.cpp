@@ -175,28 +175,28 @@ TEST(NatalFilePicker, SortsByCharacterCodes) {
   const char* sorted[] = {"9LIVES", "AB", "ANN", "ANNA", "B", "ZED", "_X"};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(p.Row(7 + i, 3, 8), Padded(sorted[i], 8));
-    EXPECT_EQ(p.shell.natal.natalNames[static_cast<std::size_t>(i + 1)], Padded(sorted[i], 8));
+    EXPECT_EQ(p.shell.fileNames.names[static_cast<std::size_t>(i + 1)], Padded(sorted[i], 8));
   }
 }
 
 TEST(NatalFilePicker, SortMovesOnlyNamesAndMatchesAFullSort) {
-  NatalDirectory natal;
+  FileNameTable natal;
   std::vector<std::string> names;
-  for (int i = 0; i < NatalDirectory::kCapacity; ++i)
+  for (int i = 0; i < FileNameTable::kCapacity; ++i)
     names.push_back(Padded(std::to_string(i * 7919 % 1000), 8));
   names.push_back(Padded("", 8));
   std::shuffle(names.begin(), names.end(), std::mt19937(7));
-  names.resize(NatalDirectory::kCapacity);
-  natal.natalCount = NatalDirectory::kCapacity;
+  names.resize(FileNameTable::kCapacity);
+  natal.count = FileNameTable::kCapacity;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    natal.natalNames[i + 1] = names[i];
-    natal.natalExts[i + 1] = std::to_string(i);
+    natal.names[i + 1] = names[i];
+    natal.extensions[i + 1] = std::to_string(i);
   }
   SortNatalNames(natal);
   std::sort(names.begin(), names.end());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    ASSERT_EQ(natal.natalNames[i + 1], names[i]) << i;
-    ASSERT_EQ(natal.natalExts[i + 1], std::to_string(i));
+    ASSERT_EQ(natal.names[i + 1], names[i]) << i;
+    ASSERT_EQ(natal.extensions[i + 1], std::to_string(i));
   }
 }
 
@@ -359,7 +359,7 @@ TEST(NatalFilePicker, WildcardRelistsWithTheNewPattern) {
   p.h.script().Type("S").TypeText("*").Type(KeyEnter);
   EXPECT_EQ(p.Pick({}), "");
   EXPECT_EQ(p.pattern, "S*.NAT");
-  EXPECT_EQ(p.shell.natal.natalCount, 2);
+  EXPECT_EQ(p.shell.fileNames.count, 2);
   EXPECT_EQ(p.Row(7, 3, 8), "SMITH   ");
   EXPECT_EQ(p.Row(8, 3, 8), "SMYTHE  ");
   EXPECT_EQ(p.Row(9), Padded(""));
@@ -370,7 +370,7 @@ TEST(NatalFilePicker, WildcardRelistsWithTheNewPattern) {
   for (const char* name : {"SMITH", "A", "B", "AB"}) q.Natal(name, name);
   q.h.script().Type("?").Type(KeyEnter).Type(KeyDown).Type(KeyEnter);
   EXPECT_EQ(q.Pick({}), "B       ");
-  EXPECT_EQ(q.shell.natal.natalCount, 2);
+  EXPECT_EQ(q.shell.fileNames.count, 2);
   EXPECT_EQ(q.Row(7, 3, 8), "A       ");
 }
 
@@ -417,14 +417,14 @@ TEST(NatalFilePicker, SaysWhenTheListingWasCut) {
   Picker p;
   for (int i = 0; i < 600; ++i) p.Natal("N" + std::to_string(1000 + i), "x");
   p.Pick({KeyPgDn});
-  EXPECT_EQ(p.shell.natal.natalCount, 512);
+  EXPECT_EQ(p.shell.fileNames.count, 512);
   EXPECT_EQ(p.Row(3), std::string(80 - notice.size(), ' ') + notice);
 
   // A narrower listing takes the notice away again.
   p.pattern = "*.NAT";
   p.h.script().Type("N").TypeText("100?").Type(KeyEnter);
   p.Pick({});
-  EXPECT_EQ(p.shell.natal.natalCount, 10);
+  EXPECT_EQ(p.shell.fileNames.count, 10);
   EXPECT_EQ(p.Row(3), Padded(""));
 }
 
@@ -469,7 +469,7 @@ TEST(NatalMultiPicker, DrawsItsScreen) {
       p.Row(25),
       Padded(
           "↕  use arrow keys or type a file name   press ENTER to mark/unmark ► ESC: do it "_cp));
-  EXPECT_EQ(p.shell.natal.natalMarks[3], "?");
+  EXPECT_EQ(p.shell.fileNames.marks[3], "?");
 
   struct Colour {
     int row, column;
@@ -493,8 +493,8 @@ TEST(NatalMultiPicker, AFileOnAFailingDeviceCannotBeMarked) {
   EXPECT_EQ(p.Row(7), Padded(" ? ANN     .NAT  not a planner file"));
   EXPECT_EQ(p.Row(8), Padded(std::string("»"_cp) + kMark + " BOB"));
   EXPECT_EQ(p.Row(9), Padded("   SMITH     John Smith"));
-  EXPECT_EQ(p.shell.natal.natalMarks[1], "?");
-  EXPECT_EQ(p.shell.natal.natalMarks[2], kMark);
+  EXPECT_EQ(p.shell.fileNames.marks[1], "?");
+  EXPECT_EQ(p.shell.fileNames.marks[2], kMark);
   // The unopenable entry is shown, not reported; the failed read is recorded.
   EXPECT_EQ(p.shell.state.LastErrorCode, err::kDiskMedia);
 }
@@ -520,8 +520,8 @@ TEST(NatalMultiPicker, EnterTogglesMarks) {
     p.Mark(c.keys);
     std::string marks;
     for (std::size_t i = 1; i <= 4; ++i) {
-      marks += p.shell.natal.natalMarks[i];
-      EXPECT_EQ(p.Row(6 + static_cast<int>(i), 2, 1), p.shell.natal.natalMarks[i]);
+      marks += p.shell.fileNames.marks[i];
+      EXPECT_EQ(p.Row(6 + static_cast<int>(i), 2, 1), p.shell.fileNames.marks[i]);
     }
     EXPECT_EQ(marks, c.marks);
     EXPECT_EQ(p.Heard(), std::string(c.keys.size() + 1, 'C'));
@@ -563,7 +563,7 @@ TEST(NatalMultiPicker, KeysOnlyClick) {
     EXPECT_EQ(p.Row(7, 4, 8), c.firstEntry ? Padded(Picker::Name(c.firstEntry), 8) : Padded("", 8));
     EXPECT_EQ(p.Heard(), std::string(c.keys.size() + 1, 'C'));
     for (int i = 1; i <= c.files; ++i)
-      EXPECT_EQ(p.shell.natal.natalMarks[static_cast<std::size_t>(i)], " ");
+      EXPECT_EQ(p.shell.fileNames.marks[static_cast<std::size_t>(i)], " ");
   }
 }
 
@@ -579,16 +579,16 @@ TEST(NatalMultiPicker, TypingRelistsAndClearsMarks) {
   });
   p.Mark({});
   EXPECT_EQ(p.pattern, "*.NAT");
-  EXPECT_EQ(p.shell.natal.natalCount, 4);
-  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(p.shell.natal.natalMarks[i], " ");
+  EXPECT_EQ(p.shell.fileNames.count, 4);
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(p.shell.fileNames.marks[i], " ");
   EXPECT_EQ(p.Row(7), Padded("»  ANN       ANN"_cp));
 
   p.h.script().Type(KeyEnter).Type("s").TypeText("*").Type(KeyEnter).Type(KeyDown).Type(KeyEnter);
   p.Mark({});
   EXPECT_EQ(p.pattern, "S*.NAT");
-  EXPECT_EQ(p.shell.natal.natalCount, 2);
-  EXPECT_EQ(p.shell.natal.natalMarks[1], " ");
-  EXPECT_EQ(p.shell.natal.natalMarks[2], kMark);
+  EXPECT_EQ(p.shell.fileNames.count, 2);
+  EXPECT_EQ(p.shell.fileNames.marks[1], " ");
+  EXPECT_EQ(p.shell.fileNames.marks[2], kMark);
   EXPECT_EQ(p.Row(8, 4, 8), "SMYTHE  ");
 }
 
@@ -677,7 +677,7 @@ TEST(NatalBatchListEmpty, EmptyListingWritesNothing) {
   p.Type({KeyEnter, KeyEsc});
   BuildBatchList(p.shell);
   EXPECT_FALSE(p.h.dir.Exists("PLANNERS"));
-  EXPECT_EQ(p.shell.natal.natalCount, 0);
+  EXPECT_EQ(p.shell.fileNames.count, 0);
 }
 
 }  // namespace

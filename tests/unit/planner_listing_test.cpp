@@ -44,8 +44,8 @@ struct ListingRun {
   }
   std::string Slot(int i) const {
     const auto s = static_cast<std::size_t>(i);
-    return shell.natal.natalNames[s] + "|" + shell.natal.natalExts[s] + "|" +
-           shell.natal.natalMarks[s];
+    return shell.fileNames.names[s] + "|" + shell.fileNames.extensions[s] + "|" +
+           shell.fileNames.marks[s];
   }
   HeadlessShell hs;
   Shell& shell = *hs.shell;
@@ -69,7 +69,7 @@ TEST(ListPlannerArchive, PassesNameAndPatternAsArgumentsAndRunsNothingForAnUnkno
     unknown.shell.options.archiveMethod = method;
     ListPlannerArchive(unknown.shell, "*.*");
     EXPECT_TRUE(unknown.hs.commands.commands.empty()) << method;
-    EXPECT_EQ(unknown.shell.natal.natalCount, 0);
+    EXPECT_EQ(unknown.shell.fileNames.count, 0);
   }
 }
 
@@ -91,7 +91,7 @@ TEST(ListPlannerArchive, FillsTheTableWithThePlannersInListingOrderAndDeletesThe
   EXPECT_TRUE(run.staleListingGone);
   EXPECT_EQ(run.bannerRow, WorkingBanner);
   EXPECT_EQ(run.bannerColours, "30/4");
-  ASSERT_EQ(run.shell.natal.natalCount, 3);
+  ASSERT_EQ(run.shell.fileNames.count, 3);
   EXPECT_EQ(run.Slot(1), "ZED     |B07| ");
   EXPECT_EQ(run.Slot(2), "SMITH   |P03| ");
   EXPECT_EQ(run.Slot(3), "ANNA    |P00| ");
@@ -105,18 +105,18 @@ TEST(ListPlannerArchive, KeepsThe512FirstPlannersAndIgnoresTheRest) {
   for (int i = 1; i <= 600; ++i) listing += "  307840  Stored  P" + std::to_string(i) + ".B07\r\n";
   run.ArchiverWrites(listing);
   ListPlannerArchive(run.shell, "*.*");
-  EXPECT_EQ(run.shell.natal.natalCount, 512);
+  EXPECT_EQ(run.shell.fileNames.count, 512);
   EXPECT_EQ(run.Slot(512), "P512    |B07| ");
-  EXPECT_TRUE(run.shell.natal.listingCut);
+  EXPECT_TRUE(run.shell.fileNames.listingCut);
   EXPECT_FALSE(run.hs.dir.Exists("PLANNERS.DIR"));
 }
 
 TEST(ListPlannerArchive, AnArchiverThatWritesNothingLeavesAnEmptyTable) {
   ListingRun run;
-  run.shell.natal.natalCount = 5;  // from an earlier listing
+  run.shell.fileNames.count = 5;  // from an earlier listing
   run.hs.commands.status = kStatusNotFound;
   ListPlannerArchive(run.shell, "*.*");
-  EXPECT_EQ(run.shell.natal.natalCount, 0);
+  EXPECT_EQ(run.shell.fileNames.count, 0);
   EXPECT_FALSE(run.hs.dir.Exists("PLANNERS.DIR"));
 }
 
@@ -153,9 +153,9 @@ class HostListing : public testing::Test {
     shell->options.archiveMethod = method;
     ListPlannerArchive(*shell, pattern);
     std::vector<std::string> names;
-    for (int i = 1; i <= shell->natal.natalCount; ++i) {
+    for (int i = 1; i <= shell->fileNames.count; ++i) {
       const auto s = static_cast<std::size_t>(i);
-      names.push_back(TrimRight(shell->natal.natalNames[s]) + "." + shell->natal.natalExts[s]);
+      names.push_back(TrimRight(shell->fileNames.names[s]) + "." + shell->fileNames.extensions[s]);
     }
     EXPECT_FALSE(hs.dir.Exists("PLANNERS.DIR"));
     return names;
@@ -279,7 +279,7 @@ TEST(ArchiveTrouble, EndsInTheMessagesWithNothingDeletedThatTheUserHad) {
     script.WhenRowShows(9, "I tried to find planners to print but").Type(KeyEnter);
     std::string pattern = "*.*";
     PlannerPicker(shell, pattern, " mark filenames of planners to print ");
-    EXPECT_EQ(shell.natal.natalCount, 0);
+    EXPECT_EQ(shell.fileNames.count, 0);
 
     // The planner job's extraction meets the same trouble.
     script

@@ -75,7 +75,7 @@ struct PickerRun {
     EXPECT_TRUE(hs.script().Finished());
   }
   std::string Mark(int slot) const {
-    return shell.natal.natalMarks[static_cast<std::size_t>(slot)];
+    return shell.fileNames.marks[static_cast<std::size_t>(slot)];
   }
   int MarkerRow() {
     for (int r = 7; r <= 24; ++r)
@@ -154,7 +154,7 @@ TEST(PlannerPicker, AnArchiveWithoutPlannersEndsInTheTroubleBox) {
   PickerRun run;
   run.hs.script().WhenRowShows(9, "I tried to find planners to print but").Type(KeyEnter);
   run.Run();
-  EXPECT_EQ(run.shell.natal.natalCount, 0);
+  EXPECT_EQ(run.shell.fileNames.count, 0);
   EXPECT_FALSE(run.hs.dir.Exists("PLANNERS.DIR"));
 }
 
@@ -193,7 +193,7 @@ TEST(PlannerPicker, NineteenPlannersMakeASecondPageOfOne) {
   run.Run();
   EXPECT_TRUE(firstPageFoot);
   EXPECT_TRUE(secondPage);
-  EXPECT_EQ(run.shell.natal.natalCount, 19);
+  EXPECT_EQ(run.shell.fileNames.count, 19);
   for (int i = 1; i <= 19; ++i) EXPECT_EQ(run.Mark(i), " ") << i;
   // Up from the second page's first row: the first page, marker at its foot.
   EXPECT_EQ(run.hs.screen().Text(7, 5, 8), "P01     ");
@@ -297,9 +297,9 @@ TEST(PlannerPicker, SortsByNameThenExtensionWithShortNamesFirst) {
   run.Keys({KeyEsc});
   run.Run();
   std::vector<std::string> order;
-  for (int i = 1; i <= run.shell.natal.natalCount; ++i) {
+  for (int i = 1; i <= run.shell.fileNames.count; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    order.push_back(run.shell.natal.natalNames[s] + "." + run.shell.natal.natalExts[s]);
+    order.push_back(run.shell.fileNames.names[s] + "." + run.shell.fileNames.extensions[s]);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"A       .W01", "AB      .B07", "AB      .P03",
                                              "ABC     .B07"}));

@@ -183,10 +183,10 @@ struct JobRun {
   void Print(const std::string& fileName) {
     PlannerPrintJob(shell, fileName);
     EXPECT_TRUE(hs.script().Finished());
-    EXPECT_EQ(shell.handler, FailureHandler::Module);
+    EXPECT_EQ(shell.handler, FailureHandler::kModule);
     EXPECT_EQ(hs.screen().ScrollTop(), 1);
     EXPECT_EQ(hs.screen().ScrollBottom(), 25);
-    EXPECT_FALSE(shell.keys().TrapArmed(TrapKey::Esc));
+    EXPECT_FALSE(shell.keys().TrapArmed(TrapKey::kEsc));
   }
 
   HeadlessShell hs;
@@ -673,7 +673,7 @@ TEST(PrintSamplePlanner, PrintsSampleB07AfterThePrinterPromptWithItsFontDownload
               tc.inDirectory ? std::vector<std::string>{}
                              : std::vector<std::string>{"LHARC e PLANNERS SAMPLE.B07"});
     EXPECT_EQ(run.hs.dir.Exists("SAMPLE.B07"), tc.inDirectory);
-    EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+    EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
   }
 }
 

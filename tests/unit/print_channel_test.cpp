@@ -51,11 +51,11 @@ TEST(PrintFileRaw, SendsTheFileUnchangedIn1024ByteBlocks) {
     const std::string bytes =
         tc.length == 2048 ? test::FixtureSoftfont().substr(0, 2048) : Blocks(tc.length);
     hs.dir.Write("DATA.BIN", bytes);
-    hs.shell->handler = FailureHandler::Printer;
+    hs.shell->handler = FailureHandler::kPrinter;
     PrintFileRaw(*hs.shell, "DATA.BIN");
     EXPECT_EQ(hs.printer.bytes, bytes);
     EXPECT_EQ(WriteSizes(hs.printer), tc.writes);
-    EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+    EXPECT_EQ(hs.shell->handler, FailureHandler::kModule);
     EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
     EXPECT_TRUE(hs.speaker.tones.empty());
   }
@@ -64,13 +64,13 @@ TEST(PrintFileRaw, SendsTheFileUnchangedIn1024ByteBlocks) {
 TEST(PrintFileRaw, AFileThatCannotBeOpenedIsReportedAndNothingIsSent) {
   HeadlessShell hs;
   ApplyColourScheme(*hs.shell);
-  hs.shell->handler = FailureHandler::Printer;
+  hs.shell->handler = FailureHandler::kPrinter;
   hs.script().WhenRowShows(9, "I tried to read NOPE.DOC but").Type(KeyEnter);
   PrintFileRaw(*hs.shell, "NOPE.DOC");
   EXPECT_TRUE(hs.script().Finished());
   EXPECT_TRUE(hs.printer.writes.empty());
   EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
-  EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+  EXPECT_EQ(hs.shell->handler, FailureHandler::kModule);
 }
 
 TEST(PrinterChannel, TextsGoOutAsTheyAreAndLinesEndInCrLf) {
@@ -89,7 +89,7 @@ struct TroubleRun {
   explicit TroubleRun(int code) {
     ApplyColourScheme(shell);
     hs.dir.Write("DATA.BIN", file);
-    SelectJobTextColours(shell, ColourRole::Title);
+    SelectJobTextColours(shell, ColourRole::kTitle);
     shell.screen().ClearScreen();
     shell.screen().Locate(7, 12);
     hs.printer.FailWrite(1, code, 3);
@@ -192,7 +192,7 @@ TEST(PrinterTrouble, AFontReselectionThatFailsAgainDoesNotNestAnotherMessage) {
   EXPECT_EQ(hs.printer.writes, (std::vector<std::string>{Blocks(1024), "\x1b(1X",
                                                          Blocks(2048).substr(1024), "\x1b(1X"}));
   EXPECT_TRUE(hs.printer.bytes.empty());
-  EXPECT_FALSE(hs.shell->print.troubleShowing);
+  EXPECT_FALSE(hs.shell->print.TroubleShowing);
 }
 
 TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {
@@ -207,7 +207,7 @@ TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {
   PrintFileRaw(*hs.shell, "DATA.BIN");
   EXPECT_TRUE(hs.script().Finished());
   EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
-  EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+  EXPECT_EQ(hs.shell->handler, FailureHandler::kModule);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(LoadSoftfont, ShowsTheFontNameCentredOnRow4) {
   EXPECT_FALSE(c.CursorVisible());
   EXPECT_EQ(hs.shell->print.JobTextColours.foreground, 7);
   EXPECT_EQ(hs.shell->print.JobTextColours.background, 0);
-  EXPECT_EQ(hs.shell->handler, FailureHandler::Module);
+  EXPECT_EQ(hs.shell->handler, FailureHandler::kModule);
 }
 
 TEST(LoadSoftfont, SendsResetDeleteAndIdThenTheFileThenMakesItPermanent) {
@@ -226,7 +226,7 @@ TEST(OutputCheck, ShowsTheWarningAndTheFlipDiagramForTheSize) {
     Shell& shell = *hs.shell;
     ApplyColourScheme(shell);
     Console& screen = hs.screen();
-    SelectColours(shell, ColourRole::Title);
+    SelectColours(shell, ColourRole::kTitle);
     screen.ClearScreen();
     screen.SetScrollArea(1, 15);
     screen.Locate(3, 1);

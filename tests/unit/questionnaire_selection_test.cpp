@@ -54,7 +54,7 @@ TEST(SelectTestCases, DrawsColumnByColumnAndRedrawsTakenSigns) {
 
   EXPECT_EQ(hs.random.seeds, std::vector<double>{3600.75});
   EXPECT_EQ(cases.personName, test::kZoeName);
-  EXPECT_EQ(cases.OwnCase, 2);  // the 82nd draw, 0.5 / 12 again
+  EXPECT_EQ(cases.ownCase, 2);  // the 82nd draw, 0.5 / 12 again
   const std::array<std::array<int, 10>, 9> expected = {{
       {},
       {0, 3, 4, 7, 1, 6, 10, 12, 6, 7},
@@ -66,7 +66,7 @@ TEST(SelectTestCases, DrawsColumnByColumnAndRedrawsTakenSigns) {
       {0, 10, 5, 8, 11, 2, 1, 11, 7, 8},
       {0, 1, 1, 2, 7, 12, 2, 1, 2, 10},
   }};
-  EXPECT_EQ(cases.TestCaseSigns, expected);
+  EXPECT_EQ(cases.testCaseSigns, expected);
   EXPECT_EQ(hs.random.next, 82u);
   EXPECT_EQ(SymbolKey(cases, 2), SymbolKey(cases, kOwnSignsRow));
   EXPECT_EQ(SymbolKey(cases, 7), "\xE9\xE4\xE7\xEA\xE1\xE0\xEA\xE6\xE7");
@@ -80,11 +80,11 @@ TEST(SelectTestCases, AGeneratorStuckOnOneValueStillEndsWithSevenDifferentSigns)
     hs.random.values = {stuck};
     TestCases cases;
     ASSERT_TRUE(SelectTestCases(*hs.shell, "ZOE", cases));
-    EXPECT_GE(cases.OwnCase, 2);
-    EXPECT_LE(cases.OwnCase, 6);
+    EXPECT_GE(cases.ownCase, 2);
+    EXPECT_LE(cases.ownCase, 6);
     for (int g = 1; g <= kPrintedGroups; ++g) {
       std::set<int> column;
-      for (int c = 1; c <= kTestCases; ++c) column.insert(cases.TestCaseSigns[c][g]);
+      for (int c = 1; c <= kTestCases; ++c) column.insert(cases.testCaseSigns[c][g]);
       EXPECT_EQ(column.size(), 7u);
       EXPECT_GE(*column.begin(), 1);
       EXPECT_LE(*column.rbegin(), 12);
@@ -103,7 +103,7 @@ TEST(ReadingTable, EveryChoiceOfOneReadingPerGroupFitsAPrintedBlock) {
       const std::size_t lines = WrapLines(ReadingLineText(g, s)).size();
       if (lines > most) {
         most = lines;
-        longest.TestCaseSigns[1][g] = s;
+        longest.testCaseSigns[1][g] = s;
       }
     }
     mostLines += static_cast<int>(most);

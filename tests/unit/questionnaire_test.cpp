@@ -107,7 +107,7 @@ TEST(UnbelieverQuestionnaire, ShowsThePrintingBannerAndLeavesTheScreenWhole) {
   EXPECT_EQ(screen.ScrollTop(), 1);
   EXPECT_EQ(screen.ScrollBottom(), 25);
   EXPECT_EQ(run.shell.state.MenuOnScreen, -1);
-  EXPECT_EQ(run.shell.handler, FailureHandler::Module);
+  EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
 }
 
 TEST(UnbelieverQuestionnaire, APrinterFailureIsOnlyRecordedAndTheNextLineFollows) {
@@ -328,7 +328,7 @@ TEST(UnbelieverFrontText, PrintsTheNameInCodesTheSoftfontCarries) {
     SCOPED_TRACE(tc.nameLine);
     TestCases person;
     person.personName = tc.typed;
-    for (int g = 1; g <= 9; ++g) person.TestCaseSigns[kOwnSignsRow][g] = 1;
+    for (int g = 1; g <= 9; ++g) person.testCaseSigns[kOwnSignsRow][g] = 1;
     const std::vector<std::string> front = FrontText(person);
     ASSERT_EQ(front.size(), 37u);
     EXPECT_EQ(front[9], tc.nameLine);

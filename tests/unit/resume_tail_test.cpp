@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/shell_run.h"
+#include "core/menu_numbers.h"
+#include "core/resume_tail.h"
 
 namespace orbidex {
 namespace {
@@ -51,6 +52,40 @@ TEST(ResumeTail, ParsesEveryKindOfTail) {
     EXPECT_EQ(r.menu, c.menu) << c.tail;
     EXPECT_EQ(r.item, c.item) << c.tail;
   }
+}
+
+// The tails the runner hands over, read back by the shell.
+TEST(ResumeTail, BuiltTailsReadBackAsTheirMenuAndItem) {
+  EXPECT_EQ(ResumeTail(kPrepareMenu, 4),
+            "\xF7"
+            "1.4");
+  EXPECT_EQ(ResumeTail(kOtherMenu, 4),
+            "\xF7"
+            "4.4");
+  for (std::int16_t menu : {kMainMenu, kPrepareMenu, kOtherMenu, kHelpMenu})
+    for (std::int16_t item = 0; item <= 9; ++item) {
+      const ResumeRequest r = ParseResumeTail(ResumeTail(menu, item));
+      EXPECT_TRUE(r.resume);
+      EXPECT_EQ(r.menu, menu);
+      EXPECT_EQ(r.item, item);
+    }
+}
+
+TEST(ResumeTail, SiblingsTakeTheRestAfterTheMark) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"\xF7", ""},
+      {"\xF7SMITH   ", "SMITH   "},
+      {"\xF7 ", " "},
+      {"  \xF7JONES", "JONES"},
+      {"SMITH", "SMITH"},  // started by hand
+      {"  SMITH", "  SMITH"},
+      {"x\xF7y", "x\xF7y"},
+      {"\xF7\xF7", "\xF7"},
+  };
+  for (const auto& [tail, rest] : cases) EXPECT_EQ(TailRest(tail), rest) << tail;
+  // Whatever the shell hands a sibling comes back to it unchanged.
+  for (const auto& [tail, rest] : cases) EXPECT_EQ(TailRest(SiblingTail(tail)), tail);
 }
 
 TEST(ResumeTail, ArgumentsAreJoinedAndTypedApproxSignCounts) {

@@ -118,7 +118,7 @@ TEST_F(Runner, AFailedPlannersWriteGoesToTheHandlerAndTheProgramStillRuns) {
   // The program check clears LastErrorCode again, so the failure is watched
   // where it is handed in.
   std::vector<int> failures;
-  shell.handler = FailureHandler::Printer;
+  shell.handler = FailureHandler::kPrinter;
   shell.printerTrouble = [&failures](Shell&, int error) { failures.push_back(error); };
   Type({"+"});
 

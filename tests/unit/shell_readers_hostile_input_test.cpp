@@ -154,8 +154,8 @@ void FeedHolidays(HeadlessShell&, const std::string& bytes) {
 
 void FeedListing(HeadlessShell&, const std::string& bytes) {
   for (ListingFormat format :
-       {ListingFormat::UnzipVerbose, ListingFormat::UnzipShort, ListingFormat::Lha,
-        ListingFormat::LhaVerbose, ListingFormat::Arc, ListingFormat::Zoo}) {
+       {ListingFormat::kUnzipVerbose, ListingFormat::kUnzipShort, ListingFormat::kLha,
+        ListingFormat::kLhaVerbose, ListingFormat::kArc, ListingFormat::kZoo}) {
     const std::vector<ListingLine> lines = ReadListing(format, bytes);
     FilterListing(lines, {"*.*", "SMITH.?0*", "*"});
     MatchingMembers(lines, {"*.NAT"});

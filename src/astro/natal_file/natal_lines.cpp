@@ -5,14 +5,9 @@
 #include <system_error>
 
 #include "astro/natal_file/natal_file.h"
+#include "platform/text.h"
 
 namespace orbidex::astro {
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 int ReadNatalLines(const DosFiles& files, std::string_view baseName, int lastLine,
                    const std::function<bool(int line, const std::string& text)>& take) {

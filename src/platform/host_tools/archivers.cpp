@@ -34,10 +34,10 @@ const MethodTools& ToolsOf(ArchiveMethod method) {
   static const MethodTools zip{"unzip", "zip"};
   static const MethodTools zoo{"zoo", "zoo"};
   switch (method) {
-    case ArchiveMethod::Arc: return arc;
-    case ArchiveMethod::Lzh: return lzh;
-    case ArchiveMethod::Zip: return zip;
-    case ArchiveMethod::Zoo: return zoo;
+    case ArchiveMethod::kArc: return arc;
+    case ArchiveMethod::kLzh: return lzh;
+    case ArchiveMethod::kZip: return zip;
+    case ArchiveMethod::kZoo: return zoo;
   }
   return zip;
 }
@@ -45,14 +45,14 @@ const MethodTools& ToolsOf(ArchiveMethod method) {
 // The tool's listing command and the layout it prints.
 std::vector<std::string> ListArguments(ArchiveMethod method, bool verbose, ListingFormat& format) {
   switch (method) {
-    case ArchiveMethod::Arc: format = ListingFormat::Arc; return {verbose ? "v" : "l"};
-    case ArchiveMethod::Lzh:
-      format = verbose ? ListingFormat::LhaVerbose : ListingFormat::Lha;
+    case ArchiveMethod::kArc: format = ListingFormat::kArc; return {verbose ? "v" : "l"};
+    case ArchiveMethod::kLzh:
+      format = verbose ? ListingFormat::kLhaVerbose : ListingFormat::kLha;
       return {verbose ? "v" : "l"};
-    case ArchiveMethod::Zip:
-      format = verbose ? ListingFormat::UnzipVerbose : ListingFormat::UnzipShort;
+    case ArchiveMethod::kZip:
+      format = verbose ? ListingFormat::kUnzipVerbose : ListingFormat::kUnzipShort;
       return {verbose ? "-v" : "-l"};
-    case ArchiveMethod::Zoo: format = ListingFormat::Zoo; return {"l"};
+    case ArchiveMethod::kZoo: format = ListingFormat::kZoo; return {"l"};
   }
   return {};
 }
@@ -214,13 +214,13 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
   }
   std::vector<std::string> arguments;
   switch (method) {
-    case ArchiveMethod::Arc: arguments = {"xo", path}; break;
-    case ArchiveMethod::Lzh: arguments = {"xfi", path}; break;
-    case ArchiveMethod::Zip: arguments = {"-o", "-j", path}; break;
-    case ArchiveMethod::Zoo: arguments = {"x", path}; break;
+    case ArchiveMethod::kArc: arguments = {"xo", path}; break;
+    case ArchiveMethod::kLzh: arguments = {"xfi", path}; break;
+    case ArchiveMethod::kZip: arguments = {"-o", "-j", path}; break;
+    case ArchiveMethod::kZoo: arguments = {"x", path}; break;
   }
   for (const auto& m : members)
-    arguments.push_back(method == ArchiveMethod::Zip ? UnzipLiteral(m) : m);
+    arguments.push_back(method == ArchiveMethod::kZip ? UnzipLiteral(m) : m);
   const auto result = RunHostTool(program, tool, arguments, staging.path());
   if (!result) return kStatusNotFound;
   Forward(result->output, path, dosArchive, out);
@@ -253,7 +253,7 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
 int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::string_view archiveName,
                        const std::vector<std::string>& files, const OutputLines& out) {
   const std::string_view adder = ToolsOf(method).adder;
-  const bool ownWriter = method == ArchiveMethod::Lzh || UsesOwnZoo(method);
+  const bool ownWriter = method == ArchiveMethod::kLzh || UsesOwnZoo(method);
   if (!ownWriter && ToolMissing(program, adder)) return kStatusNotFound;
   std::string path;
   if (!ArchiveHostPath(files_, method, archiveName, false, show_, path)) return 1;
@@ -274,8 +274,8 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   }
 
   if (ownWriter) {
-    if (int rc = method == ArchiveMethod::Lzh ? AddToLzhArchive(path, inputs)
-                                              : AddToZooArchive(path, inputs)) {
+    if (int rc = method == ArchiveMethod::kLzh ? AddToLzhArchive(path, inputs)
+                                               : AddToZooArchive(path, inputs)) {
       Message("Cannot write " + dosArchive + " (error " + std::to_string(rc) + ")");
       return 1;
     }
@@ -291,10 +291,10 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   }
   std::vector<std::string> arguments;
   switch (method) {
-    case ArchiveMethod::Arc: arguments = {"a", path}; break;
-    case ArchiveMethod::Zip: arguments = {"-q", "-j", "-nw", path}; break;
-    case ArchiveMethod::Zoo: arguments = {"a:", path}; break;
-    case ArchiveMethod::Lzh: break;
+    case ArchiveMethod::kArc: arguments = {"a", path}; break;
+    case ArchiveMethod::kZip: arguments = {"-q", "-j", "-nw", path}; break;
+    case ArchiveMethod::kZoo: arguments = {"a:", path}; break;
+    case ArchiveMethod::kLzh: break;
   }
   for (const auto& input : inputs) {
     if (!Stage(input.hostPath, staging, input.memberName)) {
@@ -302,7 +302,7 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
       return 1;
     }
     // "./" keeps a name that starts with "-" from reading as an option.
-    arguments.push_back(method == ArchiveMethod::Zip ? "./" + input.memberName : input.memberName);
+    arguments.push_back(method == ArchiveMethod::kZip ? "./" + input.memberName : input.memberName);
   }
   struct stat before;
   const bool existed = stat(path.c_str(), &before) == 0;
@@ -318,13 +318,14 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
 }
 
 bool HostArchivers::UsesOwnZoo(ArchiveMethod method) const {
-  return method == ArchiveMethod::Zoo && !FindExecutable(settings_.searchPath, ToolsOf(method).tool,
-                                                         false, files_.CurrentDirectory());
+  return method == ArchiveMethod::kZoo &&
+         !FindExecutable(settings_.searchPath, ToolsOf(method).tool, false,
+                         files_.CurrentDirectory());
 }
 
 int HostArchivers::ListArchive(ArchiveMethod method, std::string_view archiveName,
                                std::string_view pattern, const OutputLines& out, bool verbose) {
-  return List(ArchiverCallFor(method, ArchiveTask::List).program, method, archiveName,
+  return List(ArchiverCallFor(method, ArchiveTask::kList).program, method, archiveName,
               {std::string(pattern)}, verbose, out);
 }
 
@@ -349,7 +350,7 @@ int HostArchivers::ListArchive(ArchiveMethod method, std::string_view archiveNam
 
 int HostArchivers::ExtractFromArchive(ArchiveMethod method, std::string_view archiveName,
                                       std::string_view memberName, const OutputLines& out) {
-  return Extract(ArchiverCallFor(method, ArchiveTask::Extract).program, method, archiveName,
+  return Extract(ArchiverCallFor(method, ArchiveTask::kExtract).program, method, archiveName,
                  memberName, out);
 }
 
@@ -360,7 +361,7 @@ int HostArchivers::ExtractFromArchive(ArchiveMethod method, std::string_view arc
 
 int HostArchivers::AddToArchive(ArchiveMethod method, std::string_view archiveName,
                                 const std::vector<std::string>& files, const OutputLines& out) {
-  return Add(ArchiverCallFor(method, ArchiveTask::Add).program, method, archiveName, files, out);
+  return Add(ArchiverCallFor(method, ArchiveTask::kAdd).program, method, archiveName, files, out);
 }
 
 int HostArchivers::AddToArchive(ArchiveMethod method, std::string_view archiveName,
@@ -371,14 +372,14 @@ int HostArchivers::AddToArchive(ArchiveMethod method, std::string_view archiveNa
 int HostArchivers::Run(const ArchiverRequest& request, std::string_view program,
                        const OutputLines& out) {
   switch (request.action) {
-    case Action::List:
-    case Action::VerboseList: {
+    case Action::kList:
+    case Action::kVerboseList: {
       std::vector<std::string> patterns = request.names;
       if (patterns.empty()) patterns.push_back("*.*");
       return List(program, request.method, request.archive, patterns,
-                  request.action == Action::VerboseList, out);
+                  request.action == Action::kVerboseList, out);
     }
-    case Action::Extract: {
+    case Action::kExtract: {
       if (request.names.empty())
         return Extract(program, request.method, request.archive, "*.*", out);
       int status = 0;
@@ -388,8 +389,8 @@ int HostArchivers::Run(const ArchiverRequest& request, std::string_view program,
       }
       return status;
     }
-    case Action::Add: return Add(program, request.method, request.archive, request.names, out);
-    case Action::Unsupported: break;
+    case Action::kAdd: return Add(program, request.method, request.archive, request.names, out);
+    case Action::kUnsupported: break;
   }
   Message(DosUpperCase(program) + ": command " + request.command + " is not supported here");
   return 1;

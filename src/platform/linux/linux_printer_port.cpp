@@ -138,16 +138,16 @@ int LinuxPrinterPort::Open() {
     close(fd);
     return err::kDeviceIo;
   }
-  kind_ = S_ISCHR(st.st_mode) ? Kind::Device : S_ISFIFO(st.st_mode) ? Kind::Fifo : Kind::File;
+  kind_ = S_ISCHR(st.st_mode) ? Kind::kDevice : S_ISFIFO(st.st_mode) ? Kind::kFifo : Kind::kFile;
   fd_ = fd;
   return 0;
 }
 
 int LinuxPrinterPort::FailureCode(int hostErrno) const {
   // A plain file fails as files do (a full disk is not a printer out of paper).
-  if (kind_ == Kind::File) return ErrorFromErrno(hostErrno, err::kDeviceIo);
+  if (kind_ == Kind::kFile) return ErrorFromErrno(hostErrno, err::kDeviceIo);
   int code = PrinterErrorFromErrno(hostErrno);
-  if (kind_ == Kind::Device && code != err::kOutOfPaper && code != err::kDeviceUnavailable) {
+  if (kind_ == Kind::kDevice && code != err::kOutOfPaper && code != err::kDeviceUnavailable) {
     int status = 0;
     if (ioctl(fd_, LPGETSTATUS, &status) == 0) {
       if (const int fromStatus = PrinterErrorFromStatus(status)) code = fromStatus;
@@ -157,7 +157,7 @@ int LinuxPrinterPort::FailureCode(int hostErrno) const {
 }
 
 int LinuxPrinterPort::WriteOpen(std::string_view bytes, std::size_t& done) {
-  const PipeSignalHeld held(kind_ == Kind::Fifo);
+  const PipeSignalHeld held(kind_ == Kind::kFifo);
   done = 0;
   auto deadline = steady_clock::now() + stallLimit_;
   bool pollSaidReady = false;
@@ -212,7 +212,7 @@ int LinuxPrinterPort::Write(std::string_view bytes) {
   if (fd_ < 0) {
     if (const int rc = Open()) return rc;
   }
-  if (kind_ == Kind::File) return Hold(bytes);
+  if (kind_ == Kind::kFile) return Hold(bytes);
   std::size_t done = 0;
   return WriteOpen(bytes, done);
 }

@@ -29,7 +29,7 @@ class LinuxPrinterPort : public PrinterPort {
   int EndRawCopy() override;
 
  private:
-  enum class Kind { File, Fifo, Device };
+  enum class Kind { kFile, kFifo, kDevice };
   int Open();
   void Close();
   // Writes to the open port; done counts the bytes that went out.
@@ -44,7 +44,7 @@ class LinuxPrinterPort : public PrinterPort {
   DosFiles files_;
   std::chrono::milliseconds stallLimit_;
   int fd_ = -1;
-  Kind kind_ = Kind::File;
+  Kind kind_ = Kind::kFile;
   bool gathering_ = false;
   std::string held_;
 };

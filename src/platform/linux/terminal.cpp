@@ -401,7 +401,7 @@ void Terminal::Present(Console& console) {
   if (tooSmall_) return;
 
   const bool visible = console.CursorVisible();
-  const int mode = !visible ? 0 : console.GetCursorShape() == CursorShape::FullBlock ? 2 : 1;
+  const int mode = !visible ? 0 : console.GetCursorShape() == CursorShape::kFullBlock ? 2 : 1;
   const int cursorRow = console.Row() - 1;
   const int cursorColumn = console.Column() - 1;
   int row = 0, column = 0;

@@ -1,5 +1,7 @@
 #include "render/streams/print_job_streams.h"
 
+#include "astro/natal_file/natal_file.h"
+
 namespace orbidex::render {
 
 namespace {
@@ -63,25 +65,27 @@ bool PlannerJobStream(char sizeLetter, std::string_view planner, std::string_vie
 bool NatalChartStream(std::string_view natal, std::string_view font, std::string& stream,
                       std::string& error) {
   const std::vector<std::string_view> lines = TextLines(natal);
-  if (lines.size() < 270) {
-    error = "a natal file holds 270 lines, not " + std::to_string(lines.size());
+  if (lines.size() < static_cast<std::size_t>(astro::kNatalFileLines)) {
+    error = "a natal file holds " + std::to_string(astro::kNatalFileLines) + " lines, not " +
+            std::to_string(lines.size());
     return false;
   }
-  // Lines 49 to 122, 123 to 196 and 197 to 270, counted from 1.
-  const auto half = [&](int first, bool lastBare) {
-    for (int n = first; n < first + kPlannerPageLines; ++n) {
+  // The chart pages, counted from 1.
+  const auto page = [&](int number, bool lastBare) {
+    const int first = astro::kNatalChartLine + (number - 1) * astro::kChartPageLines;
+    for (int n = first; n < first + astro::kChartPageLines; ++n) {
       stream += lines[static_cast<std::size_t>(n - 1)];
-      if (!lastBare || n < first + kPlannerPageLines - 1) stream += kCrLf;
+      if (!lastBare || n < first + astro::kChartPageLines - 1) stream += kCrLf;
     }
   };
   stream = SoftfontDownload(font);
   stream += ChartSetUp();
-  half(49, true);
+  page(1, true);
   stream += kLeftHalf;
-  half(123, true);
+  page(2, true);
   stream += kFormFeed;
   stream += kLeftHalf;
-  half(197, false);
+  page(3, false);
   stream += kFormFeed;
   return true;
 }

@@ -1,4 +1,5 @@
 // The menu shell.
+#include "core/resume_tail.h"
 #include "core/shell.h"
 #include "platform/linux/linux_host.h"
 #include "shell/shell_run.h"

@@ -41,7 +41,7 @@ void WriteWrapped(Console& screen, std::string_view text) {
 
 void ProgressLog::Start(std::string_view heading) {
   ShowBusyBanner(shell_);
-  SelectColours(shell_, ColourRole::Normal);
+  SelectColours(shell_, ColourRole::kNormal);
   Console& screen = shell_.screen();
   screen.WriteAt(3, 1, heading);
   screen.SetScrollArea(kLogTop, kLogBottom);  // the cursor goes to its top
@@ -51,7 +51,7 @@ void ProgressLog::Start(std::string_view heading) {
 
 void ProgressLog::Begin(std::string_view name, std::string_view text) {
   Console& screen = shell_.screen();
-  SelectColours(shell_, ColourRole::Normal);
+  SelectColours(shell_, ColourRole::kNormal);
   if (started_) screen.NewLine();
   started_ = true;
   screen.Write(FitText(name, kNameWidth));
@@ -60,7 +60,7 @@ void ProgressLog::Begin(std::string_view name, std::string_view text) {
 }
 
 void ProgressLog::Say(std::string_view text) {
-  SelectColours(shell_, ColourRole::Normal);
+  SelectColours(shell_, ColourRole::kNormal);
   WriteWrapped(shell_.screen(), text);
   shell_.keys().Present();
 }
@@ -68,9 +68,9 @@ void ProgressLog::Say(std::string_view text) {
 void ProgressLog::Problem(std::string_view reason) {
   Console& screen = shell_.screen();
   if (screen.Column() > kNameWidth + 1) WriteWrapped(screen, " ");
-  SelectColours(shell_, ColourRole::Attention);
+  SelectColours(shell_, ColourRole::kAttention);
   WriteWrapped(screen, reason);
-  SelectColours(shell_, ColourRole::Normal);
+  SelectColours(shell_, ColourRole::kNormal);
   shell_.keys().Present();
 }
 
@@ -83,7 +83,7 @@ void ProgressLog::Finish(bool allWell, std::string_view summary) {
     AttentionBeep(shell_);
     return;
   }
-  SelectColours(shell_, ColourRole::Attention);
+  SelectColours(shell_, ColourRole::kAttention);
   screen.WriteAt(1, 21, FitText("  finished: see the reasons below", WorkingBanner.size()));
   DrawKeyHelp(shell_, kRows, " " + std::string(summary) + "   Press any key. ");
   screen.ShowCursor(false);

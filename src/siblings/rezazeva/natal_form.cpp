@@ -15,26 +15,26 @@ namespace {
 using astro::NatalDetails;
 
 constexpr std::array<FieldSpec, kFormFieldCount> kFields = {{
-    {FormField::Name, "PERSON'S NAME", 3, 38, "as it is to be shown"},
-    {FormField::BaseName, "FILE NAME", 4, 8, "1 to 8 letters or digits; .NAT is added"},
-    {FormField::BirthDate, "BIRTH DATE", 6, 10, "YYYY-MM-DD or DD.MM.YYYY"},
-    {FormField::BirthTime, "BIRTH TIME", 7, 5, "HH:MM, 24-hour clock, local time"},
-    {FormField::BirthPlace, "BIRTH PLACE", 8, 30, "town, country; F2 atlas"},
-    {FormField::BirthLatitude, "BIRTH LATITUDE", 9, 12,
+    {FormField::kName, "PERSON'S NAME", 3, 38, "as it is to be shown"},
+    {FormField::kBaseName, "FILE NAME", 4, 8, "1 to 8 letters or digits; .NAT is added"},
+    {FormField::kBirthDate, "BIRTH DATE", 6, 10, "YYYY-MM-DD or DD.MM.YYYY"},
+    {FormField::kBirthTime, "BIRTH TIME", 7, 5, "HH:MM, 24-hour clock, local time"},
+    {FormField::kBirthPlace, "BIRTH PLACE", 8, 30, "town, country; F2 atlas"},
+    {FormField::kBirthLatitude, "BIRTH LATITUDE", 9, 12,
      "51.5N, 51N30'00 or -33.87 (south negative)"},
-    {FormField::BirthLongitude, "BIRTH LONGITUDE", 10, 12,
+    {FormField::kBirthLongitude, "BIRTH LONGITUDE", 10, 12,
      "0.12W, 0W07'12 or -0.12 (west negative)"},
-    {FormField::BirthZone, "BIRTH TIME ZONE", 11, 32, "e.g. Europe/Paris, or empty"},
-    {FormField::BirthOffset, "BIRTH UTC OFFSET", 12, 6,
+    {FormField::kBirthZone, "BIRTH TIME ZONE", 11, 32, "e.g. Europe/Paris, or empty"},
+    {FormField::kBirthOffset, "BIRTH UTC OFFSET", 12, 6,
      "+01:00, -05:00 or +5.5: hours east of UTC"},
-    {FormField::UsePlace, "PLACE OF USE", 14, 30, "where the planner is used; F2"},
-    {FormField::UseLatitude, "USE LATITUDE", 15, 12, "51.5N, 51N30'00 or -33.87 (south negative)"},
-    {FormField::UseLongitude, "USE LONGITUDE", 16, 12, "0.12W, 0W07'12 or -0.12 (west negative)"},
-    {FormField::UseZone, "USE TIME ZONE", 17, 32, "e.g. Europe/Paris, or empty"},
-    {FormField::UseOffset, "USE UTC OFFSET", 18, 6, "+01:00, -05:00 or +5.5: the planner's times"},
-    {FormField::PlannerSize, "PLANNER SIZE", 19, 1, "B booklet, P pocket, W wallet"},
-    {FormField::PlannerMonth, "PLANNER MONTH", 20, 2, "01 to 12, or 00 for the whole year"},
-    {FormField::PlannerYear, "PLANNER YEAR", 21, 4, "1800 to 2399"},
+    {FormField::kUsePlace, "PLACE OF USE", 14, 30, "where the planner is used; F2"},
+    {FormField::kUseLatitude, "USE LATITUDE", 15, 12, "51.5N, 51N30'00 or -33.87 (south negative)"},
+    {FormField::kUseLongitude, "USE LONGITUDE", 16, 12, "0.12W, 0W07'12 or -0.12 (west negative)"},
+    {FormField::kUseZone, "USE TIME ZONE", 17, 32, "e.g. Europe/Paris, or empty"},
+    {FormField::kUseOffset, "USE UTC OFFSET", 18, 6, "+01:00, -05:00 or +5.5: the planner's times"},
+    {FormField::kPlannerSize, "PLANNER SIZE", 19, 1, "B booklet, P pocket, W wallet"},
+    {FormField::kPlannerMonth, "PLANNER MONTH", 20, 2, "01 to 12, or 00 for the whole year"},
+    {FormField::kPlannerYear, "PLANNER YEAR", 21, 4, "1800 to 2399"},
 }};
 
 // The natal file's line of each field, in field order (the name is line 1).
@@ -201,26 +201,26 @@ int MessageWidth(FormField field) { return 80 - MessageColumn(field) + 1; }
 
 std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
   switch (field) {
-    case FormField::Name: return TakeText(text, "enter the name", d.name);
-    case FormField::BaseName: {
+    case FormField::kName: return TakeText(text, "enter the name", d.name);
+    case FormField::kBaseName: {
       const std::string base = siblings::CanonicalBaseName(text);
       std::string problem = siblings::BaseNameProblem(base);
       if (problem.empty()) d.baseName = base;
       return problem;
     }
-    case FormField::BirthDate: return TakeDate(text, d.birthYear, d.birthMonth, d.birthDay);
-    case FormField::BirthTime: return TakeTime(text, d.birthHour, d.birthMinute);
-    case FormField::BirthOffset: return TakeOffset(text, d.birthUtcOffset);
-    case FormField::BirthPlace: return TakeText(text, "enter the name of the place", d.birthPlace);
-    case FormField::BirthLatitude: return TakeAngle(text, true, d.birthLatitude);
-    case FormField::BirthLongitude: return TakeAngle(text, false, d.birthLongitude);
-    case FormField::UsePlace: return TakeText(text, "enter the name of the place", d.usePlace);
-    case FormField::UseLatitude: return TakeAngle(text, true, d.useLatitude);
-    case FormField::UseLongitude: return TakeAngle(text, false, d.useLongitude);
-    case FormField::UseOffset: return TakeOffset(text, d.useUtcOffset);
-    case FormField::BirthZone: return TakeZone(text, d.birthZone);
-    case FormField::UseZone: return TakeZone(text, d.useZone);
-    case FormField::PlannerSize: {
+    case FormField::kBirthDate: return TakeDate(text, d.birthYear, d.birthMonth, d.birthDay);
+    case FormField::kBirthTime: return TakeTime(text, d.birthHour, d.birthMinute);
+    case FormField::kBirthOffset: return TakeOffset(text, d.birthUtcOffset);
+    case FormField::kBirthPlace: return TakeText(text, "enter the name of the place", d.birthPlace);
+    case FormField::kBirthLatitude: return TakeAngle(text, true, d.birthLatitude);
+    case FormField::kBirthLongitude: return TakeAngle(text, false, d.birthLongitude);
+    case FormField::kUsePlace: return TakeText(text, "enter the name of the place", d.usePlace);
+    case FormField::kUseLatitude: return TakeAngle(text, true, d.useLatitude);
+    case FormField::kUseLongitude: return TakeAngle(text, false, d.useLongitude);
+    case FormField::kUseOffset: return TakeOffset(text, d.useUtcOffset);
+    case FormField::kBirthZone: return TakeZone(text, d.birthZone);
+    case FormField::kUseZone: return TakeZone(text, d.useZone);
+    case FormField::kPlannerSize: {
       const std::string_view t = TrimBlanks(text);
       if (t.empty()) return "enter B, P or W";
       const char letter =
@@ -230,7 +230,7 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
       d.plannerSize = letter;
       return "";
     }
-    case FormField::PlannerMonth: {
+    case FormField::kPlannerMonth: {
       const std::string_view t = TrimBlanks(text);
       if (t.empty()) return "enter 01 to 12, or 00 for the whole year";
       if (!ShortNumber(t) || !AllDigits(t) || DigitsValue(t) > 12)
@@ -238,7 +238,7 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
       d.plannerMonth = DigitsValue(t);
       return "";
     }
-    case FormField::PlannerYear: return TakeYear(text, d.plannerYear);
+    case FormField::kPlannerYear: return TakeYear(text, d.plannerYear);
   }
   return "";
 }
@@ -255,26 +255,26 @@ std::string CheckNewBaseName(std::string_view text, const DosFiles& files) {
 std::string FieldText(FormField field, const NatalDetails& d) {
   using astro::FormatPadded;
   switch (field) {
-    case FormField::Name: return d.name;
-    case FormField::BaseName: return d.baseName;
-    case FormField::BirthDate:
+    case FormField::kName: return d.name;
+    case FormField::kBaseName: return d.baseName;
+    case FormField::kBirthDate:
       return FormatPadded(d.birthYear, 4) + "-" + FormatPadded(d.birthMonth, 2) + "-" +
              FormatPadded(d.birthDay, 2);
-    case FormField::BirthTime:
+    case FormField::kBirthTime:
       return FormatPadded(d.birthHour, 2) + ":" + FormatPadded(d.birthMinute, 2);
-    case FormField::BirthOffset: return astro::FormatUtcOffset(d.birthUtcOffset);
-    case FormField::BirthPlace: return d.birthPlace;
-    case FormField::BirthLatitude: return DegreesText(d.birthLatitude, 'N', 'S');
-    case FormField::BirthLongitude: return DegreesText(d.birthLongitude, 'E', 'W');
-    case FormField::UsePlace: return d.usePlace;
-    case FormField::UseLatitude: return DegreesText(d.useLatitude, 'N', 'S');
-    case FormField::UseLongitude: return DegreesText(d.useLongitude, 'E', 'W');
-    case FormField::UseOffset: return astro::FormatUtcOffset(d.useUtcOffset);
-    case FormField::BirthZone: return d.birthZone;
-    case FormField::UseZone: return d.useZone;
-    case FormField::PlannerSize: return std::string(1, d.plannerSize);
-    case FormField::PlannerMonth: return FormatPadded(d.plannerMonth, 2);
-    case FormField::PlannerYear: return FormatPadded(d.plannerYear, 4);
+    case FormField::kBirthOffset: return astro::FormatUtcOffset(d.birthUtcOffset);
+    case FormField::kBirthPlace: return d.birthPlace;
+    case FormField::kBirthLatitude: return DegreesText(d.birthLatitude, 'N', 'S');
+    case FormField::kBirthLongitude: return DegreesText(d.birthLongitude, 'E', 'W');
+    case FormField::kUsePlace: return d.usePlace;
+    case FormField::kUseLatitude: return DegreesText(d.useLatitude, 'N', 'S');
+    case FormField::kUseLongitude: return DegreesText(d.useLongitude, 'E', 'W');
+    case FormField::kUseOffset: return astro::FormatUtcOffset(d.useUtcOffset);
+    case FormField::kBirthZone: return d.birthZone;
+    case FormField::kUseZone: return d.useZone;
+    case FormField::kPlannerSize: return std::string(1, d.plannerSize);
+    case FormField::kPlannerMonth: return FormatPadded(d.plannerMonth, 2);
+    case FormField::kPlannerYear: return FormatPadded(d.plannerYear, 4);
   }
   return "";
 }
@@ -282,12 +282,12 @@ std::string FieldText(FormField field, const NatalDetails& d) {
 NatalForm NewPersonForm(std::string_view baseName, const CalendarDate& today) {
   NatalForm form;
   form.newPerson = true;
-  form[FormField::BaseName] = siblings::CanonicalBaseName(baseName);
+  form[FormField::kBaseName] = siblings::CanonicalBaseName(baseName);
   // Planners are made ahead of time: next month is the usual choice.
   const bool december = today.month >= 12;
-  form[FormField::PlannerSize] = "B";
-  form[FormField::PlannerMonth] = astro::FormatPadded(december ? 1 : today.month + 1, 2);
-  form[FormField::PlannerYear] = astro::FormatPadded(december ? today.year + 1 : today.year, 4);
+  form[FormField::kPlannerSize] = "B";
+  form[FormField::kPlannerMonth] = astro::FormatPadded(december ? 1 : today.month + 1, 2);
+  form[FormField::kPlannerYear] = astro::FormatPadded(december ? today.year + 1 : today.year, 4);
   return form;
 }
 
@@ -303,7 +303,8 @@ std::optional<FormProblem> DetailsFromForm(const NatalForm& form, const DosFiles
   for (const FieldSpec& def : kFields) {
     const std::string& text = form[def.field];
     std::string problem;
-    if (def.field == FormField::BaseName && form.newPerson) problem = CheckNewBaseName(text, files);
+    if (def.field == FormField::kBaseName && form.newPerson)
+      problem = CheckNewBaseName(text, files);
     if (problem.empty()) problem = TakeField(def.field, text, details);
     if (!problem.empty()) return FormProblem{def.field, problem};
   }
@@ -337,9 +338,9 @@ NatalForm FormFromFileBytes(std::string_view baseName, std::string_view bytes,
   NatalForm form = FormFromDetails(contents.details);
   for (const FieldSpec& def : kFields)
     if (kFileLines[static_cast<std::size_t>(def.field)] >= firstBadLine) form[def.field].clear();
-  form[FormField::BaseName] = siblings::CanonicalBaseName(baseName);
+  form[FormField::kBaseName] = siblings::CanonicalBaseName(baseName);
   // Whatever bytes line 1 holds, the field shows one line of text.
-  form[FormField::Name] = std::string(TrimBlanks(astro::OneLine(form[FormField::Name])));
+  form[FormField::kName] = std::string(TrimBlanks(astro::OneLine(form[FormField::kName])));
   return form;
 }
 

@@ -57,10 +57,10 @@ struct PlaceGroup {
   FormField place, latitude, longitude, zone, offset;
 };
 constexpr std::array<PlaceGroup, 2> kPlaceGroups = {{
-    {FormField::BirthPlace, FormField::BirthLatitude, FormField::BirthLongitude,
-     FormField::BirthZone, FormField::BirthOffset},
-    {FormField::UsePlace, FormField::UseLatitude, FormField::UseLongitude, FormField::UseZone,
-     FormField::UseOffset},
+    {FormField::kBirthPlace, FormField::kBirthLatitude, FormField::kBirthLongitude,
+     FormField::kBirthZone, FormField::kBirthOffset},
+    {FormField::kUsePlace, FormField::kUseLatitude, FormField::kUseLongitude, FormField::kUseZone,
+     FormField::kUseOffset},
 }};
 
 class FormScreen {
@@ -68,11 +68,12 @@ class FormScreen {
   FormScreen(Shell& shell, NatalForm form, std::string note, const astro::ZoneDatabase& zones)
       : shell_(shell), form_(std::move(form)), note_(std::move(note)), zones_(zones) {
     for (const FieldSpec& def : FormFields())
-      if (def.field != FormField::BaseName || form_.newPerson) order_.push_back(def.field);
+      if (def.field != FormField::kBaseName || form_.newPerson) order_.push_back(def.field);
     // A file's zone the database does not know is pointed out at once; its
     // offset stays as the file has it.
     if (!form_.newPerson)
-      for (const FormField f : {FormField::BirthZone, FormField::UseZone}) ProblemOf(f) = Check(f);
+      for (const FormField f : {FormField::kBirthZone, FormField::kUseZone})
+        ProblemOf(f) = Check(f);
     birthClockKey_ = BirthClockKey();
     useClockKey_ = UseClockKey();
   }
@@ -83,7 +84,7 @@ class FormScreen {
   Console& screen() { return shell_.screen(); }
   std::string& ProblemOf(FormField f) { return problems_[static_cast<std::size_t>(f)]; }
   std::string FileName() const {
-    return astro::NatalFileName(siblings::CanonicalBaseName(form_[FormField::BaseName]));
+    return astro::NatalFileName(siblings::CanonicalBaseName(form_[FormField::kBaseName]));
   }
 
   std::string Check(FormField field);
@@ -129,10 +130,10 @@ class FormScreen {
 };
 
 std::string FormScreen::Check(FormField field) {
-  if (field == FormField::BaseName && form_.newPerson)
+  if (field == FormField::kBaseName && form_.newPerson)
     return CheckNewBaseName(form_[field], shell_.os.files);
   astro::NatalDetails scratch;
-  if (field == FormField::BirthOffset) {
+  if (field == FormField::kBirthOffset) {
     int minute = 0;
     const BirthClock clock = BirthClockNow(minute);
     // A time the clocks skipped or showed twice: the person chooses.
@@ -145,28 +146,28 @@ std::string FormScreen::Check(FormField field) {
     return problem;
   }
   std::string problem = TakeField(field, form_[field], scratch);
-  if (problem.empty() && (field == FormField::BirthZone || field == FormField::UseZone))
+  if (problem.empty() && (field == FormField::kBirthZone || field == FormField::kUseZone))
     problem = ZoneFieldProblem(form_[field], zones_);
   return problem;
 }
 
 FieldNote FormScreen::Hint(FormField field) {
   const std::string_view hint = SpecOf(field).hint;
-  if (field == FormField::BirthZone || field == FormField::UseZone)
+  if (field == FormField::kBirthZone || field == FormField::kUseZone)
     return ZoneFieldNote(form_[field], zones_, hint);
   astro::NatalDetails scratch;
-  if (field == FormField::BirthOffset) {
+  if (field == FormField::kBirthOffset) {
     int minute = 0;
     const BirthClock clock = BirthClockNow(minute);
     if (clock.known() && TakeField(field, form_[field], scratch).empty())
-      return {OffsetNote(clock, scratch.birthUtcOffset, TrimBlanks(form_[FormField::BirthZone]),
+      return {OffsetNote(clock, scratch.birthUtcOffset, TrimBlanks(form_[FormField::kBirthZone]),
                          minute),
               false};
   }
-  if (field == FormField::UseOffset)
+  if (field == FormField::kUseOffset)
     if (const auto state = UseClockNow())
-      if (TakeField(FormField::PlannerMonth, form_[FormField::PlannerMonth], scratch).empty() &&
-          TakeField(FormField::PlannerYear, form_[FormField::PlannerYear], scratch).empty())
+      if (TakeField(FormField::kPlannerMonth, form_[FormField::kPlannerMonth], scratch).empty() &&
+          TakeField(FormField::kPlannerYear, form_[FormField::kPlannerYear], scratch).empty())
         return {UseOffsetNote(*state, scratch.plannerMonth, scratch.plannerYear), false};
   return {std::string(hint), false};
 }
@@ -174,48 +175,49 @@ FieldNote FormScreen::Hint(FormField field) {
 const astro::TimeZone* FormScreen::ZoneOf(FormField zoneField) {
   astro::NatalDetails scratch;
   if (!TakeField(zoneField, form_[zoneField], scratch).empty()) return nullptr;
-  const std::string& name = zoneField == FormField::BirthZone ? scratch.birthZone : scratch.useZone;
+  const std::string& name =
+      zoneField == FormField::kBirthZone ? scratch.birthZone : scratch.useZone;
   return name.empty() ? nullptr : zones_.Find(name);
 }
 
 BirthClock FormScreen::BirthClockNow(int& minuteOfDay) {
   astro::NatalDetails d;
-  if (!TakeField(FormField::BirthDate, form_[FormField::BirthDate], d).empty() ||
-      !TakeField(FormField::BirthTime, form_[FormField::BirthTime], d).empty())
+  if (!TakeField(FormField::kBirthDate, form_[FormField::kBirthDate], d).empty() ||
+      !TakeField(FormField::kBirthTime, form_[FormField::kBirthTime], d).empty())
     return {};
   minuteOfDay = d.birthHour * 60 + d.birthMinute;
-  return BirthClockOf(ZoneOf(FormField::BirthZone), {d.birthYear, d.birthMonth, d.birthDay},
+  return BirthClockOf(ZoneOf(FormField::kBirthZone), {d.birthYear, d.birthMonth, d.birthDay},
                       minuteOfDay);
 }
 
 std::optional<astro::ZoneState> FormScreen::UseClockNow() {
   astro::NatalDetails d;
-  if (!TakeField(FormField::PlannerMonth, form_[FormField::PlannerMonth], d).empty() ||
-      !TakeField(FormField::PlannerYear, form_[FormField::PlannerYear], d).empty())
+  if (!TakeField(FormField::kPlannerMonth, form_[FormField::kPlannerMonth], d).empty() ||
+      !TakeField(FormField::kPlannerYear, form_[FormField::kPlannerYear], d).empty())
     return std::nullopt;
-  return UseZoneStart(ZoneOf(FormField::UseZone), d.plannerMonth, d.plannerYear);
+  return UseZoneStart(ZoneOf(FormField::kUseZone), d.plannerMonth, d.plannerYear);
 }
 
 std::string FormScreen::BirthClockKey() const {
   std::string key;
-  for (const FormField f : {FormField::BirthZone, FormField::BirthDate, FormField::BirthTime})
+  for (const FormField f : {FormField::kBirthZone, FormField::kBirthDate, FormField::kBirthTime})
     key += std::string(TrimBlanks(form_[f])) + "|";
   return key;
 }
 
 std::string FormScreen::UseClockKey() const {
   std::string key;
-  for (const FormField f : {FormField::UseZone, FormField::PlannerMonth, FormField::PlannerYear})
+  for (const FormField f : {FormField::kUseZone, FormField::kPlannerMonth, FormField::kPlannerYear})
     key += std::string(TrimBlanks(form_[f])) + "|";
   return key;
 }
 
 void FormScreen::Refresh(FormField field) {
-  if (field == FormField::BirthDate || field == FormField::BirthTime ||
-      field == FormField::BirthZone)
+  if (field == FormField::kBirthDate || field == FormField::kBirthTime ||
+      field == FormField::kBirthZone)
     RefreshBirthOffset();
-  if (field == FormField::UseZone || field == FormField::PlannerMonth ||
-      field == FormField::PlannerYear)
+  if (field == FormField::kUseZone || field == FormField::kPlannerMonth ||
+      field == FormField::kPlannerYear)
     RefreshUseOffset();
 }
 
@@ -228,9 +230,9 @@ void FormScreen::RefreshBirthOffset() {
   if (!clock.known()) return;
   // One offset is filled in; of two, the person chooses: an offset left
   // from another date or zone is no choice.
-  form_[FormField::BirthOffset] = OffsetToFill(clock);
-  ProblemOf(FormField::BirthOffset) = Check(FormField::BirthOffset);
-  DrawField(FormField::BirthOffset);
+  form_[FormField::kBirthOffset] = OffsetToFill(clock);
+  ProblemOf(FormField::kBirthOffset) = Check(FormField::kBirthOffset);
+  DrawField(FormField::kBirthOffset);
 }
 
 void FormScreen::RefreshUseOffset() {
@@ -239,9 +241,9 @@ void FormScreen::RefreshUseOffset() {
   useClockKey_ = key;
   const auto state = UseClockNow();
   if (!state) return;
-  form_[FormField::UseOffset] = astro::FormatUtcOffset(state->utcOffset / 3600.0);
-  ProblemOf(FormField::UseOffset).clear();
-  DrawField(FormField::UseOffset);
+  form_[FormField::kUseOffset] = astro::FormatUtcOffset(state->utcOffset / 3600.0);
+  ProblemOf(FormField::kUseOffset).clear();
+  DrawField(FormField::kUseOffset);
 }
 
 std::size_t FormScreen::IndexOf(FormField field) const {
@@ -255,8 +257,8 @@ void FormScreen::Fill(const PlaceGroup& group, const AtlasTown& town) {
   scratch.birthLatitude = town.latitude;
   scratch.birthLongitude = town.longitude;
   form_[group.place] = PlaceTextOf(town, static_cast<std::size_t>(SpecOf(group.place).width));
-  form_[group.latitude] = FieldText(FormField::BirthLatitude, scratch);
-  form_[group.longitude] = FieldText(FormField::BirthLongitude, scratch);
+  form_[group.latitude] = FieldText(FormField::kBirthLatitude, scratch);
+  form_[group.longitude] = FieldText(FormField::kBirthLongitude, scratch);
   form_[group.zone] = town.zone;
   for (const FormField f : {group.place, group.latitude, group.longitude, group.zone})
     ProblemOf(f) = Check(f);
@@ -299,7 +301,7 @@ std::size_t FormScreen::LookUpPlace(const PlaceGroup& group, std::size_t at) {
 }
 
 void FormScreen::DrawAll() {
-  SelectColours(shell_, ColourRole::PageEmphasis);
+  SelectColours(shell_, ColourRole::kPageEmphasis);
   screen().ResetScrollArea();
   screen().ClearScreen();
   screen().ShowCursor(false);
@@ -308,7 +310,7 @@ void FormScreen::DrawAll() {
       shell_, form_.newPerson ? std::string(" Natal details of a new person. ")
                               : " Natal details of a person.  Editing file: " + FileName() + " ");
   DrawMessageRow();
-  SelectColours(shell_, ColourRole::Page);
+  SelectColours(shell_, ColourRole::kPage);
   for (const Heading& heading : kHeadings)
     screen().WriteAt(heading.row, kLabelColumn, heading.text);
   for (const FieldSpec& def : FormFields()) DrawField(def.field);
@@ -317,14 +319,14 @@ void FormScreen::DrawAll() {
 
 void FormScreen::DrawField(FormField field) {
   const FieldSpec& def = SpecOf(field);
-  SelectColours(shell_, ColourRole::PageEmphasis);
+  SelectColours(shell_, ColourRole::kPageEmphasis);
   screen().WriteAt(def.row, kLabelColumn, FitText(def.label, kFieldColumn - kLabelColumn));
-  if (field == FormField::BaseName && !form_.newPerson) {
+  if (field == FormField::kBaseName && !form_.newPerson) {
     // The file being edited keeps its name.
     screen().WriteAt(def.row, kFieldColumn, FileName());
     return;
   }
-  SelectColours(shell_, ColourRole::Accent);
+  SelectColours(shell_, ColourRole::kAccent);
   screen().WriteAt(def.row, kFieldColumn,
                    FitText(form_[field], static_cast<std::size_t>(def.width)));
   DrawMessage(field);
@@ -335,27 +337,27 @@ void FormScreen::DrawField(FormField field) {
 void FormScreen::DrawMessage(FormField field) {
   const FieldSpec& def = SpecOf(field);
   const std::string& problem = ProblemOf(field);
-  SelectColours(shell_, ColourRole::PageEmphasis);
+  SelectColours(shell_, ColourRole::kPageEmphasis);
   screen().WriteAt(def.row, MessageColumn(field) - 1, " ");
   const auto width = static_cast<std::size_t>(MessageWidth(field));
   if (problem.empty()) {
     const FieldNote note = Hint(field);
-    SelectColours(shell_, note.attention ? ColourRole::Attention : ColourRole::Page);
+    SelectColours(shell_, note.attention ? ColourRole::kAttention : ColourRole::kPage);
     screen().Write(FitText(note.text, width));
   } else {
-    SelectColours(shell_, ColourRole::Attention);
+    SelectColours(shell_, ColourRole::kAttention);
     screen().Write(problem.substr(0, width));
-    SelectColours(shell_, ColourRole::PageEmphasis);
+    SelectColours(shell_, ColourRole::kPageEmphasis);
     if (problem.size() < width) screen().Write(std::string(width - problem.size(), ' '));
   }
 }
 
 void FormScreen::DrawMessageRow() {
-  SelectColours(shell_, ColourRole::PageEmphasis);
+  SelectColours(shell_, ColourRole::kPageEmphasis);
   screen().ClearRows(kMessageRow, kMessageRow);
   const std::string& text = status_.empty() ? note_ : status_;
   if (text.empty()) return;
-  SelectColours(shell_, ColourRole::Attention);
+  SelectColours(shell_, ColourRole::kAttention);
   screen().WriteAt(kMessageRow, kLabelColumn, FitText(text, kColumns - kLabelColumn));
 }
 
@@ -365,7 +367,7 @@ void FormScreen::ShowStatus(std::string text) {
 }
 
 void FormScreen::ClearBottom() {
-  SelectColours(shell_, ColourRole::PageEmphasis);
+  SelectColours(shell_, ColourRole::kPageEmphasis);
   screen().ClearRows(kMessageRow, kRows);
 }
 
@@ -382,9 +384,9 @@ bool FormScreen::CheckAll() {
 
 bool FormScreen::AskToSave() {
   ClearBottom();
-  SelectColours(shell_, ColourRole::Attention);
+  SelectColours(shell_, ColourRole::kAttention);
   screen().WriteAt(23, kLabelColumn, " Save " + FileName() + "? ");
-  SelectColours(shell_, ColourRole::Page);
+  SelectColours(shell_, ColourRole::kPage);
   screen().WriteAt(23, 52, "ENTER  compute and save");
   screen().WriteAt(24, 52, "ESC    back to the form");
   const bool yes = ConfirmBox(shell_);
@@ -396,7 +398,7 @@ bool FormScreen::AskToSave() {
 void FormScreen::ShowFailure(const std::string& message) {
   DrawAll();
   ClearBottom();
-  SelectColours(shell_, ColourRole::Attention);
+  SelectColours(shell_, ColourRole::kAttention);
   screen().WriteAt(kMessageRow, kLabelColumn, " " + message.substr(0, kColumns - 4) + " ");
   screen().WriteAt(24, kLabelColumn, " Press any key to go back to the form. ");
   screen().ShowCursor(false);
@@ -418,7 +420,7 @@ FormOutcome FormScreen::Run() {
     std::string text = LineFieldEdit(shell_, form_[field], def.width, key);
     if (key == KeyEsc) {
       AttentionBeep(shell_);
-      return FormOutcome::Left;
+      return FormOutcome::kLeft;
     }
     if (!status_.empty()) {
       status_.clear();
@@ -427,7 +429,7 @@ FormOutcome FormScreen::Run() {
     form_[field] = std::move(text);
     ProblemOf(field) = Check(field);
     // The file name is shown as it will be written.
-    if (field == FormField::BaseName && ProblemOf(field).empty()) {
+    if (field == FormField::kBaseName && ProblemOf(field).empty()) {
       form_[field] = siblings::CanonicalBaseName(form_[field]);
       DrawField(field);
     }
@@ -498,7 +500,7 @@ FormOutcome FormScreen::Run() {
       // steps must find the person just entered there.
       if (form_.newPerson) shell_.os.files.ReplaceFile("PLANNERS", details.baseName + "\r\n");
       AttentionBeep(shell_);
-      return FormOutcome::Saved;
+      return FormOutcome::kSaved;
     }
     ShowFailure(message);
   }

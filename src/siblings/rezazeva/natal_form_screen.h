@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "core/shell.h"
 #include "astro/zone_database.h"
+#include "core/shell.h"
 
 namespace orbidex::rezazeva {
 
-enum class FormOutcome { Saved, Left };
+enum class FormOutcome { kSaved, kLeft };
 
 // The whole program after start-up, for the text after the tail's "≈": an
 // existing person's base name opens that natal file, blanks ask for a new

@@ -94,7 +94,7 @@ class TownList {
 
   void DrawFrame() {
     screen().ShowCursor(false);
-    SelectColours(shell_, ColourRole::Attention);
+    SelectColours(shell_, ColourRole::kAttention);
     const std::string count = std::to_string(towns_.size());
     screen().WriteAt(kTownListTop, kLeft,
                      FrameRow("┌"_cp, "┐"_cp,
@@ -113,18 +113,18 @@ class TownList {
     for (int r = 0; r < kRowsShown; ++r) {
       const int i = top_ + r;
       const int row = kFirstRow + r;
-      SelectColours(shell_, ColourRole::Attention);
+      SelectColours(shell_, ColourRole::kAttention);
       screen().WriteAt(row, kLeft, side);
       const bool exists = i < static_cast<int>(towns_.size());
-      SelectColours(shell_, i == at_ ? ColourRole::Accent : ColourRole::Page);
+      SelectColours(shell_, i == at_ ? ColourRole::kAccent : ColourRole::kPage);
       screen().Write(FitText(exists ? TownRow(*towns_[static_cast<std::size_t>(i)]) : "", kInner));
-      SelectColours(shell_, ColourRole::Attention);
+      SelectColours(shell_, ColourRole::kAttention);
       screen().Write(side);
     }
     screen().WriteAt(kTownListBottom - 1, kLeft, side);
-    SelectColours(shell_, ColourRole::Page);
+    SelectColours(shell_, ColourRole::kPage);
     screen().Write(FitText(" " + Detail(*towns_[static_cast<std::size_t>(at_)]), kInner));
-    SelectColours(shell_, ColourRole::Attention);
+    SelectColours(shell_, ColourRole::kAttention);
     screen().Write(side);
     shell_.keys().Present();
   }

@@ -61,8 +61,9 @@ bool Archive(Shell& shell, CommandInterpreter& interpreter, const std::string& n
                       " stays in the current directory.";
     return false;
   }
-  const Command add = ArchiverCommand(*known, ArchiveTask::Add, archiveName, name);
-  const Command list = ArchiverCommand(*known, ArchiveTask::List, archiveName, name, kCheckListing);
+  const Command add = ArchiverCommand(*known, ArchiveTask::kAdd, archiveName, name);
+  const Command list =
+      ArchiverCommand(*known, ArchiveTask::kList, archiveName, name, kCheckListing);
   const std::string archive = ArchiveFileName(*known, archiveName);
   const std::size_t seen = toolOutput ? toolOutput->size() : 0;
   const int status = interpreter.Run(add);

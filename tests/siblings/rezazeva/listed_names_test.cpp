@@ -23,11 +23,11 @@ namespace {
 using test::HeadlessShell;
 
 std::set<std::string> Listed(Shell& shell) {
-  shell.natal.natalCount = 0;
+  shell.fileNames.count = 0;
   ScanNatalDirectory(shell, "*.NAT");
   std::set<std::string> names;
-  for (int i = 1; i <= shell.natal.natalCount; ++i)
-    names.insert(TrimRight(shell.natal.natalNames[static_cast<std::size_t>(i)]));
+  for (int i = 1; i <= shell.fileNames.count; ++i)
+    names.insert(TrimRight(shell.fileNames.names[static_cast<std::size_t>(i)]));
   return names;
 }
 

@@ -59,7 +59,7 @@ TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
         "Toronto", "43.6532N", "79.3832W", "", "-05:00", "p", "07", "2026"})
     Fill(text);
   AnswerConfirmation(KeyEnter);
-  ASSERT_EQ(Run(" "), FormOutcome::Saved);
+  ASSERT_EQ(Run(" "), FormOutcome::kSaved);
 
   // The batch list now names the new person for the steps that follow.
   EXPECT_EQ(Files(), (std::vector<std::string>{"PLANNERS", "SMITH.NAT"}));  // no temporary file
@@ -87,7 +87,7 @@ TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
 TEST_F(NatalFormScreen, DrawsTheFormAndEscWritesNothing) {
   Fill("Ann Smith");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
   EXPECT_TRUE(Files().empty());
 
   const Console& c = hs.screen();
@@ -119,7 +119,7 @@ TEST_F(NatalFormScreen, WrongFieldKeepsTheCursorWithItsMessageBeside) {
   keys().WhenRowShows(6, "February 2023 has only 28 days");
   Fill("28.02.2023");
   keys().Type(KeyEsc);  // in the birth time field
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
 
   const Console& c = hs.screen();
   EXPECT_EQ(c.Text(6, 20, 10), "28.02.2023");
@@ -145,7 +145,7 @@ TEST_F(NatalFormScreen, F3ShowsEveryMissingFieldAndGoesToTheFirst) {
   keys().Type(KeyF3);
   Fill("Ann Smith");  // still in the name field: taken, on to the base name
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
   const Console& c = hs.screen();
   EXPECT_EQ(c.Text(3, 20, 9), "Ann Smith");
   EXPECT_EQ(c.Text(4, 30, 22), "give 1 to 8 characters");
@@ -163,7 +163,7 @@ TEST_F(NatalFormScreen, NewBaseNameMayNotNameAnExistingFile) {
   Fill("sample");
   keys().WhenRowShows(4, "SAMPLE.NAT exists already");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
 }
 
 TEST_F(NatalFormScreen, ATypedFileNameIsShownAsItWillBeWritten) {
@@ -171,7 +171,7 @@ TEST_F(NatalFormScreen, ATypedFileNameIsShownAsItWillBeWritten) {
   Fill("zed");
   keys().When([](const Console& c) { return c.Text(4, 20, 8) == "ZED     "; });
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
 }
 
 TEST_F(NatalFormScreen, ATypedNameThatIsNoFileStartsThatNewPerson) {
@@ -186,7 +186,7 @@ TEST_F(NatalFormScreen, ExistingFileShownChangedAndSaved) {
   Fill("Samuel Sample");
   keys().Type(KeyF3);
   AnswerConfirmation(KeyEnter);
-  ASSERT_EQ(Run("SAMPLE  "), FormOutcome::Saved);
+  ASSERT_EQ(Run("SAMPLE  "), FormOutcome::kSaved);
 
   EXPECT_EQ(Files(), std::vector<std::string>{"SAMPLE.NAT"});  // PLANNERS is the shell's here
   const astro::NatalFileContents contents = astro::ReadNatalFile(hs.dir.Read("SAMPLE.NAT"));
@@ -219,7 +219,7 @@ TEST_F(NatalFormScreen, DeclinedConfirmationReturnsToTheFormAndEscKeepsTheFile) 
   AnswerConfirmation(KeyEsc);
   keys().WhenRowShows(23, "F3 compute and save");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run("SAMPLE"), FormOutcome::Left);
+  EXPECT_EQ(Run("SAMPLE"), FormOutcome::kLeft);
   EXPECT_EQ(hs.dir.Read("SAMPLE.NAT"), before);
 }
 
@@ -254,7 +254,7 @@ TEST_F(NatalFormScreen, AFailedWriteIsShownAndTheFormStays) {
   keys().Type(" ");
   keys().WhenRowShows(23, "F3 compute and save");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
   EXPECT_NE(shown.find(" SMITH.NAT cannot be written: "), std::string::npos) << shown;
   EXPECT_EQ(Files(), std::vector<std::string>{"SMITH.NAT"});  // the directory, nothing else
   EXPECT_TRUE(std::filesystem::is_directory(hs.dir.path() / "SMITH.NAT"));
@@ -303,7 +303,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   });
   keys().Type(KeyF3);
   AnswerConfirmation(KeyEnter);
-  ASSERT_EQ(Run(" "), FormOutcome::Saved);
+  ASSERT_EQ(Run(" "), FormOutcome::kSaved);
 
   EXPECT_NE(list.find("London                    England              United Kingdom        "
                       "8,961,989"),
@@ -343,7 +343,7 @@ TEST_F(NatalFormScreen, TheTownListSaysWhenItHoldsOnlyTheFirstTowns) {
   keys().Type(KeyEnd);
   keys().WhenRowShows(18, "Town 2 ");
   keys().Type(KeyEsc).Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
 }
 
 TEST_F(NatalFormScreen, ABirthTimeTheClocksSkippedIsPointedOutAndThePersonChooses) {
@@ -362,7 +362,7 @@ TEST_F(NatalFormScreen, ABirthTimeTheClocksSkippedIsPointedOutAndThePersonChoose
   keys().WhenRowShows(12, "-06:00  no 02:30 that night");
   Fill("-04:00");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
   EXPECT_EQ(pointedOut,
             "        no 02:30 that night: -05:00 EST or -04:00 EDT       ");  // offset emptied
   EXPECT_EQ(colours, "14/4");
@@ -381,7 +381,7 @@ TEST_F(NatalFormScreen, AChangedDateDecidesTheOffsetAgain) {
   Fill("2024-03-10");
   keys().WhenRowShows(12, "        no 02:30 that night: -05:00 EST or -04:00 EDT");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
 }
 
 TEST_F(NatalFormScreen, AMissingAtlasAndATownItLacksAreToldAndTheFieldStays) {
@@ -401,7 +401,7 @@ TEST_F(NatalFormScreen, AMissingAtlasAndATownItLacksAreToldAndTheFieldStays) {
     return unmatched.find("has no") != std::string::npos;
   });
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run(" "), FormOutcome::Left);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
   EXPECT_EQ(missing, "  ATLAS.DAT: file not found (53). Type latitude, longitude and zone. " +
                          std::string(11, ' '));
   EXPECT_NE(unmatched.find(" The atlas has no \"Lyon\": type latitude, longitude and zone. "),
@@ -418,7 +418,7 @@ TEST_F(NatalFormScreen, AZoneTheDatabaseDoesNotKnowIsShownAndTheFileStays) {
   ASSERT_TRUE(SaveNatalFile(hs.platform->files, d, message)) << message;
   const std::string before = hs.dir.Read("SAMPLE.NAT");
   keys().Type(KeyEsc);
-  EXPECT_EQ(Run("SAMPLE"), FormOutcome::Left);
+  EXPECT_EQ(Run("SAMPLE"), FormOutcome::kLeft);
   EXPECT_EQ(hs.screen().Text(11, 20, 18), "Mars/Olympus_Mons ");
   EXPECT_EQ(hs.screen().Text(11, 54, 21), "not a known time zone");
   EXPECT_EQ(hs.ColoursAt(11, 54), "14/4");
@@ -440,7 +440,7 @@ TEST_F(NatalFormScreen, WithoutAZoneDatabaseTheOffsetIsTypedAndTheZoneKept) {
     Fill(text);
   keys().TypeText("2027").Type(KeyF3);
   AnswerConfirmation(KeyEnter);
-  ASSERT_EQ(Run(" "), FormOutcome::Saved);
+  ASSERT_EQ(Run(" "), FormOutcome::kSaved);
   EXPECT_EQ(note, "no zone database here      |14/4");
   const auto contents = astro::ReadNatalFile(hs.dir.Read("SMITH.NAT"));
   ASSERT_TRUE(contents.ok()) << contents.error;

@@ -19,64 +19,64 @@ struct FieldCase {
 // One table over every field: what is taken and what each refusal says.
 TEST(NatalFormFields, TakeOrRefuseWithAMessage) {
   const FieldCase cases[] = {
-      {FormField::Name, "  Ann Smith ", ""},
-      {FormField::Name, "   ", "enter the name"},
-      {FormField::BaseName, "jones", ""},
-      {FormField::BaseName, "SMITH.NAT", "no extension: .NAT is added"},
-      {FormField::BaseName, "TOOLONGNAME", "at most 8 characters"},
-      {FormField::BaseName, "A*B", "letters, digits and _-$~!#%&{}@()'`^ only"},
-      {FormField::BaseName, "A B", "letters, digits and _-$~!#%&{}@()'`^ only"},
-      {FormField::BaseName, "lpt1", "LPT1 is a device, not a file"},
-      {FormField::BaseName, "", "give 1 to 8 characters"},
-      {FormField::BirthDate, "1987-11-23", ""},
-      {FormField::BirthDate, "23.11.1987", ""},
-      {FormField::BirthDate, "3.2.1987", ""},
-      {FormField::BirthDate, "", "enter the date as YYYY-MM-DD or DD.MM.YYYY"},
-      {FormField::BirthDate, "11/23/1987", "write it as YYYY-MM-DD or DD.MM.YYYY"},
-      {FormField::BirthDate, "87-11-23", "write it as YYYY-MM-DD or DD.MM.YYYY"},
-      {FormField::BirthDate, "2023-02-29", "February 2023 has only 28 days"},
-      {FormField::BirthDate, "31.04.1990", "April 1990 has only 30 days"},
-      {FormField::BirthDate, "1990-13-01", "months run from 01 to 12"},
-      {FormField::BirthDate, "1799-12-31", "years 1800 to 2399 only"},
-      {FormField::BirthTime, "04:35", ""},
-      {FormField::BirthTime, "4.35", ""},
-      {FormField::BirthTime, "", "enter the time as HH:MM"},
-      {FormField::BirthTime, "0435", "write it as HH:MM, 24-hour clock"},
-      {FormField::BirthTime, "4:5", "write it as HH:MM, 24-hour clock"},
-      {FormField::BirthTime, "24:00", "hours run from 00 to 23"},
-      {FormField::BirthTime, "12:60", "minutes run from 00 to 59"},
-      {FormField::BirthOffset, "+01:00", ""},
-      {FormField::BirthOffset, "+0530", ""},
-      {FormField::BirthOffset, "-5", ""},
-      {FormField::BirthOffset, "", "enter the offset from UTC, e.g. +01:00"},
-      {FormField::BirthOffset, "+15:00", "at most 14 hours from UTC"},
-      {FormField::BirthOffset, "east", "write +01:00, -05:00 or +5.5"},
-      {FormField::BirthOffset, "+5.123", "whole minutes only, e.g. +05:45"},
-      {FormField::BirthZone, "Europe/London", ""},
-      {FormField::BirthZone, "", ""},  // the offset is then typed by hand
-      {FormField::BirthZone, "../etc/passwd", "write it as Area/City"},
-      {FormField::UseZone, "Europe London", "write it as Area/City"},
-      {FormField::BirthPlace, "Mumbai", ""},
-      {FormField::BirthPlace, "", "enter the name of the place"},
-      {FormField::BirthLatitude, "51.5N", ""},
-      {FormField::BirthLatitude, "33S52", ""},
-      {FormField::BirthLatitude, "", "enter the latitude, e.g. 51.5N"},
-      {FormField::BirthLatitude, "91N", "at most 90 degrees north or south"},
-      {FormField::BirthLatitude, "51.5E", "write 51.5N, 51N30 or -33.87 (south negative)"},
-      {FormField::BirthLongitude, "0.12W", ""},
-      {FormField::BirthLongitude, "-181", "at most 180 degrees east or west"},
-      {FormField::BirthLongitude, "12N", "write 0.12W, 0W07 or -0.12 (west negative)"},
-      {FormField::UseOffset, "-03:30", ""},
-      {FormField::PlannerSize, "p", ""},
-      {FormField::PlannerSize, "", "enter B, P or W"},
-      {FormField::PlannerSize, "X", "B booklet, P pocket or W wallet only"},
-      {FormField::PlannerMonth, "00", ""},
-      {FormField::PlannerMonth, "7", ""},
-      {FormField::PlannerMonth, "13", "01 to 12, or 00 for the whole year"},
-      {FormField::PlannerMonth, "", "enter 01 to 12, or 00 for the whole year"},
-      {FormField::PlannerYear, "2027", ""},
-      {FormField::PlannerYear, "27", "write the year with 4 digits"},
-      {FormField::PlannerYear, "2400", "years 1800 to 2399 only"},
+      {FormField::kName, "  Ann Smith ", ""},
+      {FormField::kName, "   ", "enter the name"},
+      {FormField::kBaseName, "jones", ""},
+      {FormField::kBaseName, "SMITH.NAT", "no extension: .NAT is added"},
+      {FormField::kBaseName, "TOOLONGNAME", "at most 8 characters"},
+      {FormField::kBaseName, "A*B", "letters, digits and _-$~!#%&{}@()'`^ only"},
+      {FormField::kBaseName, "A B", "letters, digits and _-$~!#%&{}@()'`^ only"},
+      {FormField::kBaseName, "lpt1", "LPT1 is a device, not a file"},
+      {FormField::kBaseName, "", "give 1 to 8 characters"},
+      {FormField::kBirthDate, "1987-11-23", ""},
+      {FormField::kBirthDate, "23.11.1987", ""},
+      {FormField::kBirthDate, "3.2.1987", ""},
+      {FormField::kBirthDate, "", "enter the date as YYYY-MM-DD or DD.MM.YYYY"},
+      {FormField::kBirthDate, "11/23/1987", "write it as YYYY-MM-DD or DD.MM.YYYY"},
+      {FormField::kBirthDate, "87-11-23", "write it as YYYY-MM-DD or DD.MM.YYYY"},
+      {FormField::kBirthDate, "2023-02-29", "February 2023 has only 28 days"},
+      {FormField::kBirthDate, "31.04.1990", "April 1990 has only 30 days"},
+      {FormField::kBirthDate, "1990-13-01", "months run from 01 to 12"},
+      {FormField::kBirthDate, "1799-12-31", "years 1800 to 2399 only"},
+      {FormField::kBirthTime, "04:35", ""},
+      {FormField::kBirthTime, "4.35", ""},
+      {FormField::kBirthTime, "", "enter the time as HH:MM"},
+      {FormField::kBirthTime, "0435", "write it as HH:MM, 24-hour clock"},
+      {FormField::kBirthTime, "4:5", "write it as HH:MM, 24-hour clock"},
+      {FormField::kBirthTime, "24:00", "hours run from 00 to 23"},
+      {FormField::kBirthTime, "12:60", "minutes run from 00 to 59"},
+      {FormField::kBirthOffset, "+01:00", ""},
+      {FormField::kBirthOffset, "+0530", ""},
+      {FormField::kBirthOffset, "-5", ""},
+      {FormField::kBirthOffset, "", "enter the offset from UTC, e.g. +01:00"},
+      {FormField::kBirthOffset, "+15:00", "at most 14 hours from UTC"},
+      {FormField::kBirthOffset, "east", "write +01:00, -05:00 or +5.5"},
+      {FormField::kBirthOffset, "+5.123", "whole minutes only, e.g. +05:45"},
+      {FormField::kBirthZone, "Europe/London", ""},
+      {FormField::kBirthZone, "", ""},  // the offset is then typed by hand
+      {FormField::kBirthZone, "../etc/passwd", "write it as Area/City"},
+      {FormField::kUseZone, "Europe London", "write it as Area/City"},
+      {FormField::kBirthPlace, "Mumbai", ""},
+      {FormField::kBirthPlace, "", "enter the name of the place"},
+      {FormField::kBirthLatitude, "51.5N", ""},
+      {FormField::kBirthLatitude, "33S52", ""},
+      {FormField::kBirthLatitude, "", "enter the latitude, e.g. 51.5N"},
+      {FormField::kBirthLatitude, "91N", "at most 90 degrees north or south"},
+      {FormField::kBirthLatitude, "51.5E", "write 51.5N, 51N30 or -33.87 (south negative)"},
+      {FormField::kBirthLongitude, "0.12W", ""},
+      {FormField::kBirthLongitude, "-181", "at most 180 degrees east or west"},
+      {FormField::kBirthLongitude, "12N", "write 0.12W, 0W07 or -0.12 (west negative)"},
+      {FormField::kUseOffset, "-03:30", ""},
+      {FormField::kPlannerSize, "p", ""},
+      {FormField::kPlannerSize, "", "enter B, P or W"},
+      {FormField::kPlannerSize, "X", "B booklet, P pocket or W wallet only"},
+      {FormField::kPlannerMonth, "00", ""},
+      {FormField::kPlannerMonth, "7", ""},
+      {FormField::kPlannerMonth, "13", "01 to 12, or 00 for the whole year"},
+      {FormField::kPlannerMonth, "", "enter 01 to 12, or 00 for the whole year"},
+      {FormField::kPlannerYear, "2027", ""},
+      {FormField::kPlannerYear, "27", "write the year with 4 digits"},
+      {FormField::kPlannerYear, "2400", "years 1800 to 2399 only"},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(std::string(SpecOf(c.field).label) + " \"" + c.text + "\"");
@@ -93,25 +93,25 @@ TEST(NatalFormFields, TakeOrRefuseWithAMessage) {
 
 TEST(NatalFormFields, TakenValues) {
   NatalDetails d;
-  EXPECT_EQ(TakeField(FormField::Name, "  Ann Smith ", d), "");
+  EXPECT_EQ(TakeField(FormField::kName, "  Ann Smith ", d), "");
   EXPECT_EQ(d.name, "Ann Smith");
-  EXPECT_EQ(TakeField(FormField::BaseName, " jones ", d), "");
+  EXPECT_EQ(TakeField(FormField::kBaseName, " jones ", d), "");
   EXPECT_EQ(d.baseName, "JONES");
-  EXPECT_EQ(TakeField(FormField::BirthDate, "3.2.1987", d), "");
+  EXPECT_EQ(TakeField(FormField::kBirthDate, "3.2.1987", d), "");
   EXPECT_EQ(std::make_tuple(d.birthYear, d.birthMonth, d.birthDay), std::make_tuple(1987, 2, 3));
-  EXPECT_EQ(TakeField(FormField::BirthTime, "4.35", d), "");
+  EXPECT_EQ(TakeField(FormField::kBirthTime, "4.35", d), "");
   EXPECT_EQ(std::make_pair(d.birthHour, d.birthMinute), std::make_pair(4, 35));
-  EXPECT_EQ(TakeField(FormField::BirthOffset, "+0530", d), "");
+  EXPECT_EQ(TakeField(FormField::kBirthOffset, "+0530", d), "");
   EXPECT_DOUBLE_EQ(d.birthUtcOffset, 5.5);
-  EXPECT_EQ(TakeField(FormField::UseOffset, "-03:30", d), "");
+  EXPECT_EQ(TakeField(FormField::kUseOffset, "-03:30", d), "");
   EXPECT_DOUBLE_EQ(d.useUtcOffset, -3.5);
-  EXPECT_EQ(TakeField(FormField::BirthLatitude, "33S52", d), "");
+  EXPECT_EQ(TakeField(FormField::kBirthLatitude, "33S52", d), "");
   EXPECT_NEAR(d.birthLatitude, -(33 + 52 / 60.0), 1e-9);
-  EXPECT_EQ(TakeField(FormField::BirthLongitude, "0.12W", d), "");
+  EXPECT_EQ(TakeField(FormField::kBirthLongitude, "0.12W", d), "");
   EXPECT_DOUBLE_EQ(d.birthLongitude, -0.12);
-  EXPECT_EQ(TakeField(FormField::PlannerSize, "p", d), "");
+  EXPECT_EQ(TakeField(FormField::kPlannerSize, "p", d), "");
   EXPECT_EQ(d.plannerSize, 'P');
-  EXPECT_EQ(TakeField(FormField::PlannerMonth, "7", d), "");
+  EXPECT_EQ(TakeField(FormField::kPlannerMonth, "7", d), "");
   EXPECT_EQ(d.plannerMonth, 7);
 }
 
@@ -131,8 +131,8 @@ TEST(NatalFormFields, ShownTextsReadBackUnchanged) {
   NatalDetails d;
   d.birthLatitude = -33.8688;
   d.birthLongitude = 0.0;
-  EXPECT_EQ(FieldText(FormField::BirthLatitude, d), "33.8688S");
-  EXPECT_EQ(FieldText(FormField::BirthLongitude, d), "0E");
+  EXPECT_EQ(FieldText(FormField::kBirthLatitude, d), "33.8688S");
+  EXPECT_EQ(FieldText(FormField::kBirthLongitude, d), "0E");
 }
 
 TEST(NatalFormFields, EveryHintAndFieldFitsItsRow) {
@@ -160,15 +160,15 @@ TEST(NewBaseName, MustBeAValidNameOfNoExistingFile) {
 TEST(NatalFormStart, NewPersonPlansNextMonthsBooklet) {
   const NatalForm december = NewPersonForm("jones", CalendarDate{2026, 12, 20});
   EXPECT_TRUE(december.newPerson);
-  EXPECT_EQ(december[FormField::BaseName], "JONES");
-  EXPECT_EQ(december[FormField::PlannerSize], "B");
-  EXPECT_EQ(december[FormField::PlannerMonth], "01");
-  EXPECT_EQ(december[FormField::PlannerYear], "2027");
-  EXPECT_EQ(december[FormField::Name], "");
+  EXPECT_EQ(december[FormField::kBaseName], "JONES");
+  EXPECT_EQ(december[FormField::kPlannerSize], "B");
+  EXPECT_EQ(december[FormField::kPlannerMonth], "01");
+  EXPECT_EQ(december[FormField::kPlannerYear], "2027");
+  EXPECT_EQ(december[FormField::kName], "");
   const NatalForm june = NewPersonForm(" ", CalendarDate{2027, 6, 1});
-  EXPECT_EQ(june[FormField::BaseName], "");
-  EXPECT_EQ(june[FormField::PlannerMonth], "07");
-  EXPECT_EQ(june[FormField::PlannerYear], "2027");
+  EXPECT_EQ(june[FormField::kBaseName], "");
+  EXPECT_EQ(june[FormField::kPlannerMonth], "07");
+  EXPECT_EQ(june[FormField::kPlannerYear], "2027");
 }
 
 TEST(NatalFormStart, DetailsFromFormStopsAtTheFirstWrongField) {
@@ -179,11 +179,11 @@ TEST(NatalFormStart, DetailsFromFormStopsAtTheFirstWrongField) {
   EXPECT_FALSE(DetailsFromForm(form, files, d));
   EXPECT_EQ(d, SamplePersons().front());
 
-  form[FormField::BirthTime] = "25:00";
-  form[FormField::PlannerYear] = "";
+  form[FormField::kBirthTime] = "25:00";
+  form[FormField::kPlannerYear] = "";
   const auto problem = DetailsFromForm(form, files, d);
   ASSERT_TRUE(problem);
-  EXPECT_EQ(problem->field, FormField::BirthTime);
+  EXPECT_EQ(problem->field, FormField::kBirthTime);
   EXPECT_EQ(problem->message, "hours run from 00 to 23");
 
   // A new person's base name must not name an existing file.
@@ -192,7 +192,7 @@ TEST(NatalFormStart, DetailsFromFormStopsAtTheFirstWrongField) {
   form.newPerson = true;
   const auto taken = DetailsFromForm(form, files, d);
   ASSERT_TRUE(taken);
-  EXPECT_EQ(taken->field, FormField::BaseName);
+  EXPECT_EQ(taken->field, FormField::kBaseName);
 }
 
 // A file cut short keeps the fields before its first missing or wrong line.
@@ -206,8 +206,8 @@ TEST(NatalFormStart, FromAFileThatCannotBeReadWhole) {
   std::string problem;
   NatalForm form = FormFromFileBytes("sample", whole, problem);
   EXPECT_EQ(problem, "");
-  EXPECT_EQ(form[FormField::Name], "Sam Sample");
-  EXPECT_EQ(form[FormField::BaseName], "SAMPLE");
+  EXPECT_EQ(form[FormField::kName], "Sam Sample");
+  EXPECT_EQ(form[FormField::kBaseName], "SAMPLE");
   EXPECT_FALSE(form.newPerson);
 
   // Cut after line 8 (the birth longitude): the place of use onwards is empty.
@@ -215,28 +215,28 @@ TEST(NatalFormStart, FromAFileThatCannotBeReadWhole) {
   for (int line = 0; line < 8; ++line) cut = whole.find('\n', cut) + 1;
   form = FormFromFileBytes("SAMPLE", whole.substr(0, cut), problem);
   EXPECT_NE(problem, "");
-  EXPECT_EQ(form[FormField::BirthPlace], "Chicago, USA");
-  EXPECT_EQ(form[FormField::BirthLongitude], "87.6298W");
-  EXPECT_EQ(form[FormField::UsePlace], "");
-  EXPECT_EQ(form[FormField::PlannerYear], "");
+  EXPECT_EQ(form[FormField::kBirthPlace], "Chicago, USA");
+  EXPECT_EQ(form[FormField::kBirthLongitude], "87.6298W");
+  EXPECT_EQ(form[FormField::kUsePlace], "");
+  EXPECT_EQ(form[FormField::kPlannerYear], "");
 
   // The details whole but the chart lines missing: every field is kept.
   cut = whole.find("   Longitude");
   form = FormFromFileBytes("SAMPLE", whole.substr(0, cut), problem);
   EXPECT_NE(problem, "");
-  EXPECT_EQ(form[FormField::PlannerYear], "2027");
+  EXPECT_EQ(form[FormField::kPlannerYear], "2027");
 
   form = FormFromFileBytes("SAMPLE", "", problem);
   EXPECT_NE(problem, "");
   for (const FieldSpec& def : FormFields())
-    if (def.field != FormField::BaseName) {
+    if (def.field != FormField::kBaseName) {
       EXPECT_EQ(form[def.field], "") << def.label;
     }
 
   // Bytes that are no natal file at all.
   form = FormFromFileBytes("SAMPLE", std::string("\x00\xff\r\n\r\r\n", 7), problem);
   EXPECT_NE(problem, "");
-  EXPECT_EQ(form[FormField::BirthDate], "");
+  EXPECT_EQ(form[FormField::kBirthDate], "");
 }
 
 }  // namespace

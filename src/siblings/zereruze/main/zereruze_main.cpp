@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/resume_tail.h"
 #include "core/shell.h"
 #include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/linux/linux_host.h"
@@ -40,10 +41,10 @@ int main(int argc, char** argv) {
   }
 
   Console& screen = shell.screen();
-  SelectColours(shell, ColourRole::Normal);
+  SelectColours(shell, ColourRole::kNormal);
   screen.ResetScrollArea();
   screen.ClearScreen();
-  SelectColours(shell, ColourRole::Attention);
+  SelectColours(shell, ColourRole::kAttention);
   screen.WriteAt(10, 2,
                  FitText(" The Orbidex shell (" + std::string(zereruze::kShellProgram) +
                              ") cannot be started: " + problem + ".",

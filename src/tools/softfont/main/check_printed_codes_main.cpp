@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/natal_file/natal_file.h"
 #include "print_layout/glyph_codes.h"
 #include "print_layout/planner_shape.h"
 #include "print_layout/print_set_ups.h"
@@ -30,8 +31,8 @@ const std::string kDocumentFont(orbidex::kDocumentSetUp.softfont);
 constexpr const char* kNatalFiles[] = {"SAMPLE.NAT", "ANNA.NAT", "JONES.NAT"};
 constexpr const char* kSamplePlanner = "SAMPLE.B07";
 // The chart pages of a natal file.
-constexpr int kFirstChartLine = 49;
-constexpr int kLastChartLine = 270;
+constexpr int kFirstChartLine = orbidex::astro::kNatalChartLine;
+constexpr int kLastChartLine = orbidex::astro::kNatalFileLines;
 
 // The printed text of one source: its codes in order, and where each stands.
 struct Printed {
@@ -132,7 +133,8 @@ Printed ChartPages(Checker& checker, const std::string& name, const std::string&
       printed.codes.emplace_back(static_cast<unsigned char>(ch), Position("line", line, column));
     ++column;
   }
-  if (line <= kLastChartLine) checker.Fail(name + " has fewer than 270 lines");
+  if (line <= kLastChartLine)
+    checker.Fail(name + " has fewer than " + std::to_string(kLastChartLine) + " lines");
   return printed;
 }
 

@@ -1,6 +1,6 @@
-// What the printing subsystem keeps for the whole run. The field names are
-// the product's own names for this state, so they read as in its
-// documentation.
+// What the printing subsystem keeps for the whole run. Plain data: the jobs
+// and the printer messages that use it are in print/. The field names are
+// the product's own names for this state (core/shell.h).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct PrintState {
   std::string LoadedPlannerFont;
   // True while a printer message is shown: a failure of its own font
   // re-selection is then only recorded, so the messages cannot nest.
-  bool troubleShowing = false;
+  bool TroubleShowing = false;
 };
 
 }  // namespace orbidex

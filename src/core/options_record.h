@@ -1,5 +1,5 @@
-// The installation options as the shell holds them. Plain data, so that the
-// shell context can hold it without depending on the options screens.
+// The installation options as the shell holds them. Plain data: the options
+// file and the installation dialogue are in options/.
 #pragma once
 
 #include <string>
