@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "archive/print_planners.h"
+#include "planners/print_planners.h"
 #include "holidays/holiday_editor.h"
 #include "menu/document_viewer.h"
 #include "natal/multi_file_picker.h"

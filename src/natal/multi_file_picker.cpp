@@ -39,12 +39,7 @@ void DrawFrame(Shell& shell, std::string_view title) {
   Console& screen = shell.screen();
   SelectColours(shell, ColourRole::kNormal);
   screen.ClearRows(4, kRows);
-  SelectColours(shell, ColourRole::kAttention);
-  screen.WriteAt(25, 1, GlyphUpDown);
-  screen.WriteAt(25, 3, " use arrow keys or type a file name ");
-  screen.WriteAt(25, 40, " press ENTER to mark/unmark ");
-  screen.Write(PointerGlyph);
-  screen.WriteAt(25, 69, " ESC: do it ");
+  DrawPickerKeyHelp(shell, " press ENTER to mark/unmark " + kMarked, 69, " ESC: do it ");
   DrawTitleBar(shell, title);
   SelectColours(shell, ColourRole::kAccent);
   screen.WriteAt(5, 1, " " + kMarked + " filename      person's name          ");

@@ -44,6 +44,16 @@ void SortNatalNames(FileNameTable& natal) {
   } while (exchanged != 0);
 }
 
+void DrawPickerKeyHelp(Shell& shell, std::string_view enterHelp, int escColumn,
+                       std::string_view escHelp) {
+  Console& screen = shell.screen();
+  SelectColours(shell, ColourRole::kAttention);
+  screen.WriteAt(25, 1, GlyphUpDown);
+  screen.WriteAt(25, 3, " use arrow keys or type a file name ");
+  screen.WriteAt(25, 40, enterHelp);
+  screen.WriteAt(25, escColumn, escHelp);
+}
+
 void DrawTitleBar(Shell& shell, std::string_view title) {
   SelectColours(shell, ColourRole::kAttention);
   shell.screen().WriteAt(4, 1, RightAligned(title));

@@ -17,6 +17,11 @@ inline constexpr int kPageSize = kListLastRow - kListFirstRow + 1;
 // names: a bubble sort whose passes end at the last exchange.
 void SortNatalNames(FileNameTable& natal);
 
+// Row 25 in the attention colours: the arrows and typing help every picker
+// shows, then what ENTER does from column 40 and what ESC does from
+// escColumn.
+void DrawPickerKeyHelp(Shell& shell, std::string_view enterHelp, int escColumn,
+                       std::string_view escHelp);
 // The caller's title right-aligned on row 4 in the attention colours.
 void DrawTitleBar(Shell& shell, std::string_view title);
 // Row 6: the empty name field and the wildcard hint.

@@ -2,7 +2,7 @@
 // table it fills, with the archivers played by the test, by fake programs
 // on the search path and by the real tools. The rules that pick planner
 // names out of the lines are tested in tests/archives.
-#include "archive/planner_listing.h"
+#include "planners/planner_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "archive/planner_picker.h"
+#include "planners/planner_picker.h"
 #include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
 #include "print/planner_print_job.h"

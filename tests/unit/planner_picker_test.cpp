@@ -1,6 +1,6 @@
 // The planner picker: its screen to the cell, the annotation from the natal
 // files, every key with its sound, and the typed pattern.
-#include "archive/planner_picker.h"
+#include "planners/planner_picker.h"
 
 #include <gtest/gtest.h>
 

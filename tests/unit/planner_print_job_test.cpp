@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/print_planners.h"
+#include "planners/print_planners.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "print/sample_planner_job.h"

@@ -1,8 +1,8 @@
-#include "archive/print_planners.h"
+#include "planners/print_planners.h"
 
 #include <string>
 
-#include "archive/planner_picker.h"
+#include "planners/planner_picker.h"
 #include "print/planner_print_job.h"
 #include "ui/texts.h"
 

@@ -1,4 +1,4 @@
-#include "archive/planner_listing.h"
+#include "planners/planner_listing.h"
 
 #include "archives/listed_planners.h"
 #include "platform/dos_files.h"

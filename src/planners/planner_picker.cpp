@@ -1,14 +1,14 @@
-#include "archive/planner_picker.h"
+#include "planners/planner_picker.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "archive/planner_listing.h"
 #include "astro/natal_file/natal_file.h"
 #include "natal/natal_directory.h"
 #include "natal/picker_screen.h"
+#include "planners/planner_listing.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "print/typed_number.h"
@@ -84,11 +84,7 @@ void DrawFrame(Shell& shell, std::string_view title) {
   screen.ClearScreen();
   screen.SetScrollArea(4, kRows);
   screen.ShowCursor(false);
-  SelectColours(shell, ColourRole::kAttention);
-  screen.WriteAt(25, 1, GlyphUpDown);
-  screen.WriteAt(25, 3, " use arrow keys or type a file name ");
-  screen.WriteAt(25, 40, " press ENTER to mark/unmark ");
-  screen.WriteAt(25, 69, " ESC: do it ");
+  DrawPickerKeyHelp(shell, " press ENTER to mark/unmark ", 69, " ESC: do it ");
   DrawTitleBar(shell, title);
   SelectColours(shell, ColourRole::kAccent);
   screen.WriteAt(5, 1, "  " + kMarked + std::string(kHeader));
