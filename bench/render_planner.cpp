@@ -4,25 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "render/render_stream.h"
 #include "render/streams/print_job_streams.h"
+#include "support/files.h"
 
 namespace {
 
-std::string PackageFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void BM_SamplePlannerToPdf(benchmark::State& state) {
   std::string stream, error;
-  if (!orbidex::render::PlannerJobStream('B', PackageFile("SAMPLE.B07"), PackageFile("ZODIAC.07L"),
-                                         stream, error)) {
+  if (!orbidex::render::PlannerJobStream('B', orbidex::test::PackageFile("SAMPLE.B07"),
+                                         orbidex::test::PackageFile("ZODIAC.07L"), stream, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -73,4 +73,20 @@ bool WriteAllTo(int fd, std::string_view bytes) {
   return true;
 }
 
+bool ReadHostFile(const std::string& hostPath, std::string& bytes) {
+  int fd = -1;
+  if (OpenRegularFile(hostPath, fd) != 0) return false;
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      return got == 0;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 }  // namespace orbidex

@@ -26,6 +26,10 @@ bool IsRegularHostFile(const std::string& hostPath);
 // false; 75 when something other than a regular file stands there.
 int ReplaceTarget(std::string& hostPath, bool& exists, mode_t& mode);
 
+// The whole of a regular file, for the build's tools; false when it cannot
+// be opened or read.
+bool ReadHostFile(const std::string& hostPath, std::string& bytes);
+
 // Writes all of bytes, going on after short writes; false with errno set.
 bool WriteAllTo(int fd, std::string_view bytes);
 

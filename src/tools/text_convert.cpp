@@ -2,23 +2,21 @@
 // page 437 with CR LF line ends.
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
 #include "platform/cp437.h"
+#include "platform/host_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: orbidex_textconv SOURCE.txt TARGET\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!orbidex::ReadHostFile(argv[1], text)) {
     std::cerr << "cannot read " << argv[1] << "\n";
     return 1;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
   std::string out;
   std::string line;
   for (std::size_t i = 0; i <= text.size(); ++i) {

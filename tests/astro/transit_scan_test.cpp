@@ -11,8 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "astro/personal_events.h"
 #include "astro/planner_positions.h"
 #include "astro/positions_file.h"
+#include "support/files.h"
 
 namespace orbidex::astro {
 namespace {
@@ -72,10 +71,7 @@ NatalFileContents OwnPerson() {
 
 NatalFileContents Natal(const Person& person) {
   if (!person.natalFile) return OwnPerson();
-  std::ifstream in(std::filesystem::path(ORBIDEX_PACKAGE_DIR) / person.natalFile, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  NatalFileContents c = ReadNatalFile(bytes.str());
+  NatalFileContents c = ReadNatalFile(test::PackageFile(person.natalFile));
   EXPECT_TRUE(c.ok()) << person.natalFile << ": " << c.error;
   return c;
 }

@@ -2,20 +2,12 @@
 // side B), from the planner file and the size's softfont, for the sample PDF.
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/host_files.h"
 #include "render/streams/print_job_streams.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return static_cast<bool>(in);
-}
 
 // The size letter is the first character after the first "." of the name.
 char SizeLetter(const std::string& path) {
@@ -33,7 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string planner, font, stream, error;
-  if (!ReadFile(argv[1], planner) || !ReadFile(argv[2], font)) {
+  if (!orbidex::ReadHostFile(argv[1], planner) || !orbidex::ReadHostFile(argv[2], font)) {
     std::fprintf(stderr, "%s: cannot read %s or %s\n", argv[0], argv[1], argv[2]);
     return 1;
   }

@@ -4,25 +4,16 @@
 // the planner file with the program's own page builder.
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "astro/natal_file/natal_file.h"
 #include "astro/personal_events.h"
 #include "astro/planner_positions.h"
 #include "astro/positions_file.h"
+#include "platform/host_files.h"
 #include "siblings/zereruze/planner_pages.h"
 
 namespace {
-
-bool ReadFile(const char* path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return true;
-}
 
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -38,7 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
-  if (!ReadFile(argv[1], bytes)) {
+  if (!orbidex::ReadHostFile(argv[1], bytes)) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
     return 1;
   }
@@ -71,7 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }
-  if (!ReadFile(argv[2], bytes)) {
+  if (!orbidex::ReadHostFile(argv[2], bytes)) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[2]);
     return 1;
   }

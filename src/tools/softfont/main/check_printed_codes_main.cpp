@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "astro/natal_file/natal_file.h"
+#include "platform/host_files.h"
 #include "print_layout/glyph_codes.h"
 #include "print_layout/planner_shape.h"
 #include "print_layout/print_set_ups.h"
@@ -40,15 +40,6 @@ struct Printed {
   std::vector<std::pair<unsigned char, std::string>> codes;  // code, position
 };
 
-bool ReadFile(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return true;
-}
-
 std::string Position(const char* unit, std::size_t number, std::size_t column) {
   return std::string(unit) + " " + std::to_string(number) + ", column " + std::to_string(column);
 }
@@ -59,7 +50,7 @@ class Checker {
 
   bool LoadFont(const std::string& name) {
     std::string bytes, error;
-    if (!ReadFile(dir_ / name, bytes)) return Fail("cannot read " + name);
+    if (!orbidex::ReadHostFile((dir_ / name).string(), bytes)) return Fail("cannot read " + name);
     std::bitset<256> codes;
     if (!orbidex::softfont::DefinedCodes(bytes, codes, error)) return Fail(name + ": " + error);
     fonts_[name] = codes;
@@ -80,7 +71,7 @@ class Checker {
   }
 
   bool ReadSource(const std::string& name, std::string& bytes) {
-    if (ReadFile(dir_ / name, bytes)) return true;
+    if (orbidex::ReadHostFile((dir_ / name).string(), bytes)) return true;
     return Fail("cannot read " + name);
   }
 
