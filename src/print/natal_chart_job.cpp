@@ -80,7 +80,7 @@ void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::
   SelectColours(shell, ColourRole::kNormal);
   screen.NewLine();
   screen.NewLine();
-  OutputCheck(shell, "B");
+  OutputCheck(shell, std::string(1, kBookletSize.letter));
   screen.NewLine();
 
   screen.ClearScrollArea();

@@ -109,7 +109,7 @@ void PrintQuestionnaire(Shell& shell, std::string_view baseName) {
   // The bell rings whatever the sound setting: the paper must be turned.
   shell.os.display.Bell();
   screen.NewLine();
-  OutputCheck(shell, "B");
+  OutputCheck(shell, std::string(1, kBookletSize.letter));
   screen.NewLine();
   screen.ShowCursor(false);
   screen.WriteLine(PrintingBanner);
