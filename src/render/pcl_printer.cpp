@@ -8,12 +8,12 @@ namespace orbidex::render {
 
 namespace {
 
-constexpr double kDotsPer48th = 300.0 / 48.0;
-constexpr double kHalfInch = 150;
+constexpr PclUnits kUnitsPer48th = 7200 / 48;
+constexpr PclUnits kHalfInch = 3600;
 // The printer's own font is 10 characters to the inch.
 constexpr double kBuiltInPitch = 30;
 // The largest VMI a printer takes: 7 inches.
-constexpr double kLargestVmi = 336;
+constexpr PclUnits kLargestVmi = 7 * 7200;
 constexpr int kLargestFontId = 32767;
 // The package loads one font at a time; a stream that loads this many is
 // damage, and each font costs memory.
@@ -38,19 +38,32 @@ const Softfont* PrimaryFont(const PclPrinter& p) {
   return it == p.fonts.end() ? nullptr : &it->second;
 }
 
-double FirstBaseline(const PrinterSettings& s) { return s.topMargin + 0.75 * s.vmi; }
+PclUnits PageHeight(const PrinterSettings& s) {
+  return LogicalPageOf(s.landscape).height * kUnitsPerDot;
+}
 
-double DefaultTextLength(const PrinterSettings& s) {
-  const double room = LogicalPageOf(s.landscape).height - s.topMargin;
-  if (s.vmi <= 0 || room - kHalfInch < s.vmi) return std::max(room, 0.0);
-  return std::floor((room - kHalfInch) / s.vmi + kEpsilon) * s.vmi;
+// Three quarters of a line below the top margin, in whole units.
+PclUnits FirstBaseline(const PrinterSettings& s) { return s.topMargin + 3 * s.vmi / 4; }
+
+// Whole lines down to half an inch above the page's bottom edge.
+PclUnits DefaultTextLength(const PrinterSettings& s) {
+  const PclUnits room = PageHeight(s) - s.topMargin;
+  if (s.vmi <= 0 || room - kHalfInch < s.vmi) return std::max<PclUnits>(room, 0);
+  return (room - kHalfInch) / s.vmi * s.vmi;
+}
+
+// A distance cut to whole units as the printer does; a damaged stream's
+// huge value stays far off the page rather than overflowing.
+PclUnits WholeUnits(double units) {
+  constexpr double kFarOff = 1e12;
+  return static_cast<PclUnits>(std::clamp(units, -kFarOff, kFarOff));
 }
 
 // What an orientation change or a reset sets: the page format of the
 // orientation, the cursor at the top of the text area.
 void DefaultPageFormat(PclPrinter& p) {
   PrinterSettings& s = p.settings;
-  s.vmi = 8 * kDotsPer48th;
+  s.vmi = 8 * kUnitsPer48th;
   const Softfont* font = PrimaryFont(p);
   s.hmi = font && font->pitchDots > 0 ? font->pitchDots : kBuiltInPitch;
   s.topMargin = kHalfInch;
@@ -78,7 +91,7 @@ void EjectIfMarked(Run& run) {
 void ClampCursor(PrinterSettings& s) {
   const LogicalPage lp = LogicalPageOf(s.landscape);
   s.x = std::clamp(s.x, 0.0, static_cast<double>(lp.width));
-  s.y = std::clamp(s.y, 0.0, static_cast<double>(lp.height));
+  s.y = std::clamp<PclUnits>(s.y, 0, PageHeight(s));
 }
 
 void Problem(Run& run, const PclToken& t, std::string what) {
@@ -105,7 +118,7 @@ void LineFeed(Run& run) {
   PrinterSettings& s = Settings(run);
   s.y += s.vmi;
   // Perforation skip: a line below the text area goes to the next page.
-  if (s.y > s.topMargin + s.textLength + kEpsilon) {
+  if (s.y > s.topMargin + s.textLength) {
     Eject(run);
     s.y = FirstBaseline(s);
   }
@@ -147,8 +160,7 @@ void PrintByte(Run& run, const PclToken& t) {
   } else if (glyph->defined) {
     const LogicalPage lp = LogicalPageOf(s.landscape);
     const int x = static_cast<int>(std::lround(lp.offsetX + s.x));
-    const int y = static_cast<int>(std::lround(s.y));
-    DrawGlyph(p.page, *glyph, x + glyph->left, y - glyph->top);
+    DrawGlyph(p.page, *glyph, x + glyph->left, DotRowOf(s.y) - glyph->top);
   }
   s.x += advance;
 }
@@ -169,17 +181,18 @@ void PageCommand(Run& run, const PclToken& t) {
       if (t.relative || std::find(std::begin(kLinesPerInch), std::end(kLinesPerInch), t.value) ==
                             std::end(kLinesPerInch))
         return Skipped(run, t, "asks for a line spacing a printer does not have");
-      s.vmi = 300.0 / t.value;
+      s.vmi = 7200 / static_cast<PclUnits>(t.value);
       return;
     }
     case 'C':
-      if (t.relative || t.value * kDotsPer48th > kLargestVmi)
+      if (t.relative || t.value * kUnitsPer48th > kLargestVmi)
         return Skipped(run, t, "asks for a line spacing a printer does not have");
-      s.vmi = t.value * kDotsPer48th;
+      s.vmi = VmiOf48ths(t.value);
       return;
     case 'E': {
-      const double margin = t.value * s.vmi;
-      if (t.relative || s.vmi <= 0 || margin > LogicalPageOf(s.landscape).height)
+      // A count of lines: its fraction is dropped.
+      const PclUnits margin = WholeUnits(std::trunc(t.value) * static_cast<double>(s.vmi));
+      if (t.relative || s.vmi <= 0 || margin > PageHeight(s))
         return Skipped(run, t, "puts the top margin off the page");
       s.topMargin = margin;
       s.textLength = DefaultTextLength(s);
@@ -193,7 +206,10 @@ void CursorCommand(Run& run, const PclToken& t) {
   PrinterSettings& s = Settings(run);
   switch (t.letter) {
     case 'C': s.x = (t.relative ? s.x : 0) + t.value * s.hmi; break;
-    case 'R': s.y = (t.relative ? s.y : FirstBaseline(s)) + t.value * s.vmi; break;
+    case 'R':
+      s.y =
+          (t.relative ? s.y : FirstBaseline(s)) + WholeUnits(t.value * static_cast<double>(s.vmi));
+      break;
     case 'L': {
       const double margin = t.value * s.hmi;
       if (t.relative || margin > s.rightMargin)
@@ -211,7 +227,10 @@ void DotCursorCommand(Run& run, const PclToken& t) {
   PrinterSettings& s = Settings(run);
   switch (t.letter) {
     case 'X': s.x = (t.relative ? s.x : 0) + t.value; break;
-    case 'Y': s.y = (t.relative ? s.y : s.topMargin) + t.value; break;
+    // Whole dots only, as the printer takes them.
+    case 'Y':
+      s.y = (t.relative ? s.y : s.topMargin) + WholeUnits(std::trunc(t.value) * kUnitsPerDot);
+      break;
     default: return Unknown(run, t);
   }
   ClampCursor(s);
@@ -224,11 +243,10 @@ void FillRectangle(Run& run, const PclToken& t) {
   const LogicalPage lp = LogicalPageOf(s.landscape);
   // The fill stays on the logical page.
   const double right = std::min(s.x + s.rectangleWidth, static_cast<double>(lp.width));
-  const double bottom = std::min(s.y + s.rectangleHeight, static_cast<double>(lp.height));
   const int x = static_cast<int>(std::lround(lp.offsetX + s.x));
-  const int y = static_cast<int>(std::lround(s.y));
-  FillBlack(p.page, x, y, static_cast<int>(std::lround(lp.offsetX + right)) - x,
-            static_cast<int>(std::lround(bottom)) - y);
+  const int y = DotRowOf(s.y);
+  const int bottom = std::min(y + static_cast<int>(std::lround(s.rectangleHeight)), lp.height);
+  FillBlack(p.page, x, y, static_cast<int>(std::lround(lp.offsetX + right)) - x, bottom - y);
 }
 
 void FontControl(Run& run, const PclToken& t) {
@@ -339,6 +357,12 @@ LogicalPage LogicalPageOf(bool landscape) {
   return landscape ? LogicalPage{3300, 2550, 60, 3180, 2550}
                    : LogicalPage{2550, 3300, 75, 2400, 3300};
 }
+
+PclUnits VmiOf48ths(double value) {
+  return static_cast<PclUnits>(std::floor(value * kUnitsPer48th + 0.5 + kEpsilon));
+}
+
+int DotRowOf(PclUnits y) { return static_cast<int>((y + kUnitsPerDot / 2) / kUnitsPerDot); }
 
 void StartPrinter(PclPrinter& printer, std::string_view stream) {
   printer = PclPrinter{};

@@ -12,7 +12,10 @@
 namespace orbidex::render::test {
 namespace {
 
-constexpr double kVmiBooklet = 5.01 * 300 / 48;
+// Line spacings in dots as the printer keeps them: 1/48 inches come to whole
+// 1/7200 inches, 24 of them a dot.
+constexpr double kVmiBooklet = 752.0 / 24;  // 5.01/48 inch
+constexpr double kVmiPocket = 554.0 / 24;   // 3.692/48 inch
 
 struct GlyphCase {
   const char* name;
@@ -25,7 +28,7 @@ const GlyphCase kGlyphCases[] = {
     {"PortraitColumnsRows", 0, "\033&a10c3R", 10 * 24, 150 + 0.75 * 50 + 3 * 50},
     {"PortraitDots", 0, "\033*p300x400Y", 300, 150 + 400},
     {"PortraitRowsAtPocketSpacing", 0, "\033&l0o6d3e3.692C\033(1X\033&a21c2R", 21 * 24,
-     150 + 2.75 * 3.692 * 300 / 48},
+     150 + 2.75 * kVmiPocket},
     {"LandscapeColumnsRows", 1, "\033&l1o6d1e5.01C\033(1X\033&a10c3R", 10 * 24,
      50 + 3.75 * kVmiBooklet},
     {"LandscapeDots", 1, "\033&l1o6d1e5.01C\033(1X\033*p1580x18Y", 1580, 50 + 18},
@@ -69,8 +72,8 @@ struct SheetCase {
 };
 
 const SheetCase kSheets[] = {
-    {'B', "ZODIAC.07L", 60, 24, 5.01 * 300 / 48, 50, 5, 77, 1580, 2310},
-    {'P', "ZODIAC.05P", 75, 16, 3.692 * 300 / 48, 150, 21, 82, 1224, 1710},
+    {'B', "ZODIAC.07L", 60, 24, kVmiBooklet, 50, 5, 77, 1580, 2310},
+    {'P', "ZODIAC.05P", 75, 16, kVmiPocket, 150, 21, 82, 1224, 1710},
     {'W', "ZODIAC.04P", 75, 16, 3.2 * 300 / 48, 150, 21, 82, 1224, 1470},
 };
 
@@ -221,6 +224,73 @@ TEST(Render, LinesBelowTheTextAreaGoToTheNextSide) {
   EXPECT_EQ(DotsOf(printed.sides[0]), 84 * kTestGlyph.Dots());
   EXPECT_EQ(DotsOf(printed.sides[1]), kTestGlyph.Dots());
   EXPECT_EQ(InkOf(printed.sides[1]).top, InkOf(printed.sides[0]).top);
+}
+
+}  // namespace
+}  // namespace orbidex::render::test
+
+namespace orbidex::render::test {
+namespace {
+
+// PCL's own arithmetic, kept apart from the printer's code: positions in
+// 1/7200 inch, a VMI of 1/48 inches rounded to the nearest unit, the first
+// baseline three quarters of a line (cut to a whole unit) below a top margin
+// of whole lines at 6 per inch, and a dot the nearest 1/300 inch.
+int ModelBaselineRow(double vmi48ths, int topLines, int line) {
+  const long vmi = std::lround(vmi48ths * 150);
+  const long baseline = topLines * 1200 + 3 * vmi / 4 + line * vmi;
+  return static_cast<int>((baseline + 12) / 24);
+}
+
+struct SpacingCase {
+  const char* name;
+  const char* setUp;  // orientation, top margin, VMI
+  int orientation;
+  double vmi48ths;
+  int topLines;
+};
+
+// The booklet's and the pocket's spacings are no whole number of dots or of
+// 1/7200 inch, the wallet's and the documentation's are.
+const SpacingCase kSpacings[] = {
+    {"Booklet", "\033&l1o6d1e5.01C", 1, 5.01, 1},
+    {"Pocket", "\033&l0o6d3e3.692C", 0, 3.692, 3},
+    {"Wallet", "\033&l0o6d3e3.2C", 0, 3.2, 3},
+    {"Documentation", "\033&l0o2e5.8C", 0, 5.8, 2},
+};
+
+class LineSpacing : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(LineSpacing, EveryBaselineOfAPageLiesWherePclPutsIt) {
+  const SpacingCase& c = GetParam();
+  for (int line = 0; line < kPlannerPageLines; ++line) {
+    // The line alone, after as many line feeds as a planner page sends.
+    std::string stream = TestFontDownload(c.orientation) + c.setUp + "\033(1X\033&a0c0r5L";
+    for (int feed = 0; feed < line; ++feed) stream += "\r\n";
+    const PrintedStream printed = Print(stream + "A\f");
+    ASSERT_EQ(printed.sides.size(), 1u);
+    EXPECT_EQ(InkOf(printed.sides[0]).top,
+              ModelBaselineRow(c.vmi48ths, c.topLines, line) - kTestGlyph.top)
+        << "line " << line + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, LineSpacing, ::testing::ValuesIn(kSpacings),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct RoundingCase {
+  const char* command;
+  PclUnits vmi;
+};
+
+// A VMI of 1/48 inches comes to whole units, the nearest one.
+const RoundingCase kRoundings[] = {
+    {"5.01", 752}, {"3.692", 554}, {"3.2", 480}, {"5.8", 870}, {"8", 1200}, {"0.0033", 0},
+};
+
+TEST(Render, VmiComesToTheNearestUnit) {
+  for (const RoundingCase& c : kRoundings)
+    EXPECT_EQ(VmiOf48ths(std::stod(c.command)), c.vmi) << c.command;
 }
 
 }  // namespace
