@@ -3,7 +3,11 @@
 #include <cairo-pdf.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
+#include <ctime>
+#include <string_view>
+#include <system_error>
 
 namespace orbidex::render {
 
@@ -50,7 +54,8 @@ PdfOutput::~PdfOutput() {
   if (surface) cairo_surface_destroy(surface);
 }
 
-bool OpenPdf(PdfOutput& pdf, std::FILE* out, const std::string& title, std::string& error) {
+bool OpenPdf(PdfOutput& pdf, std::FILE* out, const std::string& title,
+             const std::string& creationDate, std::string& error) {
   pdf.surface = cairo_pdf_surface_create_for_stream(WriteToFile, out, 612, 792);
   pdf.cr = cairo_create(pdf.surface);
   if (cairo_status(pdf.cr) != CAIRO_STATUS_SUCCESS) {
@@ -59,6 +64,9 @@ bool OpenPdf(PdfOutput& pdf, std::FILE* out, const std::string& title, std::stri
   }
   cairo_pdf_surface_set_metadata(pdf.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(pdf.surface, CAIRO_PDF_METADATA_CREATOR, "Orbidex tivorepa");
+  // cairo dates a document by the clock unless told otherwise; an empty
+  // date leaves the entry out.
+  cairo_pdf_surface_set_metadata(pdf.surface, CAIRO_PDF_METADATA_CREATE_DATE, creationDate.c_str());
   return true;
 }
 
@@ -78,6 +86,20 @@ void AddPdfPage(PdfOutput& pdf, const PageImage& side) {
     cairo_surface_destroy(mask);
   }
   cairo_show_page(pdf.cr);
+}
+
+std::string CreationDateOf(const char* sourceDateEpoch) {
+  if (!sourceDateEpoch || !*sourceDateEpoch) return {};
+  const std::string_view text = sourceDateEpoch;
+  long long seconds = 0;
+  const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (failed != std::errc() || end != text.data() + text.size() || seconds < 0) return {};
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (!gmtime_r(&time, &utc) || utc.tm_year + 1900 > 9999) return {};
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return date;
 }
 
 bool ClosePdf(PdfOutput& pdf, std::string& error) {

@@ -1,9 +1,12 @@
 // A whole printer stream to a PDF, one page a printed side in stream order,
-// and on request to PNG pictures of the same pages. With duplex the stream
-// is taken as one job's side A of every sheet followed by side B of every
-// sheet, and sheet q's two sides are put one after the other, every side on
-// portrait paper as the printer lays it, so that a duplex printer turning
-// the sheet as the paper-flip guidance says prints the job in one pass.
+// and on request to PNG pictures of the same pages. Each print job of the
+// stream (see print_jobs.h) is printed from its own reset, as a printer
+// starts it; one job can be picked alone. With duplex each job is taken as
+// side A of every sheet followed by side B of every sheet, and sheet q's two
+// sides are put one after the other, every side on portrait paper as the
+// printer lays it, so that a duplex printer turning the sheet as the
+// paper-flip guidance says prints the job in one pass. The PDF holds no
+// clock time: the same stream gives the same bytes.
 #pragma once
 
 #include <cstdio>
@@ -22,15 +25,23 @@ inline constexpr int kMostSides = 10000;
 struct RenderRequest {
   std::string title;  // the document's title in the PDF
   bool duplex = false;
-  std::string pngPrefix;  // when not empty: PREFIX-01.png and on
+  std::string pngPrefix;     // when not empty: PREFIX-01.png and on
+  int job = 0;               // from 1: that print job alone; 0: all of them
+  std::string creationDate;  // for the PDF, "YYYY-MM-DDThh:mm:ssZ"; empty: none
+};
+
+struct RenderedJob {
+  std::size_t begin = 0;  // the job's first byte in the stream
+  int sides = 0;          // what it prints
 };
 
 struct RenderOutcome {
   int pages = 0;
   int landscapeSides = 0;  // of the pages, those printed in landscape
   std::vector<std::string> pngFiles;
-  RenderProblems problems;  // what the stream held that could not be printed
-  std::string error;        // why the output is missing or incomplete
+  std::vector<RenderedJob> jobs;  // every job of the stream, in order
+  RenderProblems problems;        // what the stream held that could not be printed
+  std::string error;              // why the output is missing or incomplete
 };
 
 // The edge a duplex printer turns the sheet on so that page 2 comes behind

@@ -5,9 +5,12 @@
 #include <png.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "headless.h"
+#include "render/pdf_output.h"
 #include "render/render_stream.h"
 #include "render_fixtures.h"
 
@@ -27,6 +30,8 @@ struct ProgramCase {
 };
 
 const std::string kOneSide = TestFontDownload(0) + "A\f";
+// An old LPT1.PRN that a second job was added to.
+const std::string kTwoJobs = kOneSide + TestFontDownload(0) + "AA\fAAA\f";
 
 const ProgramCase kPrograms[] = {
     {"ReadsLpt1ByDefault", "LPT1.PRN", kOneSide, {}, 0, "LPT1.PDF: 1 pages", "LPT1.PDF"},
@@ -62,6 +67,30 @@ const ProgramCase kPrograms[] = {
      "would replace its own input",
      ""},
     {"UnknownOption", "LPT1.PRN", kOneSide, {"--colour"}, 2, "unknown option --colour", ""},
+    {"NamesWhereEachJobBegins",
+     "LPT1.PRN",
+     kTwoJobs,
+     {},
+     0,
+     "LPT1.PRN: job 2 begins at byte ",
+     "LPT1.PDF"},
+    {"PicksAJob", "LPT1.PRN", kTwoJobs, {"--job", "2"}, 0, "LPT1.PDF: 2 pages", "LPT1.PDF"},
+    {"NoSuchJob",
+     "LPT1.PRN",
+     kTwoJobs,
+     {"--job", "3"},
+     2,
+     "there is no job 3: the stream holds 2 print jobs",
+     ""},
+    // Each job's sides A and B pair up within the job.
+    {"DuplexPairsSidesWithinAJob",
+     "LPT1.PRN",
+     kTwoJobs,
+     {"--duplex"},
+     2,
+     "but job 1 prints 1 sides",
+     ""},
+    {"JobsCountFromOne", "LPT1.PRN", kTwoJobs, {"--job", "0"}, 2, "a job number from 1", ""},
 };
 
 class Program : public ::testing::TestWithParam<ProgramCase> {};
@@ -85,6 +114,79 @@ TEST_P(Program, ReadsWritesAndSays) {
 
 INSTANTIATE_TEST_SUITE_P(Render, Program, ::testing::ValuesIn(kPrograms),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Render, TheJobsAreListedWithTheirFirstByteAndPages) {
+  TempDir dir;
+  dir.Write("LPT1.PRN", kTwoJobs);
+  const std::string output = Tivorepa({}, dir.str()).output;
+  EXPECT_NE(output.find("LPT1.PRN holds 2 print jobs; --job N renders one of them alone"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("job 1 begins at byte 0: pages 1 to 1\n"), std::string::npos) << output;
+  EXPECT_NE(
+      output.find("job 2 begins at byte " + std::to_string(kOneSide.size()) + ": pages 2 to 3\n"),
+      std::string::npos)
+      << output;
+  // One job says nothing of jobs.
+  dir.Write("LPT1.PRN", kOneSide);
+  EXPECT_EQ(Tivorepa({}, dir.str()).output.find("job"), std::string::npos);
+}
+
+std::string PdfOf(std::string_view stream, const RenderRequest& request) {
+  RenderOutcome outcome;
+  std::FILE* file = std::tmpfile();
+  EXPECT_TRUE(RenderStream(stream, request, file, outcome)) << outcome.error;
+  std::string pdf(static_cast<std::size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  EXPECT_EQ(std::fread(pdf.data(), 1, pdf.size(), file), pdf.size());
+  std::fclose(file);
+  return pdf;
+}
+
+TEST(Render, AJobAloneIsPrintedAsItsOwnStream) {
+  RenderRequest whole, second;
+  second.job = 2;
+  const std::string alone = PdfOf(kTwoJobs.substr(kOneSide.size()), whole);
+  EXPECT_EQ(PdfOf(kTwoJobs, second), alone);
+  EXPECT_NE(PdfOf(kTwoJobs, whole), alone);
+}
+
+// cairo dates a PDF by the clock unless told otherwise: two renders a
+// second apart must not differ.
+TEST(Render, TheSameStreamGivesTheSameBytes) {
+  TempDir dir;
+  dir.Write("LPT1.PRN", kTwoJobs);
+  ASSERT_EQ(Tivorepa({"-o", "FIRST.PDF"}, dir.str()).status, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_EQ(Tivorepa({"-o", "SECOND.PDF"}, dir.str()).status, 0);
+  EXPECT_EQ(dir.Read("FIRST.PDF"), dir.Read("SECOND.PDF"));
+  EXPECT_EQ(dir.Read("FIRST.PDF").find("Date"), std::string::npos);
+}
+
+struct DateCase {
+  const char* sourceDateEpoch;
+  const char* date;
+};
+
+const DateCase kDates[] = {
+    {"0", "1970-01-01T00:00:00Z"},
+    {"1766300000", "2025-12-21T06:53:20Z"},
+    {nullptr, ""},
+    {"", ""},
+    {"12 ", ""},
+    {"-1", ""},
+    {"soon", ""},
+    {"99999999999999999999", ""},
+};
+
+TEST(Render, SourceDateEpochDatesThePdf) {
+  for (const DateCase& c : kDates)
+    EXPECT_EQ(CreationDateOf(c.sourceDateEpoch), c.date)
+        << (c.sourceDateEpoch ? c.sourceDateEpoch : "unset");
+  RenderRequest dated;
+  dated.creationDate = CreationDateOf("1766300000");
+  EXPECT_NE(PdfOf(kOneSide, dated).find("20251221065320Z)"), std::string::npos);
+}
 
 TEST(Render, AFailedRunLeavesTheOldPdf) {
   TempDir dir;

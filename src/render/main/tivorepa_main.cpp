@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "render/pdf_output.h"
 #include "render/render_stream.h"
 
 namespace {
@@ -20,12 +22,14 @@ constexpr const char* kProgram = "tivorepa";
 constexpr std::size_t kLargestStream = 256u << 20;
 
 constexpr const char* kUsage =
-    "usage: tivorepa [--duplex] [--png PREFIX] [-o OUTPUT] [INPUT]\n"
+    "usage: tivorepa [--duplex] [--job N] [--png PREFIX] [-o OUTPUT] [INPUT]\n"
     "Renders a printer stream of the package (default INPUT: LPT1.PRN; - reads standard\n"
     "input) to a PDF, one page a printed side, at 300 dots per inch.\n"
     "  -o OUTPUT     the PDF (default: INPUT with the extension PDF; - writes standard output)\n"
     "  --png PREFIX  also writes every page as PREFIX-01.png, PREFIX-02.png, ...\n"
     "  --duplex      for a duplex printer: one job's side A and side B of each sheet in turn\n"
+    "  --job N       only the Nth print job of a stream that holds several (from 1)\n"
+    "SOURCE_DATE_EPOCH, when set, dates the PDF; otherwise it holds no date.\n"
     "Exit status: 0 printed as a printer would, 1 written but the stream held something\n"
     "that could not be printed (reported), 2 nothing written.\n";
 
@@ -35,12 +39,25 @@ struct Arguments {
   rd::RenderRequest request;
 };
 
+bool ParseJob(const char* value, int& job, std::string& error) {
+  const std::string_view text = value ? value : "";
+  job = 0;
+  for (const char c : text) job = c >= '0' && c <= '9' && job < 100000 ? job * 10 + (c - '0') : -1;
+  if (text.empty() || job <= 0) {
+    error = "--job needs a job number from 1";
+    return false;
+  }
+  return true;
+}
+
 bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) {
   bool inputGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--duplex") {
       args.request.duplex = true;
+    } else if (arg == "--job") {
+      if (!ParseJob(i + 1 < argc ? argv[++i] : nullptr, args.request.job, error)) return false;
     } else if (arg == "--png" || arg == "-o") {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
@@ -113,6 +130,26 @@ bool ReadInput(const std::string& input, std::string& bytes, std::string& error)
   return read;
 }
 
+// A stream of several print jobs is most often an old LPT1.PRN that a new
+// job was added to: each job's first byte and its pages, so that --job can
+// pick one.
+void ReportJobs(const Arguments& args, const rd::RenderOutcome& outcome) {
+  if (outcome.jobs.size() < 2 || args.request.job > 0) return;
+  const char* title = args.request.title.c_str();
+  std::fprintf(stderr, "%s: %s holds %zu print jobs; --job N renders one of them alone\n", kProgram,
+               title, outcome.jobs.size());
+  int page = 1;
+  for (std::size_t j = 0; j < outcome.jobs.size(); ++j) {
+    const rd::RenderedJob& job = outcome.jobs[j];
+    std::fprintf(stderr, "%s: %s: job %zu begins at byte %zu: ", kProgram, title, j + 1, job.begin);
+    if (job.sides == 0)
+      std::fprintf(stderr, "no pages\n");
+    else
+      std::fprintf(stderr, "pages %d to %d\n", page, page + job.sides - 1);
+    page += job.sides;
+  }
+}
+
 // The PDF goes to a file beside the target and is renamed over it only when
 // complete, so a failed run never leaves a cut PDF or spoils an old one.
 int Render(const Arguments& args, const std::string& stream) {
@@ -142,6 +179,7 @@ int Render(const Arguments& args, const std::string& stream) {
     }
     if (!rendered) std::remove(temporary.c_str());
   }
+  ReportJobs(args, outcome);
   for (const std::string& line : rd::ProblemLines(outcome.problems))
     std::fprintf(stderr, "%s: %s: %s\n", kProgram, args.request.title.c_str(), line.c_str());
   if (!rendered) {
@@ -184,5 +222,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", kProgram, args.input.c_str(), error.c_str());
     return 2;
   }
+  args.request.creationDate = rd::CreationDateOf(std::getenv("SOURCE_DATE_EPOCH"));
   return Render(args, stream);
 }
