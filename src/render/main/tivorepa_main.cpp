@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "render/pdf_output.h"
@@ -41,9 +43,8 @@ struct Arguments {
 
 bool ParseJob(const char* value, int& job, std::string& error) {
   const std::string_view text = value ? value : "";
-  job = 0;
-  for (const char c : text) job = c >= '0' && c <= '9' && job < 100000 ? job * 10 + (c - '0') : -1;
-  if (text.empty() || job <= 0) {
+  const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), job);
+  if (failed != std::errc() || end != text.data() + text.size() || job <= 0) {
     error = "--job needs a job number from 1";
     return false;
   }
