@@ -1,10 +1,7 @@
 #include "render/render_stream.h"
 
-#include <algorithm>
-
+#include "render/page_writer.h"
 #include "render/pcl_printer.h"
-#include "render/pdf_output.h"
-#include "render/png_output.h"
 
 namespace orbidex::render {
 
@@ -22,33 +19,13 @@ int CountSides(std::string_view stream, RenderProblems& problems) {
   return sides;
 }
 
-std::string PngName(const std::string& prefix, int number, int count) {
-  std::string digits = std::to_string(number);
-  const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return prefix + "-" + digits + ".png";
-}
-
 struct Emitter {
-  const RenderRequest& request;
-  PdfOutput& pdf;
-  RenderOutcome& outcome;
-  int count;
+  PageWriter writer;
 
   bool Emit(PageImage side) {
-    if (side.landscape) ++outcome.landscapeSides;
-    if (request.duplex && side.landscape) side = TurnedOntoPortraitPaper(side);
-    AddPdfPage(pdf, side);
-    ++outcome.pages;
-    if (request.pngPrefix.empty()) return true;
-    const std::string name = PngName(request.pngPrefix, outcome.pages, count);
-    std::string error;
-    if (!WritePng(side, name, error)) {
-      outcome.error = "cannot write " + name + ": " + error;
-      return false;
-    }
-    outcome.pngFiles.push_back(name);
-    return true;
+    if (side.landscape) ++writer.outcome.landscapeSides;
+    if (writer.request.duplex && side.landscape) side = TurnedOntoPortraitPaper(side);
+    return writer.Write(side);
   }
 };
 
@@ -81,7 +58,7 @@ bool RenderStream(std::string_view stream, const RenderRequest& request, std::FI
   }
   PdfOutput pdf;
   if (!OpenPdf(pdf, out, request.title, outcome.error)) return false;
-  Emitter emitter{request, pdf, outcome, count};
+  Emitter emitter{{request, pdf, outcome, count}};
   PclPrinter front, back;
   StartPrinter(front, stream);
   PageImage side;
