@@ -47,15 +47,14 @@ int CutSide(const PageImage& side, const PageCut& cut, PageImage& left, PageImag
       for (int bit = 0; bit < 8; ++bit) {
         if (!((dots >> (7 - bit)) & 1)) continue;
         const int x = b * 8 + bit;
-        if (y >= cut.height) {
-          ++off;
-        } else if (x >= cut.leftFrom && x < foldFrom) {
+        // The fold line goes with the fold.
+        if (x >= foldFrom && x < cut.rightFrom) continue;
+        if (y < cut.height && x >= cut.leftFrom && x < foldFrom)
           FillBlack(left, x - cut.leftFrom, y, 1, 1);
-        } else if (x >= cut.rightFrom && x < cut.rightFrom + cut.width) {
+        else if (y < cut.height && x >= cut.rightFrom && x < cut.rightFrom + cut.width)
           FillBlack(right, x - cut.rightFrom, y, 1, 1);
-        } else if (x < foldFrom || x >= cut.rightFrom) {
+        else
           ++off;
-        }
       }
     }
   return off;
