@@ -4,11 +4,14 @@
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo-pdf)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 
-orbidex_library(orbidex_render render DEPENDS orbidex_platform PkgConfig::CAIRO PkgConfig::PNG)
-orbidex_program(tivorepa render/main/tivorepa_main.cpp PACKAGE DEPENDS orbidex_render)
-
 # The streams the shell's print jobs send, built from the package's files.
 orbidex_library(orbidex_print_streams render/streams DEPENDS orbidex_print_layout orbidex_natal_file)
+# The renderer reads the print contract for a planner's pages and builds a
+# planner file's job stream for its reading order.
+orbidex_library(orbidex_render render
+  DEPENDS orbidex_print_streams orbidex_platform PkgConfig::CAIRO PkgConfig::PNG)
+orbidex_program(tivorepa render/main/tivorepa_main.cpp PACKAGE DEPENDS orbidex_render)
+
 orbidex_program(orbidex_planner_stream render/streams/main/planner_stream_main.cpp
   DEPENDS orbidex_print_streams)
 

@@ -56,6 +56,16 @@ constexpr const PlannerSize* PlannerSizeOf(char letter) {
   return nullptr;
 }
 
+// The size letter of a planner file's name: the character after the first
+// "." of the name ("SMITH.B07": B, "plans/smith.b07": b); 0 when there is
+// none.
+constexpr char SizeLetterOfName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find('.');
+  return dot == std::string_view::npos || dot + 1 >= name.size() ? 0 : name[dot + 1];
+}
+
 // The natal chart and the questionnaire print on booklet sheets in the
 // booklet's softfont, a half of the sheet where a booklet page would be.
 // The chart starts in the right half, the questionnaire in the left.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "render/page_writer.h"
 #include "render/pcl_printer.h"
-#include "render/pdf_output.h"
-#include "render/png_output.h"
 #include "render/print_jobs.h"
 
 namespace orbidex::render {
@@ -36,33 +35,13 @@ int CountSides(std::string_view stream, const std::vector<PrintJob>& jobs, int m
   return total;
 }
 
-std::string PngName(const std::string& prefix, int number, int count) {
-  std::string digits = std::to_string(number);
-  const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return prefix + "-" + digits + ".png";
-}
-
 struct Emitter {
-  const RenderRequest& request;
-  PdfOutput& pdf;
-  RenderOutcome& outcome;
-  int count;
+  PageWriter writer;
 
   bool Emit(PageImage side) {
-    if (side.landscape) ++outcome.landscapeSides;
-    if (request.duplex && side.landscape) side = TurnedOntoPortraitPaper(side);
-    AddPdfPage(pdf, side);
-    ++outcome.pages;
-    if (request.pngPrefix.empty()) return true;
-    const std::string name = PngName(request.pngPrefix, outcome.pages, count);
-    std::string error;
-    if (!WritePng(side, name, error)) {
-      outcome.error = "cannot write " + name + ": " + error;
-      return false;
-    }
-    outcome.pngFiles.push_back(name);
-    return true;
+    if (side.landscape) ++writer.outcome.landscapeSides;
+    if (writer.request.duplex && side.landscape) side = TurnedOntoPortraitPaper(side);
+    return writer.Write(side);
   }
 
   // One job's sides, `sides` of them.
@@ -70,7 +49,7 @@ struct Emitter {
     PclPrinter front, back;
     StartJob(front, stream, job);
     PageImage side;
-    if (!request.duplex) {
+    if (!writer.request.duplex) {
       for (int n = 0; n < sides && NextSide(front, side); ++n)
         if (!Emit(std::move(side))) return false;
       return true;
@@ -136,7 +115,7 @@ bool RenderStream(std::string_view stream, const RenderRequest& request, std::FI
       }
   PdfOutput pdf;
   if (!OpenPdf(pdf, out, request.title, request.creationDate, outcome.error)) return false;
-  Emitter emitter{request, pdf, outcome, count};
+  Emitter emitter{{request, pdf, outcome, count}};
   for (std::size_t j = 0; j < jobs.size(); ++j)
     if (!emitter.EmitJob(stream, jobs[j], sides[j])) return false;
   return ClosePdf(pdf, outcome.error);

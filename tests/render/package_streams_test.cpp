@@ -4,8 +4,6 @@
 // program wrote for it.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <array>
 #include <cstdio>
 
@@ -129,21 +127,6 @@ TEST_P(PackageJob, PrintsWithoutUnknownCommandsOnLetterPaper) {
 
 INSTANTIATE_TEST_SUITE_P(Render, PackageJob, ::testing::ValuesIn(kJobs),
                          [](const auto& test) { return std::string(test.param.name); });
-
-std::vector<std::uint8_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<std::uint8_t> grey;
-  if (png_image_begin_read_from_file(&image, path.c_str())) {
-    image.format = PNG_FORMAT_GRAY;
-    grey.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) grey.clear();
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  png_image_free(&image);
-  return grey;
-}
 
 // pdftoppm -mono writes a PBM: "P4", width, height, rows of bits, 1 black.
 std::vector<std::uint8_t> ReadPbm(const std::string& path, int& width, int& height) {

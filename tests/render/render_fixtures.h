@@ -1,8 +1,14 @@
 // What the renderer's tests share: the package's files, a softfont written
-// by hand dot by dot, the sides a stream prints, and where their ink lies.
+// by hand dot by dot, the sides a stream prints, where their ink lies, the
+// program run in a directory and the PNG pictures it writes.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <png.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,15 +164,48 @@ struct ProgramRun {
   std::string output;  // standard output and error
 };
 
-inline ProgramRun Tivorepa(const std::vector<std::string>& arguments, const std::string& dir) {
+// program: the built tivorepa, or a copy of it or a link to it elsewhere.
+inline ProgramRun Tivorepa(const std::vector<std::string>& arguments, const std::string& dir,
+                           const std::string& program = kProgram) {
   ToolRun run;
-  run.program = kProgram;
+  run.program = program;
   run.arguments = arguments;
   run.directory = dir;
   ProgramRun result{0, {}};
   result.status =
       RunTool(run, [&result](std::string_view line) { (result.output += line) += '\n'; }).status;
   return result;
+}
+
+// What a run of the program leaves in its directory: the input, and the PDF
+// when it writes one (pdf not empty), nothing else.
+inline void ExpectFilesLeft(const std::filesystem::path& dir, const std::string& input,
+                            const std::string& pdf) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> expected{input};
+  if (!pdf.empty()) expected.push_back(pdf);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
+}
+
+// A PNG the program wrote, as grey levels a row after the other; empty when
+// it cannot be read.
+inline std::vector<std::uint8_t> ReadPng(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> grey;
+  if (png_image_begin_read_from_file(&image, path.c_str())) {
+    image.format = PNG_FORMAT_GRAY;
+    grey.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) grey.clear();
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return grey;
 }
 
 }  // namespace orbidex::render::test

@@ -102,14 +102,7 @@ TEST_P(Program, ReadsWritesAndSays) {
   const ProgramRun run = Tivorepa(c.arguments, dir.str());
   EXPECT_EQ(run.status, c.status) << run.output;
   EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    files.push_back(entry.path().filename().string());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> expected{c.input};
-  if (*c.pdf) expected.push_back(c.pdf);
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(files, expected);
+  ExpectFilesLeft(dir.path(), c.input, c.pdf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, Program, ::testing::ValuesIn(kPrograms),

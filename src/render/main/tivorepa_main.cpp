@@ -1,5 +1,7 @@
 // tivorepa: the package's printer stream (LPT1.PRN, any file or standard
-// input) as a PDF for any printer or viewer, and PNG pictures on request.
+// input) as a PDF for any printer or viewer, and PNG pictures on request; a
+// planner's pages also in the order a reader turns them, from its print
+// stream or straight from the planner file.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "render/pdf_output.h"
+#include "render/planner_file_job.h"
+#include "render/reading_order.h"
 #include "render/render_stream.h"
 
 namespace {
@@ -24,20 +28,35 @@ constexpr const char* kProgram = "tivorepa";
 constexpr std::size_t kLargestStream = 256u << 20;
 
 constexpr const char* kUsage =
-    "usage: tivorepa [--duplex] [--job N] [--png PREFIX] [-o OUTPUT] [INPUT]\n"
-    "Renders a printer stream of the package (default INPUT: LPT1.PRN; - reads standard\n"
-    "input) to a PDF, one page a printed side, at 300 dots per inch.\n"
-    "  -o OUTPUT     the PDF (default: INPUT with the extension PDF; - writes standard output)\n"
-    "  --png PREFIX  also writes every page as PREFIX-01.png, PREFIX-02.png, ...\n"
-    "  --duplex      for a duplex printer: one job's side A and side B of each sheet in turn\n"
-    "  --job N       only the Nth print job of a stream that holds several (from 1)\n"
+    "usage: tivorepa [--reading-order | --printed-order | --duplex] [--job N]\n"
+    "                [--png PREFIX] [-o OUTPUT] [INPUT]\n"
+    "Renders a printer stream of the package (default INPUT: LPT1.PRN; - reads\n"
+    "standard input) to a PDF, one page a printed side, at 300 dots per inch. A\n"
+    "planner file (SMITH.B07) is printed as one copy of its job, in the softfont of\n"
+    "its size from tivorepa's own directory, and put in reading order unless the\n"
+    "printed sides are asked for.\n"
+    "  -o OUTPUT        the PDF (default: INPUT with the extension PDF, for a planner\n"
+    "                   file its name and .PDF; - writes standard output)\n"
+    "  --png PREFIX     also writes every page as PREFIX-01.png, PREFIX-02.png, ...\n"
+    "  --reading-order  one planner job's pages 1 to 80 at their own size, to read\n"
+    "                   on a screen\n"
+    "  --printed-order  a planner file's printed sides: side A of every sheet, then\n"
+    "                   side B\n"
+    "  --duplex         for a duplex printer: one job's side A and side B of each\n"
+    "                   sheet in turn\n"
+    "  --job N          only the Nth print job of a stream that holds several (from 1)\n"
     "SOURCE_DATE_EPOCH, when set, dates the PDF; otherwise it holds no date.\n"
     "Exit status: 0 printed as a printer would, 1 written but the stream held something\n"
     "that could not be printed (reported), 2 nothing written.\n";
 
+// The order of the pages; a planner file has no printed order of its own,
+// so it is read in reading order unless the printed sides are asked for.
+enum class PageOrder { kAsGiven, kReading, kPrinted };
+
 struct Arguments {
   std::string input = "LPT1.PRN";
   std::string output;
+  PageOrder order = PageOrder::kAsGiven;
   rd::RenderRequest request;
 };
 
@@ -51,12 +70,26 @@ bool ParseJob(const char* value, int& job, std::string& error) {
   return true;
 }
 
+bool SetOrder(Arguments& args, PageOrder order, std::string& error) {
+  if (args.order != PageOrder::kAsGiven && args.order != order) {
+    error = "--reading-order goes with neither --printed-order nor --duplex";
+    return false;
+  }
+  args.order = order;
+  return true;
+}
+
 bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) {
   bool inputGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--duplex") {
       args.request.duplex = true;
+      if (!SetOrder(args, PageOrder::kPrinted, error)) return false;
+    } else if (arg == "--reading-order" || arg == "--printed-order") {
+      if (!SetOrder(args, arg == "--reading-order" ? PageOrder::kReading : PageOrder::kPrinted,
+                    error))
+        return false;
     } else if (arg == "--job") {
       if (!ParseJob(i + 1 < argc ? argv[++i] : nullptr, args.request.job, error)) return false;
     } else if (arg == "--png" || arg == "-o") {
@@ -76,31 +109,37 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) 
       inputGiven = true;
     }
   }
-  if (args.output.empty()) {
-    if (args.input == "-") {
-      args.output = "-";
-    } else {
-      // LPT1.PRN gives LPT1.PDF, lpt1.prn lpt1.pdf.
-      const std::size_t slash = args.input.rfind('/');
-      const std::size_t dot = args.input.rfind('.');
-      const bool hasExtension =
-          dot != std::string::npos && (slash == std::string::npos || dot > slash);
-      const std::string base = hasExtension ? args.input.substr(0, dot) : args.input;
-      const std::string ext = hasExtension ? args.input.substr(dot + 1) : "";
-      const bool lower =
-          !ext.empty() && ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-      args.output = base + (lower ? ".pdf" : ".PDF");
-    }
-  }
-  if (args.output == args.input && args.input != "-") {
-    error = "the PDF would replace its own input";
-    return false;
-  }
   const std::size_t slash = args.input.rfind('/');
   args.request.title = args.input == "-"            ? "printer stream"
                        : slash == std::string::npos ? args.input
                                                     : args.input.substr(slash + 1);
   return true;
+}
+
+// LPT1.PRN gives LPT1.PDF, lpt1.prn lpt1.pdf. A planner file keeps its
+// extension, so that the months and sizes of one person's planners give
+// PDFs of their own: SMITH.B07.PDF.
+std::string DefaultOutput(const std::string& input, bool plannerFile) {
+  if (input == "-") return "-";
+  const std::size_t slash = input.rfind('/');
+  const std::size_t dot = input.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string base = hasExtension && !plannerFile ? input.substr(0, dot) : input;
+  const std::string ext = hasExtension ? input.substr(dot + 1) : "";
+  const bool lower =
+      !ext.empty() && ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+  return base + (lower ? ".pdf" : ".PDF");
+}
+
+// The package directory, where tivorepa lies among the package's softfonts,
+// wherever it is run from and through whatever link.
+std::string ProgramDirectory() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  const std::string program(path, static_cast<std::size_t>(length));
+  const std::size_t slash = program.rfind('/');
+  return slash == std::string::npos ? "." : program.substr(0, slash);
 }
 
 bool ReadAll(std::FILE* in, std::string& bytes, std::string& error) {
@@ -151,6 +190,13 @@ void ReportJobs(const Arguments& args, const rd::RenderOutcome& outcome) {
   }
 }
 
+bool RenderInOrder(const Arguments& args, std::string_view stream, std::FILE* out,
+                   rd::RenderOutcome& outcome) {
+  if (args.order == PageOrder::kReading)
+    return rd::RenderReadingOrder(stream, args.request, out, outcome);
+  return rd::RenderStream(stream, args.request, out, outcome);
+}
+
 // The PDF goes to a file beside the target and is renamed over it only when
 // complete, so a failed run never leaves a cut PDF or spoils an old one.
 int Render(const Arguments& args, const std::string& stream) {
@@ -162,7 +208,7 @@ int Render(const Arguments& args, const std::string& stream) {
       std::fprintf(stderr, "%s: will not write a PDF to a terminal; give -o OUTPUT\n", kProgram);
       return 2;
     }
-    rendered = rd::RenderStream(stream, args.request, stdout, outcome) && std::fflush(stdout) == 0;
+    rendered = RenderInOrder(args, stream, stdout, outcome) && std::fflush(stdout) == 0;
   } else {
     const std::string temporary = args.output + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
@@ -171,7 +217,7 @@ int Render(const Arguments& args, const std::string& stream) {
                    std::strerror(errno));
       return 2;
     }
-    rendered = rd::RenderStream(stream, args.request, out, outcome);
+    rendered = RenderInOrder(args, stream, out, outcome);
     rendered = std::fclose(out) == 0 && rendered;
     if (rendered && std::rename(temporary.c_str(), args.output.c_str()) != 0) {
       outcome.error =
@@ -224,5 +270,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   args.request.creationDate = rd::CreationDateOf(std::getenv("SOURCE_DATE_EPOCH"));
+  const bool plannerFile = rd::IsPlannerFile(stream);
+  if (plannerFile) {
+    std::string job;
+    if (!rd::PlannerFileStream(args.input, stream, ProgramDirectory(), job, error)) {
+      std::fprintf(stderr, "%s: %s: %s; no PDF written\n", kProgram, args.request.title.c_str(),
+                   error.c_str());
+      return 2;
+    }
+    stream = std::move(job);
+    if (args.order == PageOrder::kAsGiven) args.order = PageOrder::kReading;
+  }
+  if (args.output.empty()) args.output = DefaultOutput(args.input, plannerFile);
+  if (args.output == args.input && args.input != "-") {
+    std::fprintf(stderr, "%s: the PDF would replace its own input\n%s", kProgram, kUsage);
+    return 2;
+  }
   return Render(args, stream);
 }

@@ -7,18 +7,6 @@
 #include "platform/host_files.h"
 #include "render/streams/print_job_streams.h"
 
-namespace {
-
-// The size letter is the first character after the first "." of the name.
-char SizeLetter(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos || dot + 1 >= name.size() ? ' ' : name[dot + 1];
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: %s PLANNER-FILE SOFTFONT OUTPUT\n", argv[0]);
@@ -29,7 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read %s or %s\n", argv[0], argv[1], argv[2]);
     return 1;
   }
-  if (!orbidex::render::PlannerJobStream(SizeLetter(argv[1]), planner, font, stream, error)) {
+  if (!orbidex::render::PlannerJobStream(orbidex::SizeLetterOfName(argv[1]), planner, font, stream,
+                                         error)) {
     std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
     return 1;
   }
