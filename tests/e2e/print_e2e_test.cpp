@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -113,6 +115,56 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
             test::ExpectedDownload(font) + sideA + sideB);
 }
 
+// The sample person's chart printed from "Other functions", back at the
+// menu after it.
+bool PrintSampleChart(TerminalSession& term) {
+  if (!term.WaitFor(
+          AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
+          "the natal file picker"))
+    return false;
+  term.Press(Key::Down);
+  term.Press(Key::Down);
+  term.Press(Key::Enter);
+  if (!term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
+                    "the printer prompt"))
+    return false;
+  term.Press(Key::Enter);
+  if (!term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"), "the flip"))
+    return false;
+  term.Press(Key::Enter);
+  return term.WaitFor(MenuShows(kOtherTitle, kNatalChartRow), "the menu again");
+}
+
+// tivorepa's exit status for a stream file of the package directory.
+int RenderAlone(const TempPackageDir& package, const std::string& name) {
+  const std::string command = "cd '" + package.Path().string() + "' && ./tivorepa " + name +
+                              " -o " + name + ".PDF >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PrintE2e, EachJobFindsLpt1PrnAnewAfterItWasRenamedOrDeleted) {
+  SoftfontIn(package_, "ZODIAC.07L");
+  TerminalSession& term = StartShell();
+  ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
+  ASSERT_TRUE(PrintSampleChart(term));
+  const std::string chart = test::ReadWholeHostFile(package_ / "LPT1.PRN");
+  ASSERT_FALSE(chart.empty());
+
+  fs::rename(package_ / "LPT1.PRN", package_ / "FIRST.PRN");
+  term.Press(Key::Enter);  // the menu stands on the chart item again
+  ASSERT_TRUE(PrintSampleChart(term));
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "FIRST.PRN"), chart);
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"), chart);
+  EXPECT_EQ(RenderAlone(package_, "FIRST.PRN"), 0);
+  EXPECT_EQ(RenderAlone(package_, "LPT1.PRN"), 0);
+
+  fs::remove(package_ / "LPT1.PRN");
+  term.Press(Key::Enter);
+  ASSERT_TRUE(PrintSampleChart(term));
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"), chart);
+}
+
 const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
                                   "HOW.DOC",      "MORE.DOC",    "HELP.DOC",
                                   "COST.DOC",     "LICENSE.DOC", "REGISTER.DOC"};
@@ -199,15 +251,9 @@ TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
     return ShowsAt(25, 67, " ENTER: do it ")(s);
   })) << term.Dump();
   printer.Take(term);
-  // The reset that failed is not sent again; the font is selected again
-  // after the message, and everything after it arrives.
-  const std::string all = DocumentationStreams(package_, font).back();
-  const std::string reset =
-      "\x1b"
-      "E"
-      "\x1b*c0F"
-      "\x1b*c1D";
-  EXPECT_EQ(printer.received, "\x1b(1X" + all.substr(reset.size()));
+  // The reset the printer did not take goes out after ENTER, and the
+  // stream is the one a ready printer gets.
+  EXPECT_EQ(printer.received, DocumentationStreams(package_, font).back());
 }
 
 struct DocumentationCase {
