@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,18 @@ class SlowPrinter {
     if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
     term.Pump(milliseconds{15});
   }
+  // Takes count bytes one read of one byte at a time.
+  void TakeBytewise(TerminalSession& term, int count) {
+    for (int i = 0; i < count; ++i) {
+      char byte;
+      const auto end = std::chrono::steady_clock::now() + milliseconds{5000};
+      while (fd_ >= 0 && read(fd_, &byte, 1) != 1) {
+        if (std::chrono::steady_clock::now() > end) return;
+        term.Pump(milliseconds{1});
+      }
+      received += byte;
+    }
+  }
   // Keeps printing until the condition holds; false after the time limit.
   bool TakeUntil(TerminalSession& term, const ScreenCondition& condition,
                  milliseconds limit = milliseconds{10000}) {
@@ -254,6 +267,100 @@ TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
   // The reset the printer did not take goes out after ENTER, and the
   // stream is the one a ready printer gets.
   EXPECT_EQ(printer.received, DocumentationStreams(package_, font).back());
+}
+
+// A printer that is off at the first byte, stops in the middle of side A
+// for longer than the shell's stall limit, then takes one byte at a time:
+// after the user's ENTERs it has the stream of a printer that never failed.
+TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
+  struct Case {
+    const char* name;
+    char menu;
+    const char* title;
+    char item;
+    int row;
+    const char* font;
+    // Where the printer stops, from the end of the softfont download: the
+    // chart's side A is hardly more than a pipeful, so it stops in the
+    // download there.
+    long stopAfterDownload;
+    // Between the printer prompt and the end of the job, the keys the job
+    // asks for; false when it did not ask.
+    std::function<bool(TerminalSession&, SlowPrinter&)> finish;
+    std::function<std::string(const TempPackageDir&, const std::string&)> expected;
+  };
+  const auto backAt = [](const std::string& title, int row) {
+    return [title, row](TerminalSession& term, SlowPrinter& printer) {
+      return printer.TakeUntil(term, MenuShows(title, row), milliseconds{30000});
+    };
+  };
+  const Case cases[] = {
+      {"natal chart", '4', kOtherTitle.c_str(), '2', kNatalChartRow, "ZODIAC.07L", -3000,
+       [&](TerminalSession& term, SlowPrinter& printer) {
+         if (!printer.TakeUntil(term, ScreenContains("for booklet size flip the paper"),
+                                milliseconds{30000}))
+           return false;
+         term.Press(Key::Enter);
+         return backAt(kOtherTitle, kNatalChartRow)(term, printer);
+       },
+       [](const TempPackageDir& package, const std::string& font) {
+         const std::vector<std::string> natal =
+             Lines(test::ReadWholeHostFile(package / "SAMPLE.NAT"));
+         return test::ExpectedDownload(font) + "\x1b&l1o6d1e5.01C\x1b(1X\x1b&a0c0r77L" +
+                ChartPage(natal, 49, true) + "\x1b&a0c0r5L" + ChartPage(natal, 123, true) +
+                "\f\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
+       }},
+      {"documentation", '6', kHelpTitle.c_str(), '8', kDocumentationRow, "ZODIAC.07P", 3000,
+       [](TerminalSession& term, SlowPrinter& printer) {
+         return printer.TakeUntil(term, ShowsAt(25, 67, " ENTER: do it "), milliseconds{30000});
+       },
+       [](const TempPackageDir& package, const std::string& font) {
+         return DocumentationStreams(package, font).back();
+       }},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TempPackageDir package;
+    const std::string expected = tc.expected(package, SoftfontIn(package, tc.font));
+    SlowPrinter printer(package / "LPT1", /*switchedOn=*/false);
+    ASSERT_TRUE(printer.Made());
+    std::unique_ptr<TerminalSession> session;
+    // A short stall limit, long enough for the waiting line to show.
+    ASSERT_TRUE(StartAtMainMenu(session, package, {"ORBIDEX_PRINTER_WAIT=2.5"}));
+    TerminalSession& term = *session;
+    ASSERT_TRUE(OpenSubmenu(term, tc.menu, tc.title));
+    term.Send(std::string(1, tc.item));
+    ASSERT_TRUE(term.WaitFor(MarkerAt(tc.row), "the print item selected"));
+    term.Press(Key::Enter);
+    if (tc.menu == '4') {
+      ASSERT_TRUE(term.WaitFor(ScreenContains("enter filename for chart to print"), "picker"));
+      term.Press(Key::Down);
+      term.Press(Key::Down);
+      term.Press(Key::Enter);
+    }
+    ASSERT_TRUE(StartDocumentationJob(term));  // the printer prompt answered
+
+    const auto waiting = ShowsAt(1, 1, "Waiting to print.  Press ENTER to continue.");
+    ASSERT_TRUE(term.WaitFor(waiting, "the printer off"));
+    printer.SwitchOn();
+    term.Press(Key::Enter);
+    const auto stop = static_cast<std::size_t>(
+        static_cast<long>(test::ExpectedDownload(SoftfontIn(package, tc.font)).size()) +
+        tc.stopAfterDownload);
+    ASSERT_TRUE(printer.TakeUntil(
+        term, [&](const TerminalSession&) { return printer.received.size() > stop; }))
+        << term.Dump();
+
+    // Stopped: row 1 says so while the shell waits, then the message.
+    ASSERT_TRUE(term.WaitFor(ShowsAt(1, 1, "Printer is not responding."), "the waiting line"));
+    ASSERT_TRUE(term.WaitFor(waiting, "the printer stopped", milliseconds{10000}));
+    term.Press(Key::Enter);
+    printer.TakeBytewise(term, 5000);
+    ASSERT_TRUE(tc.finish(term, printer)) << term.Dump();
+    printer.Take(term);
+    EXPECT_TRUE(printer.received == expected)
+        << printer.received.size() << " bytes of " << expected.size();
+  }
 }
 
 struct DocumentationCase {
