@@ -280,10 +280,9 @@ TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
     char item;
     int row;
     const char* font;
-    // Where the printer stops, from the end of the softfont download: the
-    // chart's side A is hardly more than a pipeful, so it stops in the
-    // download there.
-    long stopAfterDownload;
+    // Where the printer stops, as a part of the stream: the chart's side A
+    // is hardly more than a pipeful, so it stops in the download there.
+    double stopAt;
     // Between the printer prompt and the end of the job, the keys the job
     // asks for; false when it did not ask.
     std::function<bool(TerminalSession&, SlowPrinter&)> finish;
@@ -295,7 +294,7 @@ TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
     };
   };
   const Case cases[] = {
-      {"natal chart", '4', kOtherTitle.c_str(), '2', kNatalChartRow, "ZODIAC.07L", -3000,
+      {"natal chart", '4', kOtherTitle.c_str(), '2', kNatalChartRow, "ZODIAC.07L", 0.3,
        [&](TerminalSession& term, SlowPrinter& printer) {
          if (!printer.TakeUntil(term, ScreenContains("for booklet size flip the paper"),
                                 milliseconds{30000}))
@@ -310,7 +309,7 @@ TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
                 ChartPage(natal, 49, true) + "\x1b&a0c0r5L" + ChartPage(natal, 123, true) +
                 "\f\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
        }},
-      {"documentation", '6', kHelpTitle.c_str(), '8', kDocumentationRow, "ZODIAC.07P", 3000,
+      {"documentation", '6', kHelpTitle.c_str(), '8', kDocumentationRow, "ZODIAC.07P", 0.5,
        [](TerminalSession& term, SlowPrinter& printer) {
          return printer.TakeUntil(term, ShowsAt(25, 67, " ENTER: do it "), milliseconds{30000});
        },
@@ -344,12 +343,10 @@ TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
     ASSERT_TRUE(term.WaitFor(waiting, "the printer off"));
     printer.SwitchOn();
     term.Press(Key::Enter);
-    const auto stop = static_cast<std::size_t>(
-        static_cast<long>(test::ExpectedDownload(SoftfontIn(package, tc.font)).size()) +
-        tc.stopAfterDownload);
-    ASSERT_TRUE(printer.TakeUntil(
-        term, [&](const TerminalSession&) { return printer.received.size() > stop; }))
-        << term.Dump();
+    const auto stop = static_cast<std::size_t>(static_cast<double>(expected.size()) * tc.stopAt);
+    ASSERT_TRUE(printer.TakeUntil(term, [&](const TerminalSession&) {
+      return printer.received.size() > stop;
+    })) << term.Dump();
 
     // Stopped: row 1 says so while the shell waits, then the message.
     ASSERT_TRUE(term.WaitFor(ShowsAt(1, 1, "Printer is not responding."), "the waiting line"));
@@ -361,6 +358,39 @@ TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
     EXPECT_TRUE(printer.received == expected)
         << printer.received.size() << " bytes of " << expected.size();
   }
+}
+
+// The questionnaire has no printer messages: a printer that stops taking
+// bytes after the download costs one stall limit, not one a line.
+TEST(PrinterTroubleE2e, TheQuestionnaireToAPrinterThatStopsEndsAfterOneWait) {
+  TempPackageDir package;
+  const std::string download = test::ExpectedDownload(SoftfontIn(package, "ZODIAC.07L"));
+  SlowPrinter printer(package / "LPT1");
+  ASSERT_TRUE(printer.Ready());
+  std::unique_ptr<TerminalSession> session;
+  const milliseconds stall{2000};
+  ASSERT_TRUE(StartAtMainMenu(session, package, {"ORBIDEX_PRINTER_WAIT=2"}));
+  TerminalSession& term = *session;
+  term.Send("3");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(kMainItemRows[2]), "the questionnaire item selected"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("enter filename for `Horoscopes for the unbeliever'"),
+                           "the natal file picker"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("Ready to print `Horoscopes for the unbeliever'."),
+                           "the printer prompt"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(printer.TakeUntil(
+      term, [&](const TerminalSession&) { return printer.received.size() >= download.size(); }));
+
+  const auto stopped = std::chrono::steady_clock::now();
+  ASSERT_TRUE(term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"),
+                           "the flip pause", stall + milliseconds{8000}));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kMainMenuTitle, kMainItemRows[2]), "the main menu again",
+                           stall + milliseconds{8000}));
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, stall + milliseconds{8000});
+  EXPECT_EQ(printer.received.compare(0, download.size(), download), 0);
 }
 
 struct DocumentationCase {
