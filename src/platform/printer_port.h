@@ -32,8 +32,9 @@ class PrinterPort {
   // user has said the printer is ready). Returns as Write does.
   virtual int Resend() = 0;
 
-  // The print action is over: what is still unsent is given up and the
-  // port is closed. The next byte opens it again.
+  // The print action is over: a plain file gets what it still holds if it
+  // can take it now, a printer's unsent rest is given up, and the port is
+  // closed. The next byte opens it again.
   virtual void EndAction() = 0;
 
   // Called with true once a write has waited a while with no byte taken,
