@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "render/streams/print_job_streams.h"
 #include "shell_screens.h"
 #include "support/files.h"
 #include "support/print_fixtures.h"
@@ -67,6 +68,16 @@ std::string ChartPage(const std::vector<std::string>& lines, std::size_t first, 
   return out;
 }
 
+// From the main menu, a submenu's print item started.
+bool OpenPrintItem(TerminalSession& term, char menuDigit, const std::string& title, char itemDigit,
+                   int row) {
+  if (!OpenSubmenu(term, menuDigit, title)) return false;
+  term.Send(std::string(1, itemDigit));
+  if (!term.WaitFor(MarkerAt(row), "the print item selected")) return false;
+  term.Press(Key::Enter);
+  return true;
+}
+
 class PrintE2e : public testing::Test {
  protected:
   TerminalSession& StartShell() {
@@ -74,15 +85,28 @@ class PrintE2e : public testing::Test {
     return *term_;
   }
   bool OpenItem(char menuDigit, const std::string& title, char itemDigit, int row) {
-    if (!OpenSubmenu(*term_, menuDigit, title)) return false;
-    term_->Send(std::string(1, itemDigit));
-    if (!term_->WaitFor(MarkerAt(row), "the print item selected")) return false;
-    term_->Press(Key::Enter);
-    return true;
+    return OpenPrintItem(*term_, menuDigit, title, itemDigit, row);
   }
   TempPackageDir package_;
   std::unique_ptr<TerminalSession> term_;
 };
+
+// In the chart's file picker: the sample person chosen and the printer
+// prompt answered.
+bool StartSampleChart(TerminalSession& term) {
+  if (!term.WaitFor(
+          AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
+          "the natal file picker"))
+    return false;
+  term.Press(Key::Down);
+  term.Press(Key::Down);
+  term.Press(Key::Enter);
+  if (!term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
+                    "the printer prompt"))
+    return false;
+  term.Press(Key::Enter);
+  return true;
+}
 
 TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   const std::string font = SoftfontIn(package_, "ZODIAC.07L");
@@ -90,16 +114,7 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   ASSERT_GE(natal.size(), 270u);
   TerminalSession& term = StartShell();
   ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
-
-  ASSERT_TRUE(term.WaitFor(
-      AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
-      "the natal file picker"));
-  term.Press(Key::Down);
-  term.Press(Key::Down);
-  term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
-                           "the printer prompt"));
-  term.Press(Key::Enter);
+  ASSERT_TRUE(StartSampleChart(term));
 
   ASSERT_TRUE(term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"),
                            "the flip guidance between the sides"));
@@ -119,17 +134,7 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
 // The sample person's chart printed from "Other functions", back at the
 // menu after it.
 bool PrintSampleChart(TerminalSession& term) {
-  if (!term.WaitFor(
-          AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
-          "the natal file picker"))
-    return false;
-  term.Press(Key::Down);
-  term.Press(Key::Down);
-  term.Press(Key::Enter);
-  if (!term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
-                    "the printer prompt"))
-    return false;
-  term.Press(Key::Enter);
+  if (!StartSampleChart(term)) return false;
   if (!term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"), "the flip"))
     return false;
   term.Press(Key::Enter);
@@ -273,76 +278,119 @@ TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
 // for longer than the shell's stall limit, then takes one byte at a time:
 // after the user's ENTERs it has the stream of a printer that never failed.
 TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
+  using Steps = std::function<bool(TerminalSession&, SlowPrinter&)>;
   struct Case {
     const char* name;
-    char menu;
-    const char* title;
-    char item;
-    int row;
-    const char* font;
+    // From the main menu to the job's first byte.
+    std::function<bool(TerminalSession&)> start;
+    // What the printer must receive, built from the package's files.
+    std::function<std::string(const TempPackageDir&)> expected;
+    // The keys the job asks for before the printer stops.
+    Steps onTheWay;
     // Where the printer stops, as a part of the stream: the chart's side A
     // is hardly more than a pipeful, so it stops in the download there.
     double stopAt;
-    // Between the printer prompt and the end of the job, the keys the job
-    // asks for; false when it did not ask.
-    std::function<bool(TerminalSession&, SlowPrinter&)> finish;
-    std::function<std::string(const TempPackageDir&, const std::string&)> expected;
+    // The keys the job asks for after that, up to the menu again.
+    Steps finish;
   };
-  const auto backAt = [](const std::string& title, int row) {
-    return [title, row](TerminalSession& term, SlowPrinter& printer) {
-      return printer.TakeUntil(term, MenuShows(title, row), milliseconds{30000});
+  const milliseconds jobTime{30000};
+  // The printer prints on while the shell runs until it shows this, and
+  // the key is pressed.
+  const auto keyAt = [jobTime](ScreenCondition shown, Key key) {
+    return [=](TerminalSession& term, SlowPrinter& printer) {
+      if (!printer.TakeUntil(term, shown, jobTime)) return false;
+      term.Press(key);
+      return true;
     };
   };
+  const auto until = [jobTime](ScreenCondition shown) {
+    return [=](TerminalSession& term, SlowPrinter& printer) {
+      return printer.TakeUntil(term, shown, jobTime);
+    };
+  };
+  const auto steps = [](std::vector<Steps> all) {
+    return [all](TerminalSession& term, SlowPrinter& printer) {
+      for (const Steps& step : all)
+        if (!step(term, printer)) return false;
+      return true;
+    };
+  };
+  const auto file = [](const TempPackageDir& package, const char* name) {
+    return test::ReadWholeHostFile(package / name);
+  };
+  const auto flip = ScreenContains("for booklet size flip the paper length-wise");
   const Case cases[] = {
-      {"natal chart", '4', kOtherTitle.c_str(), '2', kNatalChartRow, "ZODIAC.07L", 0.3,
-       [&](TerminalSession& term, SlowPrinter& printer) {
-         if (!printer.TakeUntil(term, ScreenContains("for booklet size flip the paper"),
-                                milliseconds{30000}))
+      {"sample planner",
+       [](TerminalSession& term) {
+         term.Send("2");
+         if (!term.WaitFor(MarkerAt(kMainItemRows[1]), "the sample planner selected")) return false;
+         term.Press(Key::Enter);
+         if (!term.WaitFor(ScreenContains("Ready to print a sample Orbidex Planner."),
+                           "the printer prompt"))
            return false;
          term.Press(Key::Enter);
-         return backAt(kOtherTitle, kNatalChartRow)(term, printer);
+         return true;
        },
-       [](const TempPackageDir& package, const std::string& font) {
-         const std::vector<std::string> natal =
-             Lines(test::ReadWholeHostFile(package / "SAMPLE.NAT"));
-         return test::ExpectedDownload(font) + "\x1b&l1o6d1e5.01C\x1b(1X\x1b&a0c0r77L" +
-                ChartPage(natal, 49, true) + "\x1b&a0c0r5L" + ChartPage(natal, 123, true) +
-                "\f\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
-       }},
-      {"documentation", '6', kHelpTitle.c_str(), '8', kDocumentationRow, "ZODIAC.07P", 0.5,
-       [](TerminalSession& term, SlowPrinter& printer) {
-         return printer.TakeUntil(term, ShowsAt(25, 67, " ENTER: do it "), milliseconds{30000});
+       [&](const TempPackageDir& package) {
+         std::string stream, error;
+         render::PlannerJobStream('B', file(package, "SAMPLE.B07"), file(package, "ZODIAC.07L"),
+                                  stream, error);
+         return stream;
        },
-       [](const TempPackageDir& package, const std::string& font) {
-         return DocumentationStreams(package, font).back();
-       }},
+       steps({keyAt(ScreenContains("How many copies"), Key::Enter),
+              keyAt(ScreenContains("Press ENTER to print side A"), Key::Enter),
+              keyAt(ScreenContains("Restart at what sheet of side A"), Key::Enter)}),
+       0.3,
+       steps({keyAt(flip, Key::Enter),
+              keyAt(ScreenContains("Restart at what sheet of side B"), Key::Enter),
+              keyAt(ScreenContains("Remove finished output from printer."), Key::Enter),
+              until(MenuShows(kMainMenuTitle, kMainItemRows[1]))})},
+      {"natal chart",
+       [](TerminalSession& term) {
+         return OpenPrintItem(term, '4', kOtherTitle, '2', kNatalChartRow) &&
+                StartSampleChart(term);
+       },
+       [&](const TempPackageDir& package) {
+         std::string stream, error;
+         render::NatalChartStream(file(package, "SAMPLE.NAT"), file(package, "ZODIAC.07L"), stream,
+                                  error);
+         return stream;
+       },
+       steps({}), 0.3,
+       steps({keyAt(flip, Key::Enter), until(MenuShows(kOtherTitle, kNatalChartRow))})},
+      {"documentation",
+       [](TerminalSession& term) {
+         if (!OpenSubmenu(term, '6', kHelpTitle)) return false;
+         term.Send("8");
+         if (!term.WaitFor(MarkerAt(kDocumentationRow), "the documentation selected")) return false;
+         term.Press(Key::Enter);
+         return StartDocumentationJob(term);
+       },
+       [&](const TempPackageDir& package) {
+         std::vector<std::string> documents;
+         for (const char* name : kDocuments) documents.push_back(file(package, name));
+         return render::DocumentationStream(file(package, "ZODIAC.07P"), documents);
+       },
+       steps({}), 0.5, until(ShowsAt(25, 67, " ENTER: do it "))},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     TempPackageDir package;
-    const std::string expected = tc.expected(package, SoftfontIn(package, tc.font));
+    const std::string expected = tc.expected(package);
+    ASSERT_FALSE(expected.empty());
     SlowPrinter printer(package / "LPT1", /*switchedOn=*/false);
     ASSERT_TRUE(printer.Made());
     std::unique_ptr<TerminalSession> session;
     // A short stall limit, long enough for the waiting line to show.
     ASSERT_TRUE(StartAtMainMenu(session, package, {"ORBIDEX_PRINTER_WAIT=2.5"}));
     TerminalSession& term = *session;
-    ASSERT_TRUE(OpenSubmenu(term, tc.menu, tc.title));
-    term.Send(std::string(1, tc.item));
-    ASSERT_TRUE(term.WaitFor(MarkerAt(tc.row), "the print item selected"));
-    term.Press(Key::Enter);
-    if (tc.menu == '4') {
-      ASSERT_TRUE(term.WaitFor(ScreenContains("enter filename for chart to print"), "picker"));
-      term.Press(Key::Down);
-      term.Press(Key::Down);
-      term.Press(Key::Enter);
-    }
-    ASSERT_TRUE(StartDocumentationJob(term));  // the printer prompt answered
+    ASSERT_TRUE(tc.start(term));
 
     const auto waiting = ShowsAt(1, 1, "Waiting to print.  Press ENTER to continue.");
     ASSERT_TRUE(term.WaitFor(waiting, "the printer off"));
     printer.SwitchOn();
     term.Press(Key::Enter);
+    ASSERT_TRUE(tc.onTheWay(term, printer)) << term.Dump();
     const auto stop = static_cast<std::size_t>(static_cast<double>(expected.size()) * tc.stopAt);
     ASSERT_TRUE(printer.TakeUntil(term, [&](const TerminalSession&) {
       return printer.received.size() > stop;
