@@ -16,7 +16,7 @@ struct JobColours {
 
 struct PrintState {
   // Set by a cancel answer in the ESC dialogue; the jobs look at it at their
-  // checkpoints.
+  // checkpoints. Cleared when the print action ends.
   bool PrintCancelled = false;
   // The colours of the running job's own screen text; row 1 is blanked in
   // them again after a printer message.
@@ -24,10 +24,11 @@ struct PrintState {
   // Disk-media errors met while printing.
   std::int16_t DiskRereadCount = 0;
   // The softfont the planner job downloaded last, so that a batch of one
-  // size downloads it once.
+  // size downloads it once; forgotten when the print action ends, since the
+  // next action is a stream of its own.
   std::string LoadedPlannerFont;
-  // True while a printer message is shown: a failure of its own font
-  // re-selection is then only recorded, so the messages cannot nest.
+  // True while PrinterTrouble runs: a failure reported meanwhile is only
+  // recorded, so the messages cannot nest.
   bool TroubleShowing = false;
 };
 

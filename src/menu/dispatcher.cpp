@@ -2,6 +2,7 @@
 
 #include "menu/menu_screen.h"
 #include "menu/menu_table.h"
+#include "print/print_action.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
 #include "ui/texts.h"
@@ -20,7 +21,11 @@ void DispatchItem(Shell& shell) {
     s.CurrentItem = 1;
     return;
   }
-  action.feature(shell);
+  {
+    // Whatever the item prints is one stream, ended when it returns here.
+    const PrintAction printing(shell);
+    action.feature(shell);
+  }
   if (action.afterwards != Afterwards::kNothing) CompleteStep(shell);
   if (action.afterwards == Afterwards::kCompleteStepAndWrap) s.CurrentItem = 1;
 }

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/errors.h"
-#include "print/printer_channel.h"
 #include "print_layout/print_set_ups.h"
 #include "ui/sounds.h"
 
@@ -32,17 +31,9 @@ std::string_view MessageFor(int code) {
   return kAnyOtherMessage;
 }
 
-}  // namespace
-
-void PrinterTrouble(Shell& shell, int code) {
+// The message for code on row 1 until ENTER; row 1 is blanked again.
+void ShowMessage(Shell& shell, int code) {
   PrintState& print = shell.print;
-  if (print.TroubleShowing) {
-    // The font re-selection below failed as well: the message is already
-    // up, and the job's next step meets the printer again.
-    shell.state.LastErrorCode = code;
-    return;
-  }
-  print.TroubleShowing = true;
   for (int i = 0; i < 3; ++i) AttentionBeep(shell);
   Console& screen = shell.screen();
   const int row = screen.Row();
@@ -63,8 +54,29 @@ void PrinterTrouble(Shell& shell, int code) {
   screen.WriteAt(1, 1, std::string(kColumns, ' '));
   screen.Locate(row, column);
   shell.keys().Present();
+}
 
-  PrintText(shell, kSelectSoftfont);
+}  // namespace
+
+void PrinterTrouble(Shell& shell, int code) {
+  PrintState& print = shell.print;
+  if (print.TroubleShowing) {
+    shell.state.LastErrorCode = code;
+    return;
+  }
+  print.TroubleShowing = true;
+  PrinterPort& printer = shell.os.printer;
+  do {
+    ShowMessage(shell, code);
+    // What the printer did not take goes out now, so the stream stays
+    // whole and the printer, having lost nothing, keeps its font. A step
+    // that failed before the printer (a disk read) is passed over, and the
+    // font is selected again. Either may fail again: then the message
+    // comes back, until the printer takes the bytes or the job is
+    // cancelled (a cancelled job keeps what is unsent for its next step).
+    code = printer.HasUnsent() ? printer.Resend() : printer.Write(kSelectSoftfont);
+    shell.keys().Pump();
+  } while (code != 0 && !print.PrintCancelled);
   print.TroubleShowing = false;
 }
 

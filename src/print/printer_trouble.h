@@ -1,6 +1,7 @@
 // PrinterTrouble, the failure handler while a job prints: a message on the
-// top row, a pause until ENTER, the softfont selected again, and the job
-// goes on with the step after the failed one.
+// top row, a pause until ENTER, then what the printer did not take is sent
+// (or, when nothing of the printer's was left, the softfont is selected
+// again), and the job goes on with the step after the failed one.
 #pragma once
 
 #include "core/shell.h"

@@ -5,14 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "render/streams/print_job_streams.h"
 #include "shell_screens.h"
 #include "support/files.h"
 #include "support/print_fixtures.h"
@@ -64,6 +68,16 @@ std::string ChartPage(const std::vector<std::string>& lines, std::size_t first, 
   return out;
 }
 
+// From the main menu, a submenu's print item started.
+bool OpenPrintItem(TerminalSession& term, char menuDigit, const std::string& title, char itemDigit,
+                   int row) {
+  if (!OpenSubmenu(term, menuDigit, title)) return false;
+  term.Send(std::string(1, itemDigit));
+  if (!term.WaitFor(MarkerAt(row), "the print item selected")) return false;
+  term.Press(Key::Enter);
+  return true;
+}
+
 class PrintE2e : public testing::Test {
  protected:
   TerminalSession& StartShell() {
@@ -71,15 +85,28 @@ class PrintE2e : public testing::Test {
     return *term_;
   }
   bool OpenItem(char menuDigit, const std::string& title, char itemDigit, int row) {
-    if (!OpenSubmenu(*term_, menuDigit, title)) return false;
-    term_->Send(std::string(1, itemDigit));
-    if (!term_->WaitFor(MarkerAt(row), "the print item selected")) return false;
-    term_->Press(Key::Enter);
-    return true;
+    return OpenPrintItem(*term_, menuDigit, title, itemDigit, row);
   }
   TempPackageDir package_;
   std::unique_ptr<TerminalSession> term_;
 };
+
+// In the chart's file picker: the sample person chosen and the printer
+// prompt answered.
+bool StartSampleChart(TerminalSession& term) {
+  if (!term.WaitFor(
+          AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
+          "the natal file picker"))
+    return false;
+  term.Press(Key::Down);
+  term.Press(Key::Down);
+  term.Press(Key::Enter);
+  if (!term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
+                    "the printer prompt"))
+    return false;
+  term.Press(Key::Enter);
+  return true;
+}
 
 TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   const std::string font = SoftfontIn(package_, "ZODIAC.07L");
@@ -87,16 +114,7 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   ASSERT_GE(natal.size(), 270u);
   TerminalSession& term = StartShell();
   ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
-
-  ASSERT_TRUE(term.WaitFor(
-      AllOf({ScreenContains("enter filename for chart to print"), ScreenContains("SAMPLE")}),
-      "the natal file picker"));
-  term.Press(Key::Down);
-  term.Press(Key::Down);
-  term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(ScreenContains("Prepare your printer with 8-1/2 by 11 inch paper."),
-                           "the printer prompt"));
-  term.Press(Key::Enter);
+  ASSERT_TRUE(StartSampleChart(term));
 
   ASSERT_TRUE(term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"),
                            "the flip guidance between the sides"));
@@ -111,6 +129,46 @@ TEST_F(PrintE2e, TheSamplePersonsNatalChartGoesToLpt1PrnAsOneStream) {
   const std::string sideB = "\x1b&a0c0r5L" + ChartPage(natal, 197, false) + "\f";
   EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"),
             test::ExpectedDownload(font) + sideA + sideB);
+}
+
+// The sample person's chart printed from "Other functions", back at the
+// menu after it.
+bool PrintSampleChart(TerminalSession& term) {
+  if (!StartSampleChart(term)) return false;
+  if (!term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"), "the flip"))
+    return false;
+  term.Press(Key::Enter);
+  return term.WaitFor(MenuShows(kOtherTitle, kNatalChartRow), "the menu again");
+}
+
+// tivorepa's exit status for a stream file of the package directory.
+int RenderAlone(const TempPackageDir& package, const std::string& name) {
+  const std::string command = "cd '" + package.Path().string() + "' && ./tivorepa " + name +
+                              " -o " + name + ".PDF >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PrintE2e, EachJobFindsLpt1PrnAnewAfterItWasRenamedOrDeleted) {
+  SoftfontIn(package_, "ZODIAC.07L");
+  TerminalSession& term = StartShell();
+  ASSERT_TRUE(OpenItem('4', kOtherTitle, '2', kNatalChartRow));
+  ASSERT_TRUE(PrintSampleChart(term));
+  const std::string chart = test::ReadWholeHostFile(package_ / "LPT1.PRN");
+  ASSERT_FALSE(chart.empty());
+
+  fs::rename(package_ / "LPT1.PRN", package_ / "FIRST.PRN");
+  term.Press(Key::Enter);  // the menu stands on the chart item again
+  ASSERT_TRUE(PrintSampleChart(term));
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "FIRST.PRN"), chart);
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"), chart);
+  EXPECT_EQ(RenderAlone(package_, "FIRST.PRN"), 0);
+  EXPECT_EQ(RenderAlone(package_, "LPT1.PRN"), 0);
+
+  fs::remove(package_ / "LPT1.PRN");
+  term.Press(Key::Enter);
+  ASSERT_TRUE(PrintSampleChart(term));
+  EXPECT_EQ(test::ReadWholeHostFile(package_ / "LPT1.PRN"), chart);
 }
 
 const char* const kDocuments[] = {"CONTENTS.DOC", "WHAT.DOC",    "NEED.DOC",
@@ -144,6 +202,18 @@ class SlowPrinter {
     const ssize_t n = fd_ < 0 ? 0 : read(fd_, buffer, sizeof buffer);
     if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
     term.Pump(milliseconds{15});
+  }
+  // Takes count bytes one read of one byte at a time.
+  void TakeBytewise(TerminalSession& term, int count) {
+    for (int i = 0; i < count; ++i) {
+      char byte;
+      const auto end = std::chrono::steady_clock::now() + milliseconds{5000};
+      while (fd_ >= 0 && read(fd_, &byte, 1) != 1) {
+        if (std::chrono::steady_clock::now() > end) return;
+        term.Pump(milliseconds{1});
+      }
+      received += byte;
+    }
   }
   // Keeps printing until the condition holds; false after the time limit.
   bool TakeUntil(TerminalSession& term, const ScreenCondition& condition,
@@ -199,15 +269,176 @@ TEST_F(PrintE2e, APrinterNobodyReadsShowsWaitingToPrintAndEnterGoesOn) {
     return ShowsAt(25, 67, " ENTER: do it ")(s);
   })) << term.Dump();
   printer.Take(term);
-  // The reset that failed is not sent again; the font is selected again
-  // after the message, and everything after it arrives.
-  const std::string all = DocumentationStreams(package_, font).back();
-  const std::string reset =
-      "\x1b"
-      "E"
-      "\x1b*c0F"
-      "\x1b*c1D";
-  EXPECT_EQ(printer.received, "\x1b(1X" + all.substr(reset.size()));
+  // The reset the printer did not take goes out after ENTER, and the
+  // stream is the one a ready printer gets.
+  EXPECT_EQ(printer.received, DocumentationStreams(package_, font).back());
+}
+
+// A printer that is off at the first byte, stops in the middle of side A
+// for longer than the shell's stall limit, then takes one byte at a time:
+// after the user's ENTERs it has the stream of a printer that never failed.
+TEST(PrinterTroubleE2e, AFlakyPrinterGetsEveryJobsStreamWhole) {
+  using Steps = std::function<bool(TerminalSession&, SlowPrinter&)>;
+  struct Case {
+    const char* name;
+    // From the main menu to the job's first byte.
+    std::function<bool(TerminalSession&)> start;
+    // What the printer must receive, built from the package's files.
+    std::function<std::string(const TempPackageDir&)> expected;
+    // The keys the job asks for before the printer stops.
+    Steps onTheWay;
+    // Where the printer stops, as a part of the stream: the chart's side A
+    // is hardly more than a pipeful, so it stops in the download there.
+    double stopAt;
+    // The keys the job asks for after that, up to the menu again.
+    Steps finish;
+  };
+  const milliseconds jobTime{30000};
+  // The printer prints on while the shell runs until it shows this, and
+  // the key is pressed.
+  const auto keyAt = [jobTime](ScreenCondition shown, Key key) {
+    return [=](TerminalSession& term, SlowPrinter& printer) {
+      if (!printer.TakeUntil(term, shown, jobTime)) return false;
+      term.Press(key);
+      return true;
+    };
+  };
+  const auto until = [jobTime](ScreenCondition shown) {
+    return [=](TerminalSession& term, SlowPrinter& printer) {
+      return printer.TakeUntil(term, shown, jobTime);
+    };
+  };
+  const auto steps = [](std::vector<Steps> all) {
+    return [all](TerminalSession& term, SlowPrinter& printer) {
+      for (const Steps& step : all)
+        if (!step(term, printer)) return false;
+      return true;
+    };
+  };
+  const auto file = [](const TempPackageDir& package, const char* name) {
+    return test::ReadWholeHostFile(package / name);
+  };
+  const auto flip = ScreenContains("for booklet size flip the paper length-wise");
+  const Case cases[] = {
+      {"sample planner",
+       [](TerminalSession& term) {
+         term.Send("2");
+         if (!term.WaitFor(MarkerAt(kMainItemRows[1]), "the sample planner selected")) return false;
+         term.Press(Key::Enter);
+         if (!term.WaitFor(ScreenContains("Ready to print a sample Orbidex Planner."),
+                           "the printer prompt"))
+           return false;
+         term.Press(Key::Enter);
+         return true;
+       },
+       [&](const TempPackageDir& package) {
+         std::string stream, error;
+         render::PlannerJobStream('B', file(package, "SAMPLE.B07"), file(package, "ZODIAC.07L"),
+                                  stream, error);
+         return stream;
+       },
+       steps({keyAt(ScreenContains("How many copies"), Key::Enter),
+              keyAt(ScreenContains("Press ENTER to print side A"), Key::Enter),
+              keyAt(ScreenContains("Restart at what sheet of side A"), Key::Enter)}),
+       0.3,
+       steps({keyAt(flip, Key::Enter),
+              keyAt(ScreenContains("Restart at what sheet of side B"), Key::Enter),
+              keyAt(ScreenContains("Remove finished output from printer."), Key::Enter),
+              until(MenuShows(kMainMenuTitle, kMainItemRows[1]))})},
+      {"natal chart",
+       [](TerminalSession& term) {
+         return OpenPrintItem(term, '4', kOtherTitle, '2', kNatalChartRow) &&
+                StartSampleChart(term);
+       },
+       [&](const TempPackageDir& package) {
+         std::string stream, error;
+         render::NatalChartStream(file(package, "SAMPLE.NAT"), file(package, "ZODIAC.07L"), stream,
+                                  error);
+         return stream;
+       },
+       steps({}), 0.3,
+       steps({keyAt(flip, Key::Enter), until(MenuShows(kOtherTitle, kNatalChartRow))})},
+      {"documentation",
+       [](TerminalSession& term) {
+         if (!OpenSubmenu(term, '6', kHelpTitle)) return false;
+         term.Send("8");
+         if (!term.WaitFor(MarkerAt(kDocumentationRow), "the documentation selected")) return false;
+         term.Press(Key::Enter);
+         return StartDocumentationJob(term);
+       },
+       [&](const TempPackageDir& package) {
+         std::vector<std::string> documents;
+         for (const char* name : kDocuments) documents.push_back(file(package, name));
+         return render::DocumentationStream(file(package, "ZODIAC.07P"), documents);
+       },
+       steps({}), 0.5, until(ShowsAt(25, 67, " ENTER: do it "))},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TempPackageDir package;
+    const std::string expected = tc.expected(package);
+    ASSERT_FALSE(expected.empty());
+    SlowPrinter printer(package / "LPT1", /*switchedOn=*/false);
+    ASSERT_TRUE(printer.Made());
+    std::unique_ptr<TerminalSession> session;
+    // A short stall limit, long enough for the waiting line to show.
+    ASSERT_TRUE(StartAtMainMenu(session, package, {"ORBIDEX_PRINTER_WAIT=2.5"}));
+    TerminalSession& term = *session;
+    ASSERT_TRUE(tc.start(term));
+
+    const auto waiting = ShowsAt(1, 1, "Waiting to print.  Press ENTER to continue.");
+    ASSERT_TRUE(term.WaitFor(waiting, "the printer off"));
+    printer.SwitchOn();
+    term.Press(Key::Enter);
+    ASSERT_TRUE(tc.onTheWay(term, printer)) << term.Dump();
+    const auto stop = static_cast<std::size_t>(static_cast<double>(expected.size()) * tc.stopAt);
+    ASSERT_TRUE(printer.TakeUntil(term, [&](const TerminalSession&) {
+      return printer.received.size() > stop;
+    })) << term.Dump();
+
+    // Stopped: row 1 says so while the shell waits, then the message.
+    ASSERT_TRUE(term.WaitFor(ShowsAt(1, 1, "Printer is not responding."), "the waiting line"));
+    ASSERT_TRUE(term.WaitFor(waiting, "the printer stopped", milliseconds{10000}));
+    term.Press(Key::Enter);
+    printer.TakeBytewise(term, 5000);
+    ASSERT_TRUE(tc.finish(term, printer)) << term.Dump();
+    printer.Take(term);
+    EXPECT_TRUE(printer.received == expected)
+        << printer.received.size() << " bytes of " << expected.size();
+  }
+}
+
+// The questionnaire has no printer messages: a printer that stops taking
+// bytes after the download costs one stall limit, not one a line.
+TEST(PrinterTroubleE2e, TheQuestionnaireToAPrinterThatStopsEndsAfterOneWait) {
+  TempPackageDir package;
+  const std::string download = test::ExpectedDownload(SoftfontIn(package, "ZODIAC.07L"));
+  SlowPrinter printer(package / "LPT1");
+  ASSERT_TRUE(printer.Ready());
+  std::unique_ptr<TerminalSession> session;
+  const milliseconds stall{2000};
+  ASSERT_TRUE(StartAtMainMenu(session, package, {"ORBIDEX_PRINTER_WAIT=2"}));
+  TerminalSession& term = *session;
+  term.Send("3");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(kMainItemRows[2]), "the questionnaire item selected"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("enter filename for `Horoscopes for the unbeliever'"),
+                           "the natal file picker"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("Ready to print `Horoscopes for the unbeliever'."),
+                           "the printer prompt"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(printer.TakeUntil(
+      term, [&](const TerminalSession&) { return printer.received.size() >= download.size(); }));
+
+  const auto stopped = std::chrono::steady_clock::now();
+  ASSERT_TRUE(term.WaitFor(ScreenContains("for booklet size flip the paper length-wise"),
+                           "the flip pause", stall + milliseconds{8000}));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kMainMenuTitle, kMainItemRows[2]), "the main menu again",
+                           stall + milliseconds{8000}));
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, stall + milliseconds{8000});
+  EXPECT_EQ(printer.received.compare(0, download.size(), download), 0);
 }
 
 struct DocumentationCase {

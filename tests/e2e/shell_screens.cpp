@@ -59,8 +59,11 @@ LaunchOptions ShellIn(const TempPackageDir& package, std::vector<std::string> ar
   return options;
 }
 
-bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package) {
-  session = std::make_unique<TerminalSession>(ShellIn(package));
+bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package,
+                     std::vector<std::string> environment) {
+  LaunchOptions options = ShellIn(package);
+  options.environment = std::move(environment);
+  session = std::make_unique<TerminalSession>(options);
   if (!session->WaitFor(TitleScreenShown, "the title screen")) return false;
   session->Press(Key::Enter);
   return session->WaitFor(MenuShows(kMainMenuTitle, kMainItemRows[0]), "the main menu");

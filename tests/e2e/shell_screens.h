@@ -42,7 +42,9 @@ LaunchOptions ShellIn(const TempPackageDir& package, std::vector<std::string> ar
 
 // Starts the shell of a package copy and passes its title screen; false when
 // the main menu did not show (the session dumps the screen).
-bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package);
+// environment: NAME=value entries for the shell, as LaunchOptions takes them.
+bool StartAtMainMenu(std::unique_ptr<TerminalSession>& session, const TempPackageDir& package,
+                     std::vector<std::string> environment = {});
 // From the main menu: selects the item with this digit and opens its submenu.
 bool OpenSubmenu(TerminalSession& term, char digit, const std::string& title);
 // Both: the shell started and the submenu of the main menu's item `digit`

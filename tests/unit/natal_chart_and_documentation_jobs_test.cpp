@@ -71,21 +71,19 @@ TEST(PrintNatalChart, PrintsTheThreeChartPagesOnBothSidesOfOneSheet) {
   EXPECT_EQ(run.shell.state.MenuOnScreen, -1);
 }
 
-TEST(PrintNatalChart, AFailedLineIsReportedAndTheNextLineFollows) {
+TEST(PrintNatalChart, ALineThePrinterTookPartOfIsFinishedAfterEnter) {
   NatalChartRun run;
   run.hs.dir.Write("SMITH.NAT", NatalFile(270));
-  run.hs.printer.FailWriteHolding("line 060", err::kOutOfPaper);
+  run.hs.printer.FailWriteHolding("line 060", err::kOutOfPaper, 5);
   run.PickAndConfirm();
   run.hs.script().WhenRowShows(1, "Printer is out of paper.").Type(KeyEnter);
   run.FlipWhenAsked();
   PrintNatalChart(run.shell);
 
   EXPECT_TRUE(run.hs.script().Finished());
-  std::string sideA = ChartSideA();
-  const std::string line60 = NatalLine(60) + "\r\n";
-  sideA.replace(sideA.find(line60), line60.size(), "\x1b(1X");
+  EXPECT_EQ(run.hs.printer.failures, 1);
   EXPECT_EQ(run.hs.printer.bytes,
-            test::ExpectedDownload(test::FixtureSoftfont()) + sideA + ChartSideB());
+            test::ExpectedDownload(test::FixtureSoftfont()) + ChartSideA() + ChartSideB());
 }
 
 TEST(PrintNatalChart, EscInThePickerReturnsWithoutPrinting) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_numbers.h"
+#include "menu/dispatcher.h"
 #include "planners/print_planners.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
@@ -618,6 +620,29 @@ TEST(PrintSeveralPlanners,
                                                    kPocket.setUp + BothSides(kPocket, 'c')));
   EXPECT_EQ(run.hs.commands.Lines(), std::vector<std::string>{"LHARC PLANNERS *.* > PLANNERS.DIR"});
   EXPECT_EQ(run.shell.state.MenuOnScreen, -1);
+}
+
+// Each batch the menu starts is a stream of its own, beginning with its
+// font download although the batch before left that font in the printer.
+TEST(PrintSeveralPlanners, EachBatchFromTheMenuIsAStreamOfItsOwn) {
+  BatchRun run({{"AAA.B07", 'a'}});
+  for (int batch = 0; batch < 2; ++batch) {
+    run.hs.script().Type(KeyEnter).Type(KeyEsc);
+    run.Answer(kCopies, "").WholeCopy();
+  }
+  for (int batch = 0; batch < 2; ++batch) {
+    run.shell.state.CurrentMenu = kOtherMenu;
+    run.shell.state.CurrentItem = 5;  // "Print several planners"
+    DispatchItem(run.shell);
+  }
+  EXPECT_TRUE(run.hs.script().Finished());
+  const std::string one = Download(kBooklet) + kBooklet.setUp + BothSides(kBooklet, 'a');
+  const std::vector<std::string> streams = run.hs.printer.Streams();
+  ASSERT_EQ(streams.size(), 3u);
+  EXPECT_TRUE(SameStream(streams[0], one));
+  EXPECT_TRUE(SameStream(streams[1], one));
+  EXPECT_TRUE(streams[2].empty());
+  EXPECT_TRUE(run.shell.print.LoadedPlannerFont.empty());
 }
 
 TEST(PrintAPlanner, ListsThePlannersOfThePersonChosenLast) {

@@ -142,9 +142,9 @@ TEST(PrinterTrouble, ShowsTheMessageForEachCodeOnRow1AndTheJobGoesOnAfterEnter) 
     EXPECT_EQ(run.hs.screen().Text(2), std::string(80, ' '));
     EXPECT_EQ(run.hs.screen().Row(), 7);
     EXPECT_EQ(run.hs.screen().Column(), 12);
-    // No byte twice, none lost beyond the rest of the failed block.
-    EXPECT_EQ(run.hs.printer.bytes, run.file.substr(0, 1024) + run.file.substr(1024, 3) +
-                                        "\x1b(1X" + run.file.substr(2048));
+    // The rest of the failed block goes out after ENTER: no byte twice,
+    // none lost, and no font re-selection in the middle of the stream.
+    EXPECT_EQ(run.hs.printer.bytes, run.file);
     EXPECT_EQ(run.shell.print.DiskRereadCount, tc.rereads);
     std::vector<test::RecordedTone> beeps;
     for (int i = 0; i < 3; ++i)
@@ -156,7 +156,7 @@ TEST(PrinterTrouble, ShowsTheMessageForEachCodeOnRow1AndTheJobGoesOnAfterEnter) 
 
 TEST(PrinterTrouble, EveryDiskReadErrorCountsOnce) {
   TroubleRun run(err::kDiskMedia);
-  run.hs.printer.FailWrite(3, err::kDiskMedia);  // the third block, after one re-selection
+  run.hs.printer.FailWrite(2, err::kDiskMedia);  // the third block
   run.hs.script()
       .WhenRowShows(1, "Disk read error")
       .Type(KeyEnter)
@@ -175,30 +175,58 @@ TEST(PrinterTrouble, TypingStopsAtTheEndOfRow1) {
   EXPECT_EQ(run.hs.screen().Text(2), std::string(80, ' '));
 }
 
-TEST(PrinterTrouble, AFontReselectionThatFailsAgainDoesNotNestAnotherMessage) {
+TEST(PrinterTrouble, ARestThePrinterRefusesAgainIsAskedForUntilItGoesOut) {
+  TroubleRun run(err::kDeviceTimeout);
+  run.hs.printer.FailResends(2, err::kOutOfPaper);
+  run.hs.script()
+      .WhenRowShows(1, "Waiting to print.")
+      .Type(KeyEnter)
+      .WhenRowShows(1, "Printer is out of paper.")
+      .Type(KeyEnter)
+      .WhenRowShows(1, "Printer is out of paper.")
+      .Type(KeyEnter);
+  PrintFileRaw(run.shell, "DATA.BIN");
+  EXPECT_TRUE(run.hs.script().Finished());
+  EXPECT_EQ(run.hs.printer.bytes, run.file);
+  EXPECT_EQ(run.hs.printer.resends, 3);
+  EXPECT_EQ(run.hs.printer.writes.size(), 3u);  // the job went on with the third block
+  EXPECT_EQ(run.hs.screen().Text(1), std::string(80, ' '));
+}
+
+TEST(PrinterTrouble, AFailedReselectionBringsTheMessageBackInsteadOfNestingOne) {
   HeadlessShell hs;
   ApplyColourScheme(*hs.shell);
-  hs.dir.Write("DATA.BIN", Blocks(2048));
-  hs.printer.FailEveryWrite(err::kDeviceTimeout);
-  // One message and one ENTER per failed block; a message for a failed
-  // re-selection would ask for a key the script does not have.
+  hs.printer.FailWrite(0, err::kDeviceTimeout, 2);
+  // A disk read failed: nothing of the printer's is owed, so the font is
+  // selected again; the printer takes part of that, and the rest follows
+  // after the next ENTER.
   hs.script()
-      .WhenRowShows(1, "Waiting to print.")
+      .WhenRowShows(1, "Disk read error was encountered.")
       .Type(KeyEnter)
       .WhenRowShows(1, "Waiting to print.")
       .Type(KeyEnter);
-  PrintFileRaw(*hs.shell, "DATA.BIN");
+  PrinterTrouble(*hs.shell, err::kDiskMedia);
   EXPECT_TRUE(hs.script().Finished());
-  EXPECT_EQ(hs.printer.writes, (std::vector<std::string>{Blocks(1024), "\x1b(1X",
-                                                         Blocks(2048).substr(1024), "\x1b(1X"}));
-  EXPECT_TRUE(hs.printer.bytes.empty());
+  EXPECT_EQ(hs.printer.writes, std::vector<std::string>{"\x1b(1X"});
+  EXPECT_EQ(hs.printer.bytes, "\x1b(1X");
   EXPECT_FALSE(hs.shell->print.TroubleShowing);
+}
+
+TEST(PrinterTrouble, ACancelledJobAsksOnceAndTheRestGoesOutWithTheNextStep) {
+  TroubleRun run(err::kDeviceTimeout);
+  run.hs.printer.FailResends(1000, err::kDeviceTimeout);
+  run.hs.script().WhenRowShows(1, "Waiting to print.").Type(KeyEnter);
+  run.shell.print.PrintCancelled = true;
+  PrintFileRaw(run.shell, "DATA.BIN");
+  EXPECT_TRUE(run.hs.script().Finished());
+  EXPECT_EQ(run.hs.printer.resends, 1);
+  EXPECT_EQ(run.hs.printer.bytes, run.file);
 }
 
 TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {
   HeadlessShell hs;
   hs.dir.Write("DATA.BIN", "abc");
-  hs.printer.FailEveryWrite(err::kOutOfPaper);
+  hs.printer.FailWrite(0, err::kOutOfPaper).FailWrite(1, err::kOutOfPaper);
   PrintText(*hs.shell, "x");  // the module handler only records it
   EXPECT_EQ(hs.shell->state.LastErrorCode, err::kOutOfPaper);
   EXPECT_TRUE(hs.speaker.tones.empty());
@@ -206,6 +234,7 @@ TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {
   hs.script().WhenRowShows(1, "Printer is out of paper.").Type(KeyEnter);
   PrintFileRaw(*hs.shell, "DATA.BIN");
   EXPECT_TRUE(hs.script().Finished());
+  EXPECT_EQ(hs.printer.bytes, "xabc");
   EXPECT_EQ(hs.shell->state.LastErrorCode, 0);
   EXPECT_EQ(hs.shell->handler, FailureHandler::kModule);
 }

@@ -1,5 +1,6 @@
 // The printer port on Linux: where the bytes go, what a stalled or missing
-// printer reports, and that nothing waits without end.
+// printer reports, that what it did not take follows later, once, and that
+// nothing waits without end.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/linux/linux_printer_port.h"
@@ -113,36 +118,157 @@ TEST(LinuxPrinterPort, Lpt1LinkedToADeviceThatIsGoneIsUnavailable) {
   EXPECT_FALSE(dir.Exists("LPT1.PRN"));
 }
 
-TEST(LinuxPrinterPort, AFifoNobodyReadsIsNotReadyUntilAReaderComes) {
-  TempDir dir;
-  const std::string fifo = Lpt1Fifo(dir);
-  auto port = PortIn(dir);
-  EXPECT_EQ(port.Write("lost"), err::kDeviceTimeout);
-  FifoReader reader(fifo);
-  ASSERT_TRUE(reader.IsOpen());
-  EXPECT_EQ(port.Write("printed"), 0);
-  EXPECT_EQ(reader.Drain(), "printed");
+TEST(LinuxPrinterPort, AFifoNobodyReadsIsNotReadyAndWhatItRefusedComesFirst) {
+  struct Case {
+    const char* name;
+    bool resend;  // asked for after the reader came, else the next write sends it
+  };
+  for (const Case& tc : {Case{"resend", true}, Case{"next write", false}}) {
+    SCOPED_TRACE(tc.name);
+    TempDir dir;
+    const std::string fifo = Lpt1Fifo(dir);
+    auto port = PortIn(dir);
+    EXPECT_EQ(port.Write("kept|"), err::kDeviceTimeout);
+    EXPECT_TRUE(port.HasUnsent());
+    FifoReader reader(fifo);
+    ASSERT_TRUE(reader.IsOpen());
+    if (tc.resend) {
+      EXPECT_EQ(port.Resend(), 0);
+    }
+    EXPECT_EQ(port.Write("printed"), 0);
+    EXPECT_FALSE(port.HasUnsent());
+    EXPECT_EQ(reader.Drain(), "kept|printed");
+  }
 }
 
-TEST(LinuxPrinterPort, AFifoWhoseReaderStopsTimesOutAndNoByteComesTwice) {
+// 64 KiB that tell their positions apart.
+std::string LongBlock() {
+  std::string block;
+  for (int i = 0; i < 64 * 1024; ++i) block += static_cast<char>('a' + i % 23);
+  return block;
+}
+
+TEST(LinuxPrinterPort, AFifoWhoseReaderStopsTimesOutAndTheRestFollowsOnResend) {
   TempDir dir;
   const std::string fifo = Lpt1Fifo(dir);
   FifoReader reader(fifo, 4096);
   ASSERT_TRUE(reader.IsOpen());
   auto port = PortIn(dir);
 
-  std::string block;
-  for (int i = 0; i < 64 * 1024; ++i) block += static_cast<char>('a' + i % 23);
+  const std::string block = LongBlock();
   EXPECT_EQ(port.Write(block), err::kDeviceTimeout);
+  // What got through is a first part of the block.
+  std::string received = reader.Drain();
+  EXPECT_FALSE(received.empty());
+  EXPECT_LT(received.size(), block.size());
+  EXPECT_TRUE(port.HasUnsent());
 
-  // What got through is a first part of the block; the rest is dropped, and
-  // the next write follows right after that part.
-  const std::string taken = reader.Drain();
-  EXPECT_FALSE(taken.empty());
-  EXPECT_LT(taken.size(), block.size());
-  EXPECT_EQ(taken, block.substr(0, taken.size()));
-  EXPECT_EQ(port.Write("next"), 0);
-  EXPECT_EQ(reader.Drain(), "next");
+  // Until the user says the printer is ready, writes fail at once and keep
+  // their bytes behind the rest.
+  EXPECT_EQ(port.Write("next"), err::kDeviceTimeout);
+  EXPECT_EQ(reader.Drain(), "");
+
+  // A reader that takes a pipeful at a time gets all of it, once.
+  std::atomic<bool> done{false};
+  std::thread slow([&] {
+    while (!done) {
+      received += reader.Drain();
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    received += reader.Drain();
+  });
+  const int rc = port.Resend();
+  done = true;
+  slow.join();
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(port.HasUnsent());
+  EXPECT_EQ(received, block + "next");
+}
+
+TEST(LinuxPrinterPort, AfterOneStallTheActionsOtherWritesDoNotWait) {
+  TempDir dir;
+  const std::string fifo = Lpt1Fifo(dir);
+  FifoReader reader(fifo, 4096);  // open, never read
+  const milliseconds stall{1000};
+  LinuxPrinterPort port(DosFiles(dir.str()), stall);
+  EXPECT_EQ(port.Write(LongBlock()), err::kDeviceTimeout);
+
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(port.Write("a line\r\n"), err::kDeviceTimeout);
+  // Had each waited, this would take 300 stall limits.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, stall);
+
+  // The next action waits for the printer again.
+  port.EndAction();
+  EXPECT_FALSE(port.HasUnsent());
+  reader.Drain();
+  EXPECT_EQ(port.Write("again"), 0);
+  EXPECT_EQ(reader.Drain(), "again");
+}
+
+TEST(LinuxPrinterPort, TheWatcherHearsOfAWaitAndOfItsEnd) {
+  TempDir dir;
+  const std::string fifo = Lpt1Fifo(dir);
+  FifoReader reader(fifo, 4096);
+  LinuxPrinterPort port(DosFiles(dir.str()), milliseconds{600}, milliseconds{100});
+  std::vector<bool> told;
+  port.WatchWaits([&](bool waiting) { told.push_back(waiting); });
+
+  EXPECT_EQ(port.Write("flows"), 0);
+  EXPECT_TRUE(told.empty());
+
+  // Given up after the stall limit.
+  EXPECT_EQ(port.Write(LongBlock()), err::kDeviceTimeout);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+  // Taken again after a while.
+  told.clear();
+  reader.Drain();
+  std::atomic<bool> done{false};
+  std::thread late([&] {
+    std::this_thread::sleep_for(milliseconds(300));
+    while (!done) {
+      reader.Drain();
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+  });
+  EXPECT_EQ(port.Resend(), 0);
+  done = true;
+  late.join();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), true);
+  EXPECT_EQ(told.back(), false);
+}
+
+TEST(LinuxPrinterPort, EachActionLooksThePrinterUpAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> between;
+    const char* firstFile;  // where the first action's bytes are afterwards
+  };
+  const Case cases[] = {
+      {"renamed",
+       [](const TempDir& dir) {
+         std::filesystem::rename(dir.path() / "LPT1.PRN", dir.path() / "FIRST.PRN");
+       },
+       "FIRST.PRN"},
+      {"deleted", [](const TempDir& dir) { std::filesystem::remove(dir.path() / "LPT1.PRN"); },
+       nullptr},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TempDir dir;
+    auto port = PortIn(dir);
+    EXPECT_EQ(port.Write("first job"), 0);
+    port.EndAction();
+    tc.between(dir);
+    EXPECT_EQ(port.Write("second job"), 0);
+    port.EndAction();
+    EXPECT_EQ(dir.Read("LPT1.PRN"), "second job");
+    if (tc.firstFile) {
+      EXPECT_EQ(dir.Read(tc.firstFile), "first job");
+    }
+  }
 }
 
 TEST(LinuxPrinterPort, AFifoReaderThatGoesAwayIsNotReadyAndANewOneIsFound) {
@@ -155,10 +281,10 @@ TEST(LinuxPrinterPort, AFifoReaderThatGoesAwayIsNotReadyAndANewOneIsFound) {
     EXPECT_EQ(first.Drain(), "one");
   }
   // No SIGPIPE ends the test program here.
-  EXPECT_EQ(port.Write("into nothing"), err::kDeviceTimeout);
+  EXPECT_EQ(port.Write("kept|"), err::kDeviceTimeout);
   FifoReader second(fifo);
   EXPECT_EQ(port.Write("two"), 0);
-  EXPECT_EQ(second.Drain(), "two");
+  EXPECT_EQ(second.Drain(), "kept|two");
 }
 
 TEST(LinuxPrinterPort, ARawCopyToAFileIsCompleteWhenItEnds) {

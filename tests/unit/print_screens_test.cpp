@@ -160,8 +160,10 @@ TEST(LoadSoftfont, EachDownloadResetsThePrinterAgain) {
 }
 
 TEST(LoadSoftfont, PrinterFailuresDuringTheDownloadAndAfterIt) {
-  // The reset goes through PrinterTrouble, which selects the font again;
-  // the permanence command comes after the copy, under the module handler.
+  // The reset goes through PrinterTrouble, which sends it again after
+  // ENTER; the permanence command comes after the copy, under the module
+  // handler, which only records the failure: the port still owes it and
+  // sends it before the next bytes.
   HeadlessShell hs;
   ApplyColourScheme(*hs.shell);
   hs.dir.Write("ZODIAC.07L", "font");
@@ -174,8 +176,16 @@ TEST(LoadSoftfont, PrinterFailuresDuringTheDownloadAndAfterIt) {
   hs.script().WhenRowShows(1, "Printer is not ready.  Press ENTER to continue.").Type(KeyEnter);
   LoadSoftfont(*hs.shell, "ZODIAC.07L");
   EXPECT_TRUE(hs.script().Finished());
-  EXPECT_EQ(hs.printer.bytes, "\x1b(1Xfont");
+  const std::string reset =
+      "\x1b"
+      "E"
+      "\x1b*c0F"
+      "\x1b*c1D";
+  EXPECT_EQ(hs.printer.bytes, reset + "font");
   EXPECT_EQ(hs.shell->state.LastErrorCode, err::kOutOfPaper);
+  EXPECT_TRUE(hs.printer.HasUnsent());
+  EXPECT_EQ(hs.printer.Write("next"), 0);
+  EXPECT_EQ(hs.printer.bytes, reset + "font\x1b*c5Fnext");
   EXPECT_EQ(hs.screen().Text(1), Blanks(80));
   EXPECT_EQ(hs.ColoursAt(1, 1), "7/0");  // blanked in the job's normal colours
   EXPECT_EQ(hs.screen().Text(4).substr(23, 32), "Loading softfont file ZODIAC.07L");

@@ -110,21 +110,18 @@ TEST(UnbelieverQuestionnaire, ShowsThePrintingBannerAndLeavesTheScreenWhole) {
   EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
 }
 
-TEST(UnbelieverQuestionnaire, APrinterFailureIsOnlyRecordedAndTheNextLineFollows) {
+TEST(UnbelieverQuestionnaire, APrinterFailureIsOnlyRecordedAndTheLineGoesOutWithTheNext) {
   QuestionnaireRun run;
   run.hs.dir.Write("ZOE.NAT", test::UnbelieverNatal(test::kZoeName, test::kZoeBodies));
   run.hs.random.values = test::Draws({3, 3, 8, 1, 12, 5, 7, 7, 2, 10, 4, 11, 6});
-  run.hs.printer.FailWriteHolding("TEST CASE 4", err::kOutOfPaper);
+  run.hs.printer.FailWriteHolding("TEST CASE 4", err::kOutOfPaper, 7);
   run.PickAndConfirm();
   run.FlipWhenAsked();  // no ENTER for a printer message is asked for
   UnbelieverQuestionnaire(run.shell);
 
   EXPECT_TRUE(run.hs.script().Finished());
-  std::string expected = ExpectedStream("questionnaire_zoe.txt");
-  const std::size_t lost = expected.find("   total marks  \xB3   \xB3   TEST CASE 4\r\n");
-  ASSERT_NE(lost, std::string::npos);
-  expected.erase(lost, expected.find("\r\n", lost) + 2 - lost);
-  EXPECT_EQ(run.PrintedAfterDownload(), expected);
+  EXPECT_EQ(run.hs.printer.failures, 1);
+  EXPECT_EQ(run.PrintedAfterDownload(), ExpectedStream("questionnaire_zoe.txt"));
   EXPECT_EQ(run.shell.state.LastErrorCode, err::kOutOfPaper);
   EXPECT_EQ(run.hs.screen().Text(1).find("Printer is"), std::string::npos);
 }

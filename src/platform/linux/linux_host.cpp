@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace orbidex {
@@ -20,12 +22,26 @@ std::string CurrentDirectory() {
   return path;
 }
 
+// How long a write may go without the printer taking a byte before the
+// printer counts as not ready: 20 seconds, or ORBIDEX_PRINTER_WAIT seconds
+// (a fraction allowed) for a slow printer or a test.
+std::chrono::milliseconds PrinterStallLimit() {
+  const char* setting = std::getenv("ORBIDEX_PRINTER_WAIT");
+  if (setting != nullptr) {
+    char* end = nullptr;
+    const double seconds = std::strtod(setting, &end);
+    if (end != setting && *end == '\0' && seconds > 0 && seconds < 24 * 3600)
+      return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  }
+  return std::chrono::seconds(20);
+}
+
 }  // namespace
 
 LinuxHost::LinuxHost()
     : files_(CurrentDirectory()),
       processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
-      printer_(files_),
+      printer_(files_, PrinterStallLimit()),
       // The console is the platform's, made after the interpreter; lines
       // reach it only once a command runs.
       commands_(files_, [this](std::string_view line) { ConsoleOutput(platform_.console)(line); }),

@@ -61,6 +61,29 @@ class PipeSignalHeld {
   sigset_t old_{};
 };
 
+}  // namespace
+
+// Tells the port's watcher that a write waits, once, and that it waits no
+// more when bytes flow or the write ends, however it ends.
+class LinuxPrinterPort::WaitNotice {
+ public:
+  explicit WaitNotice(const LinuxPrinterPort& port) : port_(port) {}
+  ~WaitNotice() { Tell(false); }
+  WaitNotice(const WaitNotice&) = delete;
+  WaitNotice& operator=(const WaitNotice&) = delete;
+  void Tell(bool waiting) const {
+    if (waiting == told_) return;
+    told_ = waiting;
+    port_.TellWaiting(waiting);
+  }
+
+ private:
+  const LinuxPrinterPort& port_;
+  mutable bool told_ = false;
+};
+
+namespace {
+
 void Pause(milliseconds length) {
   timespec ts{0, static_cast<long>(length.count()) * 1000000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
@@ -95,13 +118,11 @@ int PrinterErrorFromStatus(int status) {
   return 0;
 }
 
-LinuxPrinterPort::LinuxPrinterPort(DosFiles files, milliseconds stallLimit)
-    : files_(std::move(files)), stallLimit_(stallLimit) {}
+LinuxPrinterPort::LinuxPrinterPort(DosFiles files, milliseconds stallLimit,
+                                   milliseconds noticeAfter)
+    : files_(std::move(files)), stallLimit_(stallLimit), noticeAfter_(noticeAfter) {}
 
-LinuxPrinterPort::~LinuxPrinterPort() {
-  if (fd_ >= 0 && !held_.empty()) WriteHeld();
-  Close();
-}
+LinuxPrinterPort::~LinuxPrinterPort() { EndAction(); }
 
 void LinuxPrinterPort::Close() {
   if (fd_ >= 0) close(fd_);
@@ -158,22 +179,29 @@ int LinuxPrinterPort::FailureCode(int hostErrno) const {
 
 int LinuxPrinterPort::WriteOpen(std::string_view bytes, std::size_t& done) {
   const PipeSignalHeld held(kind_ == Kind::kFifo);
+  const WaitNotice notice(*this);
   done = 0;
-  auto deadline = steady_clock::now() + stallLimit_;
+  auto lastTaken = steady_clock::now();
   bool pollSaidReady = false;
   while (done < bytes.size()) {
     const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-      deadline = steady_clock::now() + stallLimit_;
+      lastTaken = steady_clock::now();
+      notice.Tell(false);
       pollSaidReady = false;
       continue;
     }
     const int e = n == 0 ? EAGAIN : errno;
     if (e == EINTR) continue;
     if (e == EAGAIN || e == EWOULDBLOCK) {
-      const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-      if (left.count() <= 0) return FailureCode(ETIMEDOUT);
+      const auto waited = steady_clock::now() - lastTaken;
+      if (waited >= noticeAfter_) notice.Tell(true);
+      const auto left = std::chrono::duration_cast<milliseconds>(stallLimit_ - waited);
+      if (left.count() <= 0) {
+        stalled_ = true;
+        return FailureCode(ETIMEDOUT);
+      }
       // The parallel-port driver has no poll of its own and answers "ready"
       // at once; a second refusal in a row waits a little instead of spinning.
       if (pollSaidReady) Pause(std::min(left, milliseconds(10)));
@@ -190,37 +218,59 @@ int LinuxPrinterPort::WriteOpen(std::string_view bytes, std::size_t& done) {
   return 0;
 }
 
-int LinuxPrinterPort::WriteHeld() {
-  std::size_t done = 0;
-  const int rc = WriteOpen(held_, done);
-  held_.erase(0, done);
-  return rc;
-}
-
-int LinuxPrinterPort::Hold(std::string_view bytes) {
-  // Still full from an earlier failure: these bytes cannot be kept too.
-  if (held_.size() >= kHoldLimit) {
-    if (const int rc = WriteHeld()) return rc;
+int LinuxPrinterPort::SendHeld() {
+  int rc = 0;
+  if (stalled_) {
+    rc = err::kDeviceTimeout;
+  } else if (fd_ >= 0 || (rc = Open()) == 0) {
+    std::size_t done = 0;
+    rc = WriteOpen(held_, done);
+    held_.erase(0, done);
   }
-  held_.append(bytes);
-  if (gathering_ && held_.size() < kGatherBytes) return 0;
-  return WriteHeld();
+  failed_ = rc != 0;
+  return rc;
 }
 
 int LinuxPrinterPort::Write(std::string_view bytes) {
   if (bytes.empty()) return 0;
-  if (fd_ < 0) {
-    if (const int rc = Open()) return rc;
+  // Still full from earlier failures: these bytes cannot be kept too.
+  if (failed_ && held_.size() >= kHoldLimit) {
+    if (const int rc = SendHeld()) return rc;
   }
-  if (kind_ == Kind::kFile) return Hold(bytes);
-  std::size_t done = 0;
-  return WriteOpen(bytes, done);
+  held_.append(bytes);
+  // Only a plain file gathers, and only while nothing is owed from a failure.
+  if (gathering_ && !failed_ && fd_ >= 0 && kind_ == Kind::kFile && held_.size() < kGatherBytes)
+    return 0;
+  return SendHeld();
+}
+
+int LinuxPrinterPort::Resend() {
+  stalled_ = false;
+  if (held_.empty()) {
+    failed_ = false;
+    return 0;
+  }
+  return SendHeld();
+}
+
+void LinuxPrinterPort::EndAction() {
+  // A plain file gets what it still holds, if it can take it now; writing a
+  // file never waits. A printer's unsent rest is given up with the action.
+  if (fd_ >= 0 && kind_ == Kind::kFile && !held_.empty()) {
+    std::size_t done = 0;
+    WriteOpen(held_, done);
+  }
+  held_.clear();
+  failed_ = false;
+  stalled_ = false;
+  gathering_ = false;
+  Close();
 }
 
 int LinuxPrinterPort::EndRawCopy() {
   gathering_ = false;
-  if (fd_ < 0 || held_.empty()) return 0;
-  return WriteHeld();
+  if (held_.empty()) return 0;
+  return SendHeld();
 }
 
 }  // namespace orbidex
