@@ -263,8 +263,7 @@ void PlannerPrintJob(Shell& shell, std::string_view fileName) {
 
   PlannerJob job;
   job.fileName = fileName;
-  const std::size_t dot = fileName.find('.');
-  if (dot != std::string_view::npos) job.sizeLetter = fileName.substr(dot + 1, 1);
+  if (const char letter = SizeLetterOfName(fileName)) job.sizeLetter = std::string(1, letter);
   SetUpSize(shell, job);
 
   Console& screen = shell.screen();
