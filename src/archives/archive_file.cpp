@@ -11,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/host_files.h"
+#include "platform/temporary_names.h"
 
 namespace orbidex {
 
@@ -196,7 +197,7 @@ int ReplacementFile::Open(const std::string& target) {
   const auto slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  temp_ = dir + "." + base + ".XXXXXX";
+  temp_ = BesideTemplate(dir, base);
   fd_.reset(mkostemp(temp_.data(), O_CLOEXEC));
   if (fd_.get() < 0)
     return errno == ENOENT ? err::kPathNotFound : ErrorFromErrno(errno, err::kPathFileAccess);

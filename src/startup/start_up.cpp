@@ -2,6 +2,7 @@
 
 #include "core/version.h"
 #include "options/options_file.h"
+#include "platform/temporary_names.h"
 #include "ui/colours.h"
 
 namespace orbidex {
@@ -18,6 +19,9 @@ void StartUp(Shell& shell) {
   keys.ArmTrap(TrapKey::kEsc, false);
   shell.state.SoundOn = true;
   shell.fileNames = FileNameTable{};
+  // What a run killed mid-save left beside the package's files; each
+  // program clears them, since each may be the first to run after the crash.
+  RemoveStaleTemporaries(shell.os.files.CurrentDirectory());
   LoadOptions(shell);
   shell.state.MenuOnScreen = -1;
 }

@@ -9,7 +9,8 @@
 namespace orbidex {
 
 // Start-up steps up to loading the options: traps armed, random seeded,
-// sound on, the file-name table empty, options loaded.
+// sound on, the file-name table empty, the temporaries of dead runs removed
+// from the package directory, options loaded.
 void StartUp(Shell& shell);
 
 }  // namespace orbidex

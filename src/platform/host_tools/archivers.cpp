@@ -13,6 +13,7 @@
 #include "archives/own_zoo.h"
 #include "archives/zoo_archive.h"
 #include "platform/host_files.h"
+#include "platform/temporary_names.h"
 
 namespace orbidex {
 
@@ -78,9 +79,7 @@ std::string UnzipLiteral(std::string_view name) {
 class Staging {
  public:
   explicit Staging(const std::string& parent) {
-    std::string pattern = parent;
-    if (pattern.empty() || pattern.back() != '/') pattern += '/';
-    pattern += ".orbidex-XXXXXX";
+    std::string pattern = StagingTemplate(parent);
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~Staging() {

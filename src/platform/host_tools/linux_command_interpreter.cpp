@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/temporary_names.h"
 
 namespace orbidex {
 
@@ -40,8 +41,8 @@ class OutputBeside {
  public:
   explicit OutputBeside(const std::string& target) : target_(target) {
     const auto slash = target.rfind('/');
-    temp_ = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-            (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
+    temp_ = BesideTemplate(slash == std::string::npos ? std::string() : target.substr(0, slash + 1),
+                           slash == std::string::npos ? target : target.substr(slash + 1));
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ >= 0) {
       const mode_t mask = umask(0);
