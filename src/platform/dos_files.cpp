@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "platform/host_files.h"
+#include "platform/temporary_names.h"
 
 namespace orbidex {
 namespace {
@@ -112,6 +113,16 @@ int OpenForReading(const DosFiles& files, std::string_view dosName, int& fd) {
   return OpenRegularFile(path, fd);
 }
 
+// Makes a rename in dir last. A file system that cannot sync a directory
+// (EINVAL) keeps its own order; only a failing disk is an error.
+int SyncDirectory(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int rc = fsync(fd) != 0 && errno == EIO ? err::kDeviceIo : 0;
+  close(fd);
+  return rc;
+}
+
 // Replaces the file at target (a host path) with what produce writes to a
 // new file beside it: produce gets the descriptor and returns 0 or an error.
 // On any failure the temporary file is removed and the target is untouched.
@@ -131,8 +142,7 @@ int WriteBeside(std::string target, Produce produce) {
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = Join(dir, "." + base + "." + std::to_string(getpid()) + "." + std::to_string(++counter) +
-                         ".tmp");
+    temp = BesideName(dir, base, ++counter);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST && errno != EINTR) break;
   }
@@ -142,11 +152,17 @@ int WriteBeside(std::string target, Produce produce) {
   }
   int rc = produce(fd);
   if (rc == 0 && exists && fchmod(fd, mode) != 0) rc = ErrorFromErrno(errno, err::kPathFileAccess);
+  // The contents reach the disk before the name does, so a crash leaves the
+  // old file or the new one, never an empty one under the name.
+  if (rc == 0 && fsync(fd) != 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
   if (close(fd) != 0 && rc == 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
   if (rc == 0 && rename(temp.c_str(), target.c_str()) != 0)
     rc = ErrorFromErrno(errno, err::kPathFileAccess);
-  if (rc != 0) unlink(temp.c_str());
-  return rc;
+  if (rc != 0) {
+    unlink(temp.c_str());
+    return rc;
+  }
+  return SyncDirectory(dir);
 }
 
 }  // namespace
