@@ -430,6 +430,22 @@ TEST_F(ShellE2e, SmallTerminalShowsAMessageUntilItIsLargeEnough) {
                            "the whole menu again"));
 }
 
+TEST_F(ShellE2e, KeysTypedUnderTheSizeNoticeAreNotActedOnButF10Is) {
+  TerminalSession& term = LaunchToMainMenu();
+  term.Resize(20, 60);
+  ASSERT_TRUE(term.WaitFor(ScreenContains("at least 80 x 25"), "the size notice"));
+  // Blind: these would open the Other functions menu.
+  term.Send("4");
+  term.Press(Key::Enter);
+  term.Press(Key::F10);
+  term.Settle();
+  term.Resize(25, 80);
+  ASSERT_TRUE(term.WaitFor(AllOf({MenuShows(kMainTitle, 9), ShowsAt(3, 67, "F10: sound on ")}),
+                           "the main menu as it was, with the sound switched"));
+  term.Settle();
+  EXPECT_TRUE(MenuShows(kMainTitle, 9)(term));
+}
+
 class SignalE2e : public ShellE2e, public testing::WithParamInterface<int> {};
 
 TEST_P(SignalE2e, EndsAndRestoresTheTerminal) {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 // ncurses' macros clash with ordinary names.
 #undef lines
@@ -367,12 +368,32 @@ void Terminal::ShowTooSmall() {
   doupdate();
 }
 
+namespace {
+
+// The keys that act while the size notice hides the screen: the colour and
+// sound toggles, which show once the screen is back. Everything else would
+// be acted on unseen.
+bool TakenUnderNotice(const KeyEvent& key) { return key.text == KeyF9 || key.text == KeyF10; }
+
+}  // namespace
+
+void Terminal::DropKeysTypedUnderNotice() {
+  pollfd fd = {inFd_, POLLIN, 0};
+  while (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) ReadInput();
+  parser_.Flush();
+  while (auto key = parser_.Next())
+    if (TakenUnderNotice(*key)) keptKeys_.push_back(std::move(*key));
+}
+
 void Terminal::ApplyResize() {
+  const bool wasSmall = tooSmall_;
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
   BuildLeaveSequence(LINES);
   tooSmall_ = LINES < kRows || COLS < kColumns;
+  // Keys still unread were typed while the notice showed.
+  if (wasSmall && !tooSmall_) DropKeysTypedUnderNotice();
   // Whatever the terminal shows now is unknown: draw it all again. The
   // cursor may have been shown behind our back, so curses is told afresh.
   clearok(curscr, TRUE);
@@ -471,6 +492,7 @@ void Terminal::Resume(Console& console) {
     g.suspended = 0;
     g.active = 1;
     parser_.Clear();
+    keptKeys_.clear();
     // A resize while the child ran is taken in here, once.
     char buffer[64];
     while (read(g.wakeRead, buffer, sizeof buffer) > 0) {
@@ -511,7 +533,15 @@ std::optional<KeyEvent> Terminal::NextKey(int timeoutMs) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   bool polled = false;
   for (;;) {
-    if (auto key = parser_.Next()) return key;
+    if (!keptKeys_.empty()) {
+      KeyEvent key = std::move(keptKeys_.front());
+      keptKeys_.pop_front();
+      return key;
+    }
+    if (auto key = parser_.Next()) {
+      if (tooSmall_ && !TakenUnderNotice(*key)) continue;
+      return key;
+    }
     const std::int64_t now = NowMs();
     if (parser_.Holding() && now - lastInputMs_ >= kEscDelayMs) {
       parser_.Flush();
@@ -546,6 +576,7 @@ void Terminal::DiscardPending() {
     if (read(inFd_, buffer, sizeof buffer) <= 0) break;
   }
   parser_.Clear();
+  keptKeys_.clear();
 }
 
 }  // namespace orbidex

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <optional>
 
 #include "platform/console.h"
@@ -62,6 +63,8 @@ class Terminal : public Display, public KeySource {
   void ShowTooSmall();
   short PairFor(int foreground, int background);
   void ReadInput();
+  // Drops what was typed while the size notice showed, all but F9 and F10.
+  void DropKeysTypedUnderNotice();
   // Takes in a resize or a return from job control; true when it did.
   bool HandleWakeups();
 
@@ -80,6 +83,7 @@ class Terminal : public Display, public KeySource {
   short nextPair_ = 1;
   Console* lastConsole_ = nullptr;
   KeyParser parser_;
+  std::deque<KeyEvent> keptKeys_;  // F9 and F10 taken in by the drop
   std::int64_t lastInputMs_ = 0;
 };
 
