@@ -111,7 +111,9 @@ class DosFiles {
   // ReplaceFile does.
   int Copy(std::string_view from, std::string_view to) const;
   // Writes contents to a temporary file beside the target and renames it over
-  // the target, so a failed write never leaves a truncated file. The target
+  // the target, so a failed write never leaves a truncated file; the file is
+  // synced before the rename and its directory after, so a crash leaves the
+  // old contents or the new ones under the name. The target
   // keeps its permission bits; a symbolic link keeps pointing at the file.
   // Only a regular file is replaced: a directory, device, FIFO or socket at
   // the name (or at the end of a link) fails with 75 and stays as it was.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace orbidex {
@@ -60,8 +61,11 @@ long BesideOwner(std::string_view name, TailCheck tailIsOurs) {
   return AllDigits(digits) ? ToPid(digits) : 0;
 }
 
+// Asked with signal 0, which only checks; a pid past pid_t would turn into
+// a process group.
 bool RunEnded(long pid) {
-  return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+         kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
