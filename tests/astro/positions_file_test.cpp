@@ -49,6 +49,14 @@ const PlannerPositions& Computed(int month, int year, double offset) {
   return found->second;
 }
 
+// The clock of the details' zone of use in the tests' own zone data.
+LocalClock TestZoneClock(const NatalDetails& d, std::string& error) {
+  const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+  const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
+  EXPECT_TRUE(clock.followsZone()) << error;
+  return clock;
+}
+
 // A whole year in Melbourne on the clock of the tests' own zone data.
 const PlannerPositions& MelbourneYear() {
   static const PlannerPositions year = [] {
@@ -57,10 +65,8 @@ const PlannerPositions& MelbourneYear() {
     d.useLatitude = -37.814;
     d.useLongitude = 144.96332;
     d.useZone = "Australia/Melbourne";
-    const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
     std::string error;
-    const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
-    EXPECT_TRUE(clock.followsZone()) << error;
+    const LocalClock clock = TestZoneClock(d, error);
     PlannerPositions p;
     EXPECT_TRUE(ComputePlannerPositions(d, clock, p, error)) << error;
     return p;
@@ -386,10 +392,8 @@ const PlannerPositions& MelbourneAprilOfAPerson() {
     d.birthMonth = 6, d.birthDay = 15, d.birthHour = 12;
     d.birthLatitude = 51.5, d.birthLongitude = 0;
     d.useZone = "Australia/Melbourne";
-    const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
     std::string error;
-    const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
-    EXPECT_TRUE(clock.followsZone()) << error;
+    const LocalClock clock = TestZoneClock(d, error);
     NatalChart chart;
     PlannerPositions p;
     EXPECT_TRUE(ComputeNatalChart(d, chart, error)) << error;
