@@ -21,6 +21,10 @@
 #include "fuzz_targets.h"
 #include "text_mutations.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace orbidex::fuzz {
 namespace {
 
@@ -79,6 +83,23 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
+// The input being read and where it goes when a sanitizer ends the run.
+struct InputAtDeath {
+  const std::string* input = nullptr;
+  std::string file;
+};
+InputAtDeath atDeath;
+
+#if defined(__SANITIZE_ADDRESS__)
+void SaveInputAtDeath() {
+  if (atDeath.input) std::ofstream(atDeath.file, std::ios::binary) << *atDeath.input;
+}
+#endif
+
+std::string FaultFile(const Target& target) {
+  return "orbidex-fuzz-" + std::string(target.name) + ".fault";
+}
+
 // Reads one file with the target, as a run that found a fault left it.
 bool Replay(const Target& target, const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -118,9 +139,11 @@ bool Fuzz(const Target& target, const Options& o) {
        ++runs) {
     const std::string& parent = corpus[rng() % corpus.size()];
     const std::string input = Mutate(parent, corpus, target.telling, rng);
+    atDeath = {&input, FaultFile(target)};
     const Outcome outcome = target.run(input);
+    atDeath.input = nullptr;
     if (!outcome.fault.empty()) {
-      const std::string file = "orbidex-fuzz-" + std::string(target.name) + ".fault";
+      const std::string file = FaultFile(target);
       std::ofstream(file, std::ios::binary) << input;
       std::cout << target.name << ": run " << runs + 1 << " (seed " << o.seed
                 << "): " << outcome.fault << "; the input is in " << file << "\n";
@@ -151,6 +174,9 @@ bool Fuzz(const Target& target, const Options& o) {
 int main(int argc, char** argv) {
   using namespace orbidex::fuzz;
   const Options options = ParseOptions(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(SaveInputAtDeath);
+#endif
   bool clean = true;
   bool known = options.target.empty();
   for (const Target& target : Targets()) {
