@@ -230,12 +230,13 @@ class PositionsReader {
   }
 
   bool Event(std::size_t line, const std::vector<std::string_view>& f, DayPositions& day) {
+    // Seven fields, eight for an aspect: no field is read before the count.
+    if (f.size() != 7 && f.size() != 8) return Fail(line, "an event line has 7 or 8 fields.");
     if (!Date(f[1], day.date)) return Fail(line, "an event of another day than the line above.");
     SkyEvent event;
     if (!MinuteOfDay(f[2], 1439, event.minuteOfDay)) return Fail(line, "not a valid time.");
     // The clock's offset comes last on every event line.
-    if (f.size() < 4 || !ClockOffset(f.back(), event.utcOffset))
-      return Fail(line, "not a valid UTC offset.");
+    if (!ClockOffset(f.back(), event.utcOffset)) return Fail(line, "not a valid UTC offset.");
     if (f[3] == "TRANSIT" || f[3] == "ASPECT") {
       if (!ReadAspectEvent(Fields(f.begin(), f.end() - 1), event))
         return Fail(line, "not an aspect of two bodies or points.");

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "astro/natal_chart.h"
 #include "astro/natal_file/text_fields.h"
@@ -47,6 +49,14 @@ const PlannerPositions& Computed(int month, int year, double offset) {
   return found->second;
 }
 
+// The clock of the details' zone of use in the tests' own zone data.
+LocalClock TestZoneClock(const NatalDetails& d, std::string& error) {
+  const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+  const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
+  EXPECT_TRUE(clock.followsZone()) << error;
+  return clock;
+}
+
 // A whole year in Melbourne on the clock of the tests' own zone data.
 const PlannerPositions& MelbourneYear() {
   static const PlannerPositions year = [] {
@@ -55,10 +65,8 @@ const PlannerPositions& MelbourneYear() {
     d.useLatitude = -37.814;
     d.useLongitude = 144.96332;
     d.useZone = "Australia/Melbourne";
-    const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
     std::string error;
-    const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
-    EXPECT_TRUE(clock.followsZone()) << error;
+    const LocalClock clock = TestZoneClock(d, error);
     PlannerPositions p;
     EXPECT_TRUE(ComputePlannerPositions(d, clock, p, error)) << error;
     return p;
@@ -376,23 +384,31 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
   }
 }
 
+// Melbourne's April 2026 for a person: every kind of line, the clocks going
+// back on the 5th among them.
+const PlannerPositions& MelbourneAprilOfAPerson() {
+  static const PlannerPositions april = [] {
+    NatalDetails d = Planner(4, 2026, 10.0);
+    d.birthMonth = 6, d.birthDay = 15, d.birthHour = 12;
+    d.birthLatitude = 51.5, d.birthLongitude = 0;
+    d.useZone = "Australia/Melbourne";
+    std::string error;
+    const LocalClock clock = TestZoneClock(d, error);
+    NatalChart chart;
+    PlannerPositions p;
+    EXPECT_TRUE(ComputeNatalChart(d, chart, error)) << error;
+    EXPECT_TRUE(ComputePlannerPositions(d, clock, p, error)) << error;
+    EXPECT_TRUE(AddPersonalEvents(chart, clock, p, error)) << error;
+    return p;
+  }();
+  return april;
+}
+
 // The person's transits and aspects keep the clock of the place of use: in
 // Melbourne's April 2026 the offset is +11:00 before the clocks go back on
 // the 5th and +10:00 after, and the file says so on every line.
 TEST(PositionsFile, ThePersonsEventsAreOnTheZonesClock) {
-  NatalDetails d = Planner(4, 2026, 10.0);
-  d.birthMonth = 6, d.birthDay = 15, d.birthHour = 12;
-  d.birthLatitude = 51.5, d.birthLongitude = 0;
-  d.useZone = "Australia/Melbourne";
-  const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
-  std::string error;
-  const LocalClock clock = ClockOfPlace(d.useZone, d.useUtcOffset, zones, error);
-  ASSERT_TRUE(clock.followsZone()) << error;
-  NatalChart chart;
-  ASSERT_TRUE(ComputeNatalChart(d, chart, error)) << error;
-  PlannerPositions p;
-  ASSERT_TRUE(ComputePlannerPositions(d, clock, p, error)) << error;
-  ASSERT_TRUE(AddPersonalEvents(chart, clock, p, error)) << error;
+  const PlannerPositions& p = MelbourneAprilOfAPerson();
   int personal = 0;
   for (const DayPositions& day : p.days) {
     if (day.date.day == 5) continue;  // the day of the change holds both
@@ -406,6 +422,45 @@ TEST(PositionsFile, ThePersonsEventsAreOnTheZonesClock) {
   const PositionsFileContents back = ReadPositionsFile(WritePositionsFile(p));
   ASSERT_TRUE(back.ok()) << back.error;
   EXPECT_EQ(back.positions, p);
+}
+
+// Every kind of line (and every kind of event) cut short after each of its
+// fields, "E" alone and "E,<date>" among them, is refused at that line
+// without a field read past the line's end.
+TEST(PositionsFile, ShortLinesOfEveryKindAreRefused) {
+  const std::string good = WritePositionsFile(MelbourneAprilOfAPerson());
+  const std::vector<std::string_view> lines = SplitLines(good);
+  std::map<std::string, std::size_t> firstOfKind;  // "D", "E,INGRESS", ... -> line
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string_view> f = SplitFields(lines[i]);
+    std::string kind(f[0]);
+    if (kind == "E") kind += "," + std::string(f[3]);
+    firstOfKind.emplace(kind, i);
+  }
+  for (const char* kind : {"POSITIONS", "N", "D", "E,INGRESS", "E,PHASE", "E,TRANSIT", "E,ASPECT",
+                           "C", "V", "P", "END"})
+    EXPECT_TRUE(firstOfKind.contains(kind)) << kind << " is missing from the sample";
+
+  for (const auto& [kind, index] : firstOfKind) {
+    const std::vector<std::string_view> fields = SplitFields(lines[index]);
+    for (std::size_t kept = 1; kept < fields.size(); ++kept) {
+      std::string shortLine(fields[0]);
+      for (std::size_t k = 1; k < kept; ++k) shortLine += "," + std::string(fields[k]);
+      std::string bytes;
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        bytes += (i == index ? shortLine : std::string(lines[i])) + "\r\n";
+      const PositionsFileContents read = ReadPositionsFile(bytes);
+      SCOPED_TRACE(shortLine);
+      EXPECT_FALSE(read.ok());
+      if (index == 0)
+        EXPECT_FALSE(read.error.empty());
+      else
+        EXPECT_EQ(
+            read.error.rfind("Line " + std::to_string(index + 1) + " of the positions file:", 0),
+            0u)
+            << read.error;
+    }
+  }
 }
 
 TEST(PositionsFile, RejectsInvalidDetails) {

@@ -1,0 +1,170 @@
+#include "fuzz_targets.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "astro/natal_chart.h"
+#include "astro/natal_file/natal_file.h"
+#include "astro/personal_events.h"
+#include "astro/planner_positions.h"
+#include "astro/positions_file.h"
+#include "astro/zone_database.h"
+#include "headless.h"
+#include "holidays/holiday_dates.h"
+#include "holidays/holiday_loading.h"
+#include "holidays/holiday_table.h"
+#include "platform/keys.h"
+#include "sample_details.h"
+
+namespace orbidex::fuzz {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+std::string Shape(std::string_view text) {
+  std::string shape;
+  for (const char c : text)
+    if (c < '0' || c > '9')
+      shape += c;
+    else if (shape.empty() || shape.back() != '#')
+      shape += '#';
+  return shape;
+}
+
+std::string PackageFile(const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(ORBIDEX_PACKAGE_DIR) / name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string() + " (build the package first)");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The sample person's February 2024 at a fixed offset, and April 2026 in
+// Melbourne, whose clocks go back on the 5th: between them every kind of
+// line the writer makes.
+std::vector<std::string> PositionsSeeds() {
+  std::vector<std::string> seeds;
+  const astro::ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "slim").string());
+  for (auto [month, year, zone] : {std::tuple{2, 2024, ""}, {4, 2026, "Australia/Melbourne"}}) {
+    astro::NatalDetails d = astro::samples::SampleDetails(month, year);
+    d.useZone = zone;
+    std::string error;
+    const astro::LocalClock clock = *zone ? astro::ClockOfPlace(zone, d.useUtcOffset, zones, error)
+                                          : astro::LocalClock::Fixed(d.useUtcOffset);
+    astro::NatalChart chart;
+    astro::PlannerPositions positions;
+    if (!astro::ComputeNatalChart(d, chart, error) ||
+        !astro::ComputePlannerPositions(d, clock, positions, error) ||
+        !astro::AddPersonalEvents(chart, clock, positions, error))
+      throw std::runtime_error("the sample positions: " + error);
+    seeds.push_back(astro::WritePositionsFile(positions));
+  }
+  return seeds;
+}
+
+Outcome RunPositions(const std::string& bytes) {
+  const astro::PositionsFileContents read = astro::ReadPositionsFile(bytes);
+  if (!read.ok()) return {Shape(read.error), true, {}};
+  // Written again, what was accepted reads back, and stays as it is from
+  // then on (the writer rounds to its decimals once).
+  const astro::PositionsFileContents again =
+      astro::ReadPositionsFile(astro::WritePositionsFile(read.positions));
+  if (!again.ok()) return {"accepted", false, "written again, it is refused: " + again.error};
+  if (astro::ReadPositionsFile(astro::WritePositionsFile(again.positions)).positions !=
+      again.positions)
+    return {"accepted", false, "written again, it reads back changed"};
+  return {"accepted", false, {}};
+}
+
+std::vector<std::string> NatalSeeds() {
+  return {PackageFile("SAMPLE.NAT"), PackageFile("ANNA.NAT"), PackageFile("JONES.NAT")};
+}
+
+Outcome RunNatal(const std::string& bytes) {
+  const astro::NatalFileContents read = astro::ReadNatalFile(bytes);
+  if (!read.ok()) return {Shape(read.error), true, {}};
+  const astro::NatalFileContents again =
+      astro::ReadNatalFile(astro::WriteNatalFile(read.details, read.chart));
+  if (!again.ok()) return {"accepted", false, "written again, it is refused: " + again.error};
+  const astro::NatalFileContents third =
+      astro::ReadNatalFile(astro::WriteNatalFile(again.details, again.chart));
+  if (third.details != again.details || third.chart != again.chart)
+    return {"accepted", false, "written again, it reads back changed"};
+  return {"accepted", false, {}};
+}
+
+std::vector<std::string> HolidaySeeds() { return {PackageFile("HOLIDAYS.DAT")}; }
+
+// The planner builder's reading of the bytes, then the holiday editor's
+// loading of them as a file, answering its question about past years. The
+// outcome names the kinds of line the input held and what the loading made
+// of them.
+Outcome RunHolidays(const std::string& bytes) {
+  const std::vector<HolidayLine> lines = ReadHolidayLines(bytes);
+  test::HeadlessShell hs;
+  hs.StartLikeTheShell();
+  hs.dir.Write("HOLIDAYS.DAT", bytes);
+  const int currentYear = hs.clock.today.year;
+  // Yes to dropping past years, and a key for the note on what was left
+  // out once it has thrown away the keys typed ahead.
+  test::ScriptedKeys& keys = hs.script();
+  const int discards = keys.Discards() + 1;
+  keys.TypeText("Y").Type(KeyEnter).When(
+      [&keys, discards](const Console&) { return keys.Discards() >= discards; });
+  keys.TypeText(" ");
+  std::optional<HolidayTable> table;
+  bool keysRanOut = false;
+  try {
+    table = LoadHolidayTable(*hs.shell);
+  } catch (const test::ScriptExhausted&) {
+    keysRanOut = true;
+  }
+  std::string shape;
+  const auto has = [&shape](bool present, std::string_view kind) {
+    if (present) shape += std::string(shape.empty() ? "" : ", ") + std::string(kind);
+  };
+  const auto any = [&lines](auto test) { return std::any_of(lines.begin(), lines.end(), test); };
+  HolidayDate date;
+  has(any([&](const HolidayLine& l) { return ParseHolidayDate(l.date, date); }), "dates");
+  has(any([&](const HolidayLine& l) { return !ParseHolidayDate(l.date, date); }), "other dates");
+  has(any([&](const HolidayLine& l) { return DateOfPastYear(l.date, currentYear); }), "past years");
+  has(any([](const HolidayLine& l) { return !l.line2.empty(); }), "two lines");
+  has(any([](const HolidayLine& l) { return l.line1.empty(); }), "no title");
+  has(lines.size() < static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')),
+      "end markers or blank lines");
+  has(bytes.find('\x1a') != std::string::npos, "end of file mark");
+  has(bytes.find('"') != std::string::npos, "quotes");
+  if (keysRanOut) return {shape + "; asked again", false, {}};
+  if (!table) return {shape + "; not loaded", true, {}};
+  // Entries by powers of two: a file twice as long is a step towards a full
+  // table.
+  int magnitude = 0;
+  for (int n = table->count; n > 0; n /= 2) ++magnitude;
+  shape += table->Full() ? "; full" : "; entries below " + std::to_string(1 << magnitude);
+  has(table->leftOut > 0, "some left out");
+  if (table->count > HolidayTable::kMaxEntries || table->current < 0 ||
+      (table->count > 0 && table->current >= table->count))
+    return {shape, false,
+            "the table holds " + std::to_string(table->count) + " entries, current " +
+                std::to_string(table->current)};
+  return {shape, false, {}};
+}
+
+const std::array<Target, 3> kTargets = {{
+    {"positions", PositionsSeeds, "\r\n,:+-.0123456789DECVPNE"sv, RunPositions},
+    {"natal", NatalSeeds, "\r\n\x1a:,+-. 0123456789NSEW"sv, RunNatal},
+    {"holidays", HolidaySeeds, "\r\n\x1a,/\" 0123456789"sv, RunHolidays},
+}};
+
+}  // namespace
+
+std::span<const Target> Targets() { return kTargets; }
+
+}  // namespace orbidex::fuzz
