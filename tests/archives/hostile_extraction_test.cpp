@@ -14,6 +14,7 @@
 
 #include "archives/archive_file.h"
 #include "archives/crc16.h"
+#include "archives/zoo_archive.h"
 #include "fake_programs.h"
 #include "headless.h"
 #include "platform/host_tools/archivers.h"
@@ -129,8 +130,9 @@ struct Case {
   ArchiveMethod method;
   std::function<void(HostileMember&)> build;
   const char* member;
-  const char* says;   // a line shown, in part
-  const char* lands;  // the one regular file that may land, or none
+  const char* says;      // a line shown, in part
+  const char* lands;     // the one regular file that may land, or none
+  bool ownCode = false;  // no host tool on the search path
 };
 
 const std::string kBomb(std::size_t{32} << 20, '\0');
@@ -241,7 +243,31 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
        "SMITH.B07",
        "than its listing shows",
        nullptr},
+      {"zoo (our own): member larger than it claims",
+       {},
+       ArchiveMethod::kZoo,
+       [](HostileMember& t) {
+         t.root.Write("WORK/SMITH.B07", test::PseudoRandomBytes(4096, 9));
+         const std::string path = (t.package / "PLANNERS.ZOO").string();
+         ASSERT_EQ(AddToZooArchive(path, {{"SMITH.B07", (t.work / "SMITH.B07").string()}}), 0);
+         std::string zoo = t.root.Read("PKG/PLANNERS.ZOO");
+         const ZooDirectory dir = ReadZooDirectory(zoo);
+         ASSERT_EQ(dir.members.size(), 1u);
+         const ZooMemberInfo& m = dir.members[0];
+         std::string entry = zoo.substr(m.entryOffset, m.entryLength);
+         SetLe32(entry, 20, 5);  // the original size
+         SetLe32(entry, 24, 5);  // the size now
+         SetZooEntryCrc(entry);
+         zoo.replace(m.entryOffset, m.entryLength, entry);
+         t.root.Write("PKG/PLANNERS.ZOO", zoo);
+         fs::remove_all(t.work);
+       },
+       "SMITH.B07",
+       "ZOO: SMITH.B07 in PLANNERS.ZOO is damaged",
+       nullptr,
+       true},
   };
+  const fs::path noTools = root.path() / "NOBIN";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bool installed = true;
@@ -250,10 +276,11 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
     fs::remove_all(package);
     fs::remove_all(work);
     SetUp();
+    fs::create_directories(noTools);
     c.build(*this);
     auto expected = Tree();
     shown.clear();
-    auto archivers = Archivers(SearchPath());
+    auto archivers = Archivers(c.ownCode ? noTools.string() : SearchPath());
     EXPECT_NE(archivers.ExtractFromArchive(c.method, "PLANNERS", c.member), 0) << Shown();
     if (c.says) {
       EXPECT_NE(Shown().find(c.says), std::string::npos) << Shown();
