@@ -126,7 +126,6 @@ class HostileMember : public ::testing::Test {
 // from it.
 struct Case {
   const char* what;
-  std::vector<const char*> tools;
   ArchiveMethod method;
   std::function<void(HostileMember&)> build;
   const char* member;
@@ -135,48 +134,50 @@ struct Case {
   bool ownCode = false;  // no host tool on the search path
 };
 
+// The host tools that make and read an archive of the method.
+bool ToolsInstalled(ArchiveMethod method) {
+  switch (method) {
+    case ArchiveMethod::kArc: return test::HostHasTool("arc");
+    case ArchiveMethod::kLzh: return test::HostHasTool("lha");
+    case ArchiveMethod::kZip: return test::HostHasTool("zip") && test::HostHasTool("unzip");
+    case ArchiveMethod::kZoo: return test::HostHasTool("zoo");
+  }
+  return false;
+}
+
+// Writes the members as PLANNERS.LZH, ended as lha ends an archive.
+std::function<void(HostileMember&)> LzhArchive(std::string members) {
+  return [members](HostileMember& t) { t.root.Write("PKG/PLANNERS.LZH", members + '\0'); };
+}
+
 const std::string kBomb(std::size_t{32} << 20, '\0');
 
 TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
   const std::string outside = (root.path() / "OUTSIDE.TXT").string();
   const Case cases[] = {
-      {"zip: absolute link",
-       {"zip", "unzip"},
-       ArchiveMethod::kZip,
+      {"zip: absolute link", ArchiveMethod::kZip,
        [&](HostileMember& t) {
          t.Link("SMITH.B07", outside);
          t.Make("zip", {"-q", "--symlinks", "PLANNERS.ZIP", "SMITH.B07"});
          t.Take("PLANNERS.ZIP");
        },
-       "SMITH.B07",
-       "SMITH.B07 in PLANNERS.ZIP is not a regular file",
-       nullptr},
-      {"zip: relative link beside a natal file",
-       {"zip", "unzip"},
-       ArchiveMethod::kZip,
+       "SMITH.B07", "SMITH.B07 in PLANNERS.ZIP is not a regular file", nullptr},
+      {"zip: relative link beside a natal file", ArchiveMethod::kZip,
        [](HostileMember& t) {
          t.Link("SMITH.B07", "../OUTSIDE.TXT");
          t.root.Write("WORK/SMITH.NAT", "Jane Smith\r\n");
          t.Make("zip", {"-q", "--symlinks", "PLANNERS.ZIP", "SMITH.NAT", "SMITH.B07"});
          t.Take("PLANNERS.ZIP");
        },
-       "*.*",
-       "SMITH.B07 in PLANNERS.ZIP is not a regular file",
-       "SMITH.NAT"},
-      {"zip: directory",
-       {"zip", "unzip"},
-       ArchiveMethod::kZip,
+       "*.*", "SMITH.B07 in PLANNERS.ZIP is not a regular file", "SMITH.NAT"},
+      {"zip: directory", ArchiveMethod::kZip,
        [](HostileMember& t) {
          fs::create_directory(t.work / "SMITH.B07");
          t.Make("zip", {"-q", "PLANNERS.ZIP", "SMITH.B07"});
          t.Take("PLANNERS.ZIP");
        },
-       "SMITH.B07",
-       "No file SMITH.B07 in PLANNERS.ZIP",
-       nullptr},
-      {"zip: bomb under a planner's name",
-       {"zip", "unzip"},
-       ArchiveMethod::kZip,
+       "SMITH.B07", "No file SMITH.B07 in PLANNERS.ZIP", nullptr},
+      {"zip: bomb under a planner's name", ArchiveMethod::kZip,
        [](HostileMember& t) {
          t.root.Write("WORK/SMITH.B07", kBomb);
          t.Make("zip", {"-q", "PLANNERS.ZIP", "SMITH.B07"});
@@ -185,53 +186,21 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
          t.root.Write("PKG/PLANNERS.ZIP", zip);
          fs::remove_all(t.work);
        },
-       "SMITH.B07",
-       "than its listing shows",
-       nullptr},
-      {"lzh: absolute link",
-       {"lha"},
-       ArchiveMethod::kLzh,
-       [&](HostileMember& t) {
-         t.root.Write("PKG/PLANNERS.LZH",
-                      LzhUnixMember("-lhd-", "SMITH.B07|" + outside, "", 0120777, "", 0) + '\0');
-       },
-       "SMITH.B07",
-       "No file SMITH.B07 in PLANNERS.LZH",
-       nullptr},
-      {"lzh: relative link",
-       {"lha"},
-       ArchiveMethod::kLzh,
-       [](HostileMember& t) {
-         t.root.Write("PKG/PLANNERS.LZH",
-                      LzhUnixMember("-lhd-", "SMITH.B07|OUTSIDE.TXT", "", 0120777, "", 0) + '\0');
-       },
-       "*.*",
-       "No file *.* in PLANNERS.LZH",
-       nullptr},
-      {"lzh: directory",
-       {"lha"},
-       ArchiveMethod::kLzh,
-       [](HostileMember& t) {
-         t.root.Write("PKG/PLANNERS.LZH",
-                      LzhUnixMember("-lhd-", "", "SMITH.B07", 040755, "", 0) + '\0');
-       },
-       "*.*",
-       "No file *.* extracted from PLANNERS.LZH",
-       nullptr},
-      {"lzh: member larger than it claims",
-       {"lha"},
-       ArchiveMethod::kLzh,
-       [](HostileMember& t) {
-         t.root.Write("PKG/PLANNERS.LZH", LzhUnixMember("-lh0-", "SMITH.B07", "", 0100644,
-                                                        test::PseudoRandomBytes(1 << 20, 5), 5) +
-                                              '\0');
-       },
-       "SMITH.B07",
-       nullptr,
-       nullptr},
-      {"arc: bomb under a planner's name",
-       {"arc"},
-       ArchiveMethod::kArc,
+       "SMITH.B07", "than its listing shows", nullptr},
+      {"lzh: absolute link", ArchiveMethod::kLzh,
+       LzhArchive(LzhUnixMember("-lhd-", "SMITH.B07|" + outside, "", 0120777, "", 0)), "SMITH.B07",
+       "No file SMITH.B07 in PLANNERS.LZH", nullptr},
+      {"lzh: relative link", ArchiveMethod::kLzh,
+       LzhArchive(LzhUnixMember("-lhd-", "SMITH.B07|OUTSIDE.TXT", "", 0120777, "", 0)), "*.*",
+       "No file *.* in PLANNERS.LZH", nullptr},
+      {"lzh: directory", ArchiveMethod::kLzh,
+       LzhArchive(LzhUnixMember("-lhd-", "", "SMITH.B07", 040755, "", 0)), "*.*",
+       "No file *.* extracted from PLANNERS.LZH", nullptr},
+      {"lzh: member larger than it claims", ArchiveMethod::kLzh,
+       LzhArchive(LzhUnixMember("-lh0-", "SMITH.B07", "", 0100644,
+                                test::PseudoRandomBytes(1 << 20, 5), 5)),
+       "SMITH.B07", nullptr, nullptr},
+      {"arc: bomb under a planner's name", ArchiveMethod::kArc,
        [](HostileMember& t) {
          t.root.Write("WORK/SMITH.B07", kBomb);
          t.Make("arc", {"a", "PLANNERS.ARC", "SMITH.B07"});
@@ -240,12 +209,8 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
          t.root.Write("PKG/PLANNERS.ARC", arc);
          fs::remove_all(t.work);
        },
-       "SMITH.B07",
-       "than its listing shows",
-       nullptr},
-      {"zoo (our own): member larger than it claims",
-       {},
-       ArchiveMethod::kZoo,
+       "SMITH.B07", "than its listing shows", nullptr},
+      {"zoo (our own): member larger than it claims", ArchiveMethod::kZoo,
        [](HostileMember& t) {
          t.root.Write("WORK/SMITH.B07", test::PseudoRandomBytes(4096, 9));
          const std::string path = (t.package / "PLANNERS.ZOO").string();
@@ -262,17 +227,12 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
          t.root.Write("PKG/PLANNERS.ZOO", zoo);
          fs::remove_all(t.work);
        },
-       "SMITH.B07",
-       "ZOO: SMITH.B07 in PLANNERS.ZOO is damaged",
-       nullptr,
-       true},
+       "SMITH.B07", "ZOO: SMITH.B07 in PLANNERS.ZOO is damaged", nullptr, true},
   };
   const fs::path noTools = root.path() / "NOBIN";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool installed = true;
-    for (const char* tool : c.tools) installed = installed && test::HostHasTool(tool);
-    if (!installed) continue;
+    if (!c.ownCode && !ToolsInstalled(c.method)) continue;
     fs::remove_all(package);
     fs::remove_all(work);
     SetUp();
