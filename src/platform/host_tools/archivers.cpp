@@ -256,13 +256,15 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
       refused = true;
       continue;
     }
-    const auto listed = std::find_if(members.begin(), members.end(), [&entry](const auto& m) {
-      return SameDosName(BaseName(m.name), entry.name);
-    });
-    if (listed == members.end()) {
+    // Members of one name in different directories land as one file.
+    std::optional<std::uint64_t> listedSize;
+    for (const auto& m : members)
+      if (SameDosName(BaseName(m.name), entry.name))
+        listedSize = std::max(*m.size, listedSize.value_or(0));
+    if (!listedSize) {
       Message(DosUpperCase(entry.name) + " is not in the listing of " + dosArchive);
       refused = true;
-    } else if (entry.size > *listed->size) {
+    } else if (entry.size > *listedSize) {
       Message(shown + " is larger than its listing shows");
       refused = true;
     } else {
