@@ -162,6 +162,16 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
          t.Take("PLANNERS.ZIP");
        },
        "SMITH.B07", "SMITH.B07 in PLANNERS.ZIP is not a regular file", nullptr},
+      {"zip: link listed at a planner's size", ArchiveMethod::kZip,
+       [&](HostileMember& t) {
+         t.Link("SMITH.B07", outside);
+         t.Make("zip", {"-q", "--symlinks", "PLANNERS.ZIP", "SMITH.B07"});
+         std::string zip = t.root.Read("WORK/PLANNERS.ZIP");
+         ClaimZipSize(zip, kPlannerFileBytes);
+         t.root.Write("PKG/PLANNERS.ZIP", zip);
+         fs::remove_all(t.work);
+       },
+       "SMITH.B07", nullptr, nullptr},
       {"zip: relative link beside a natal file", ArchiveMethod::kZip,
        [](HostileMember& t) {
          t.Link("SMITH.B07", "../OUTSIDE.TXT");
