@@ -171,7 +171,7 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
          t.root.Write("PKG/PLANNERS.ZIP", zip);
          fs::remove_all(t.work);
        },
-       "SMITH.B07", nullptr, nullptr},
+       "SMITH.B07", "SMITH.B07 in PLANNERS.ZIP is not a regular file", nullptr},
       {"zip: relative link beside a natal file", ArchiveMethod::kZip,
        [](HostileMember& t) {
          t.Link("SMITH.B07", "../OUTSIDE.TXT");
