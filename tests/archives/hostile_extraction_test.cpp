@@ -56,14 +56,6 @@ std::string LzhUnixMember(std::string_view method, std::string_view name, std::s
   return header + base + body + std::string(data);
 }
 
-// Sets every header's original size in a ZIP archive to claimed.
-void ClaimZipSize(std::string& zip, std::uint32_t claimed) {
-  for (std::size_t at = 0; (at = zip.find("PK", at)) != std::string::npos; at += 2) {
-    if (zip.compare(at, 4, "PK\x03\x04") == 0) SetLe32(zip, at + 22, claimed);
-    if (zip.compare(at, 4, "PK\x01\x02") == 0) SetLe32(zip, at + 24, claimed);
-  }
-}
-
 // The case builders below reach into the fixture, so all of it is public.
 class HostileMember : public ::testing::Test {
  public:
@@ -99,6 +91,17 @@ class HostileMember : public ::testing::Test {
   // Moves an archive made in the work directory into the package.
   void Take(const std::string& name) const {
     fs::rename(work / name, package / name);
+    fs::remove_all(work);
+  }
+  // Takes a ZIP archive made in the work directory with every member's
+  // size shown as claimed.
+  void TakeClaiming(const std::string& name, std::uint32_t claimed) const {
+    std::string zip = root.Read("WORK/" + name);
+    for (std::size_t at = 0; (at = zip.find("PK", at)) != std::string::npos; at += 2) {
+      if (zip.compare(at, 4, "PK\x03\x04") == 0) SetLe32(zip, at + 22, claimed);
+      if (zip.compare(at, 4, "PK\x01\x02") == 0) SetLe32(zip, at + 24, claimed);
+    }
+    root.Write("PKG/" + name, zip);
     fs::remove_all(work);
   }
   std::string Shown() const {
@@ -166,10 +169,7 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
        [&](HostileMember& t) {
          t.Link("SMITH.B07", outside);
          t.Make("zip", {"-q", "--symlinks", "PLANNERS.ZIP", "SMITH.B07"});
-         std::string zip = t.root.Read("WORK/PLANNERS.ZIP");
-         ClaimZipSize(zip, kPlannerFileBytes);
-         t.root.Write("PKG/PLANNERS.ZIP", zip);
-         fs::remove_all(t.work);
+         t.TakeClaiming("PLANNERS.ZIP", kPlannerFileBytes);
        },
        "SMITH.B07", "SMITH.B07 in PLANNERS.ZIP is not a regular file", nullptr},
       {"zip: relative link beside a natal file", ArchiveMethod::kZip,
@@ -191,10 +191,7 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
        [](HostileMember& t) {
          t.root.Write("WORK/SMITH.B07", kBomb);
          t.Make("zip", {"-q", "PLANNERS.ZIP", "SMITH.B07"});
-         std::string zip = t.root.Read("WORK/PLANNERS.ZIP");
-         ClaimZipSize(zip, kPlannerFileBytes);
-         t.root.Write("PKG/PLANNERS.ZIP", zip);
-         fs::remove_all(t.work);
+         t.TakeClaiming("PLANNERS.ZIP", kPlannerFileBytes);
        },
        "SMITH.B07", "than its listing shows", nullptr},
       {"lzh: absolute link", ArchiveMethod::kLzh,
