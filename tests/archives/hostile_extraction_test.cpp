@@ -153,6 +153,7 @@ std::function<void(HostileMember&)> LzhArchive(std::string members) {
   return [members](HostileMember& t) { t.root.Write("PKG/PLANNERS.LZH", members + '\0'); };
 }
 
+const std::string kNatal = "Jane Smith\r\n";
 const std::string kBomb(std::size_t{32} << 20, '\0');
 
 TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
@@ -175,7 +176,7 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
       {"zip: relative link beside a natal file", ArchiveMethod::kZip,
        [](HostileMember& t) {
          t.Link("SMITH.B07", "../OUTSIDE.TXT");
-         t.root.Write("WORK/SMITH.NAT", "Jane Smith\r\n");
+         t.root.Write("WORK/SMITH.NAT", kNatal);
          t.Make("zip", {"-q", "--symlinks", "PLANNERS.ZIP", "SMITH.NAT", "SMITH.B07"});
          t.Take("PLANNERS.ZIP");
        },
@@ -252,10 +253,7 @@ TEST_F(HostileMember, NothingButRegularFilesOfTheirListedSizeLands) {
     if (c.says) {
       EXPECT_NE(Shown().find(c.says), std::string::npos) << Shown();
     }
-    if (c.lands) {
-      const std::string name = std::string("PKG/") + c.lands;
-      expected[name] = "file " + root.Read("PKG/" + std::string(c.lands));
-    }
+    if (c.lands) expected[std::string("PKG/") + c.lands] = "file " + kNatal;
     EXPECT_EQ(Tree(), expected);
   }
 }
