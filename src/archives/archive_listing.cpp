@@ -84,6 +84,33 @@ std::optional<std::string> MemberNameOfLine(ListingFormat format, std::string_vi
   return std::nullopt;
 }
 
+std::optional<std::uint64_t> MemberSizeOfLine(ListingFormat format, std::string_view line) {
+  if (!MemberNameOfLine(format, line)) return std::nullopt;
+  const auto words = Words(line);
+  std::size_t at = 0;
+  switch (format) {
+    case ListingFormat::kUnzipVerbose:
+    case ListingFormat::kUnzipShort:
+    case ListingFormat::kZoo: at = 0; break;
+    case ListingFormat::kArc: at = 1; break;
+    case ListingFormat::kLha:
+    case ListingFormat::kLhaVerbose: {
+      // The original size stands before the ratio (after the packed size
+      // in lha v).
+      const auto ratio = LhaRatioWord(words);
+      if (!ratio) return std::nullopt;
+      at = *ratio - 1;
+      break;
+    }
+  }
+  if (at >= words.size()) return std::nullopt;
+  const std::string_view digits = words[at].text;
+  if (!AllDigits(digits) || digits.size() > 18) return std::nullopt;
+  std::uint64_t size = 0;
+  for (char c : digits) size = size * 10 + static_cast<std::uint64_t>(c - '0');
+  return size;
+}
+
 std::string_view BaseName(std::string_view storedName) {
   const auto slash = storedName.find_last_of("/\\");
   return slash == std::string_view::npos ? storedName : storedName.substr(slash + 1);
@@ -94,11 +121,13 @@ std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view list
   int rules = 0;
   LineSplitter splitter;
   const OutputLines take = [&](std::string_view text) {
-    ListingLine line{std::string(text), std::nullopt};
+    ListingLine line{std::string(text), std::nullopt, std::nullopt};
     if (IsRuleLine(text))
       ++rules;
-    else if (rules == 1)
+    else if (rules == 1) {
       line.member = MemberNameOfLine(format, text);
+      line.size = MemberSizeOfLine(format, text);
+    }
     lines.push_back(std::move(line));
   };
   splitter.Feed(listing, take);
@@ -131,6 +160,15 @@ std::vector<std::string> MatchingMembers(const std::vector<ListingLine>& lines,
   for (const auto& line : lines)
     if (line.member && MatchesAny(patterns, *line.member)) names.push_back(*line.member);
   return names;
+}
+
+std::vector<ListedMember> MatchingListedMembers(const std::vector<ListingLine>& lines,
+                                                const std::vector<std::string>& patterns) {
+  std::vector<ListedMember> members;
+  for (const auto& line : lines)
+    if (line.member && MatchesAny(patterns, *line.member))
+      members.push_back({*line.member, line.size});
+  return members;
 }
 
 }  // namespace orbidex

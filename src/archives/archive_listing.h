@@ -3,6 +3,7 @@
 // whole archive is listed and the member lines are picked out here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,12 +29,18 @@ bool IsRuleLine(std::string_view line);
 // for a line that names no member.
 std::optional<std::string> MemberNameOfLine(ListingFormat format, std::string_view line);
 
+// The member's size as the listing line shows it (its length once
+// extracted), or nothing when the line shows none. Extraction stops a
+// member at this size.
+std::optional<std::uint64_t> MemberSizeOfLine(ListingFormat format, std::string_view line);
+
 // The last component of a stored name ("DIR/SMITH.B07" gives "SMITH.B07").
 std::string_view BaseName(std::string_view storedName);
 
 struct ListingLine {
   std::string text;
   std::optional<std::string> member;  // set on member lines
+  std::optional<std::uint64_t> size;  // set on member lines that show it
 };
 
 // Splits a listing into lines and marks its member lines.
@@ -54,5 +61,13 @@ std::vector<std::string> FilterListing(const std::vector<ListingLine>& lines,
 // listing order.
 std::vector<std::string> MatchingMembers(const std::vector<ListingLine>& lines,
                                          const std::vector<std::string>& patterns);
+
+// The same members with the sizes their lines show.
+struct ListedMember {
+  std::string name;
+  std::optional<std::uint64_t> size;
+};
+std::vector<ListedMember> MatchingListedMembers(const std::vector<ListingLine>& lines,
+                                                const std::vector<std::string>& patterns);
 
 }  // namespace orbidex

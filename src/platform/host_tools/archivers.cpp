@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "archives/own_zoo.h"
 #include "archives/zoo_archive.h"
 #include "platform/host_files.h"
+#include "platform/host_tools/staged_files.h"
 #include "platform/temporary_names.h"
 
 namespace orbidex {
@@ -128,7 +130,8 @@ bool HostArchivers::ToolMissing(std::string_view program, std::string_view tool)
 std::optional<ToolResult> HostArchivers::RunHostTool(std::string_view program,
                                                      std::string_view tool,
                                                      std::vector<std::string> arguments,
-                                                     const std::string& directory) {
+                                                     const std::string& directory,
+                                                     std::function<bool()> keepGoing) {
   const auto path = FindExecutable(settings_.searchPath, tool, false, files_.CurrentDirectory());
   if (!path) {
     Message("Bad command or file name: " + DosUpperCase(program));
@@ -140,8 +143,9 @@ std::optional<ToolResult> HostArchivers::RunHostTool(std::string_view program,
   run.directory = directory;
   run.capture = true;
   run.timeLimit = settings_.timeLimit;
+  run.keepGoing = std::move(keepGoing);
   ToolResult result = RunTool(run, [this](std::string_view line) { Message(ConsoleLine(line)); });
-  if (result.status == kStatusKilled)
+  if (result.status == kStatusKilled && !result.stopped)
     Message(DosUpperCase(program) + ": stopped after " +
             std::to_string(settings_.timeLimit.count() / 1000) + " seconds");
   return result;
@@ -198,10 +202,19 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
   const auto listing = RunHostTool(program, tool, listArguments, "");
   if (!listing) return kStatusNotFound;
   const auto members =
-      MatchingMembers(ReadListing(format, listing->output), {std::string(memberName)});
+      MatchingListedMembers(ReadListing(format, listing->output), {std::string(memberName)});
   if (members.empty()) {
     Message("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;
+  }
+  // Nothing may come out larger than its listing line shows.
+  std::uint64_t bound = 0;
+  for (const auto& m : members) {
+    if (!m.size) {
+      Message(DosUpperCase(BaseName(m.name)) + " in " + dosArchive + " shows no size");
+      return 1;
+    }
+    bound += *m.size;
   }
 
   // Into an empty directory first: no tool finds a file to ask about, and
@@ -219,29 +232,58 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
     case ArchiveMethod::kZoo: arguments = {"x", path}; break;
   }
   for (const auto& m : members)
-    arguments.push_back(method == ArchiveMethod::kZip ? UnzipLiteral(m) : m);
-  const auto result = RunHostTool(program, tool, arguments, staging.path());
+    arguments.push_back(method == ArchiveMethod::kZip ? UnzipLiteral(m.name) : m.name);
+  // The staged files are watched while the tool writes them, so that a
+  // member inflating past its size cannot fill the disk.
+  const std::string& staged = staging.path();
+  const auto result = RunHostTool(program, tool, arguments, staged,
+                                  [&staged, bound] { return StagedBytes(staged) <= bound; });
   if (!result) return kStatusNotFound;
   Forward(result->output, path, dosArchive, out);
+  if (result->stopped) {
+    Message(dosArchive + " holds more than its listing shows; nothing extracted");
+    return 1;
+  }
 
-  std::vector<fs::path> extracted;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(staging.path(), ec), end; !ec && it != end;
-       it.increment(ec))
-    if (it->is_regular_file(ec)) extracted.push_back(it->path());
+  // Only regular files are taken, each no larger than its member's size.
+  std::vector<StagedEntry> taken;
+  bool refused = false;
+  for (const auto& entry : StagedEntries(staged)) {
+    const std::string shown = DosUpperCase(entry.name) + " in " + dosArchive;
+    if (!entry.regular) {
+      Message(shown + " is not a regular file");
+      refused = true;
+      continue;
+    }
+    // Members of one name in different directories land as one file.
+    std::optional<std::uint64_t> listedSize;
+    for (const auto& m : members)
+      if (SameDosName(BaseName(m.name), entry.name))
+        listedSize = std::max(*m.size, listedSize.value_or(0));
+    if (!listedSize) {
+      Message(DosUpperCase(entry.name) + " is not in the listing of " + dosArchive);
+      refused = true;
+    } else if (entry.size > *listedSize) {
+      Message(shown + " is larger than its listing shows");
+      refused = true;
+    } else {
+      taken.push_back(entry);
+    }
+  }
+  // A tool that failed (a damaged member) leaves the directory as it was.
+  if (result->status != 0) return result->status;
   int landed = 0;
-  for (const auto& file : extracted) {
-    const std::string name =
-        DosUpperCase(HasWildcards(memberName) ? file.filename().string()
-                                              : std::string(LastDosComponent(memberName)));
+  for (const auto& file : taken) {
+    const std::string name = DosUpperCase(
+        HasWildcards(memberName) ? file.name : std::string(LastDosComponent(memberName)));
     std::string target;
-    if (files_.Resolve(name, target) != 0 || rename(file.c_str(), target.c_str()) != 0) {
+    if (files_.Resolve(name, target) != 0 || rename(file.path.c_str(), target.c_str()) != 0) {
       Message("Cannot write " + name);
       continue;
     }
     ++landed;
   }
-  if (result->status != 0) return result->status;
+  if (refused) return 1;
   if (landed == 0) {
     Message("No file " + DosUpperCase(memberName) + " extracted from " + dosArchive);
     return 1;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,10 @@ class HostArchivers {
   // Extracts the members matching the name or pattern into the current
   // directory. An exact name lands under that name, upper-cased; members
   // matched by a wildcard under their own names, upper-cased. An existing
-  // file is replaced.
+  // file is replaced. Only regular files land, none larger than its
+  // listing line shows: a link, directory or device in the archive, or a
+  // member that grows past its size, fails the extraction (1), and the
+  // tool is stopped as soon as it writes more than the members' sizes.
   int ExtractFromArchive(ArchiveMethod method, std::string_view archiveName,
                          std::string_view memberName, const OutputLines& out);
   int ExtractFromArchive(ArchiveMethod method, std::string_view archiveName,
@@ -77,10 +81,12 @@ class HostArchivers {
   int Add(std::string_view program, ArchiveMethod method, std::string_view archiveName,
           const std::vector<std::string>& files, const OutputLines& out);
   // Runs a host tool with standard output captured; nullopt (and the DOS
-  // message) when it is not installed.
+  // message) when it is not installed. keepGoing, when given, is looked at
+  // while it runs and stops it by returning false.
   std::optional<ToolResult> RunHostTool(std::string_view program, std::string_view tool,
                                         std::vector<std::string> arguments,
-                                        const std::string& directory);
+                                        const std::string& directory,
+                                        std::function<bool()> keepGoing = {});
   bool ToolMissing(std::string_view program, std::string_view tool) const;
   // True for ZOO when no zoo is on the search path: our own archives then.
   bool UsesOwnZoo(ArchiveMethod method) const;

@@ -99,10 +99,14 @@ bool StartTool(const ToolRun& run, RunningTool& tool, int& status) {
   return true;
 }
 
+// Rounds while a watch is kept: what a tool writes between two looks is
+// what it can write past a bound.
+constexpr long long kWatchRoundMs = 5;
+
 // Reads the tool's output until it ends or the time limit passes, when it
 // is killed with its process group. Returns its status.
-int AwaitTool(const ToolRun& run, RunningTool& tool, std::string& captured,
-              const OutputLines& show) {
+int AwaitTool(const ToolRun& run, RunningTool& tool, std::string& captured, const OutputLines& show,
+              bool& stopped) {
   const auto deadline = Clock::now() + run.timeLimit;
   for (;;) {
     pollfd fds[2];
@@ -113,12 +117,17 @@ int AwaitTool(const ToolRun& run, RunningTool& tool, std::string& captured,
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     // Short rounds while nothing is left to read: the child may have closed
     // its output and still run.
-    const int wait =
-        static_cast<int>(std::max<long long>(0, std::min<long long>(left, count ? 100 : 10)));
+    const long long round = run.keepGoing ? kWatchRoundMs : count ? 100 : 10;
+    const int wait = static_cast<int>(std::max<long long>(0, std::min<long long>(left, round)));
     poll(count ? fds : nullptr, count, wait);  // a failed poll only shortens the round
     for (auto& r : tool.readers)
       if (r.fd >= 0 && !ReadSome(r, captured, show)) CloseReader(r, show);
     if (const auto status = ExitStatusIfEnded(tool.pid)) return *status;
+    if (run.keepGoing && !run.keepGoing()) {
+      KillAndReap(tool.pid);
+      stopped = true;
+      return kStatusKilled;
+    }
     if (Clock::now() >= deadline) {
       KillAndReap(tool.pid);
       return kStatusKilled;
@@ -132,7 +141,7 @@ ToolResult RunTool(const ToolRun& run, const OutputLines& show) {
   ToolResult result;
   RunningTool tool;
   result.started = StartTool(run, tool, result.status);
-  if (result.started) result.status = AwaitTool(run, tool, result.output, show);
+  if (result.started) result.status = AwaitTool(run, tool, result.output, show, result.stopped);
   // What the child wrote before it ended is still in the pipes.
   for (auto& r : tool.readers) {
     if (r.fd >= 0 && result.started) ReadSome(r, result.output, show);

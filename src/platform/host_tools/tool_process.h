@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,16 @@ struct ToolRun {
   int outputFd = -1;
   bool capture = false;
   std::chrono::milliseconds timeLimit{60000};
+  // Looked at every few milliseconds while the program runs; when it
+  // returns false the program is killed with its process group.
+  std::function<bool()> keepGoing;
 };
 
 struct ToolResult {
   int status = 0;  // exit status, 128 + signal, or one of the above
   bool started = false;
-  std::string output;  // standard output when captured
+  std::string output;    // standard output when captured
+  bool stopped = false;  // killed because keepGoing returned false
 };
 
 // Runs the program and waits for it. Standard error always goes to show.
