@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/removed_on_signal.h"
 
 // ncurses' macros clash with ordinary names.
 #undef lines
@@ -92,6 +93,9 @@ void LeaveFromSignal() {
 void OnEndSignal(int sig) {
   // Ctrl+C while a child runs is meant for the child.
   if (g.suspended && sig == SIGINT) return;
+  // What a job left half done (a planner taken out of its archive) goes
+  // with us.
+  RemoveListedFiles();
   LeaveFromSignal();
   _exit(128 + sig);
 }
@@ -502,6 +506,7 @@ void Terminal::ReadInput() {
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // The terminal has gone away: end as a hang-up would.
+  RemoveListedFiles();
   Shutdown();
   std::exit(128 + SIGHUP);
 }
