@@ -30,6 +30,10 @@ struct PrintState {
   // True while PrinterTrouble runs: a failure reported meanwhile is only
   // recorded, so the messages cannot nest.
   bool TroubleShowing = false;
+  // The printer cannot be used in this print action (PrinterPort's
+  // LastingFault) and the user has been told: the jobs end, and no printer
+  // message is shown again until the action ends.
+  bool PrinterLost = false;
 };
 
 }  // namespace orbidex

@@ -81,13 +81,18 @@ void Keyboard::DiscardWaiting() {
   source_.DiscardPending();
 }
 
-std::string Keyboard::ReadLine(std::size_t maxLength, bool lineEnd) {
+std::string Keyboard::ReadLine(std::size_t maxLength, bool lineEnd, bool* escaped) {
   std::string line;
   const bool wasVisible = console_.CursorVisible();
   console_.ShowCursor(true);
+  if (escaped) *escaped = false;
   for (;;) {
     const std::string key = WaitKey();
     if (key == KeyEnter) break;
+    if (escaped && key == KeyEsc) {
+      *escaped = true;
+      break;
+    }
     if (key == KeyBackspace) {
       if (line.empty()) continue;
       line.pop_back();

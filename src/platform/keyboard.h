@@ -37,8 +37,9 @@ class Keyboard {
   void DiscardWaiting();
   // Reads a typed line echoed at the cursor, ended by ENTER; Backspace
   // erases. At most maxLength characters are taken. The cursor stays after
-  // the text unless lineEnd is set.
-  std::string ReadLine(std::size_t maxLength = 255, bool lineEnd = true);
+  // the text unless lineEnd is set. Given escaped, ESC ends the line as
+  // well and sets it (an armed ESC trap still takes ESC first).
+  std::string ReadLine(std::size_t maxLength = 255, bool lineEnd = true, bool* escaped = nullptr);
 
   // Runs the input pump once without waiting: called between output steps so
   // that trapped keys act while work goes on.

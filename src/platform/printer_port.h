@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace orbidex {
@@ -31,6 +32,13 @@ class PrinterPort {
   // Sends what failed writes left, waiting again up to the stall limit (the
   // user has said the printer is ready). Returns as Write does.
   virtual int Resend() = 0;
+
+  // What keeps the printer from being used at all in this action, for the
+  // user ("LPT1.PRN: Read-only file system"): the port could not be opened
+  // for a reason no waiting mends (no such device, no permission, a
+  // read-only directory). Then every write of the action fails at once.
+  // Empty while the trouble may pass.
+  virtual std::string LastingFault() const { return {}; }
 
   // The print action is over: a plain file gets what it still holds if it
   // can take it now, a printer's unsent rest is given up, and the port is

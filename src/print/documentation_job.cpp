@@ -24,6 +24,7 @@ constexpr std::array<std::string_view, 9> kDocumentationFiles = {
 
 void PrintDocumentationSet(Shell& shell) {
   LoadSoftfont(shell, kDocumentSetUp.softfont);
+  if (!PrinterUsable(shell)) return;
 
   BeginJobScreen(shell, "Printing `Help and license information'.");
   EscTrapOn(shell);

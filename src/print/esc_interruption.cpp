@@ -20,6 +20,8 @@ constexpr int kBlinkingWordColumn = 15;
 constexpr std::string_view kCancelled =
     "You pressed `-' to interrupt or cancel printing.  Please wait.";
 constexpr int kCancelledColumn = 7;
+constexpr std::string_view kCancelledAtPrinterPrompt =
+    "You pressed `ESC' to cancel printing.  Please wait.";
 
 const std::array<std::string, 3> kCancelKeys = {"-", "_", KeyDel};
 const std::array<std::string, 3> kContinueKeys = {"+", "=", KeyIns};
@@ -78,6 +80,21 @@ void EscDialogue(Shell& shell) {
 }
 
 }  // namespace
+
+void CancelFromPrinterPrompt(Shell& shell) {
+  shell.print.PrintCancelled = true;
+  EscTrapOff(shell);
+  Console& screen = shell.screen();
+  const int row = screen.Row();
+  const int column = screen.Column();
+  const int top = screen.ScrollTop();
+  const int bottom = screen.ScrollBottom();
+  screen.ResetScrollArea();
+  BlankStatusRow(shell);
+  screen.WriteAt(kRows, kCancelledColumn, kCancelledAtPrinterPrompt);
+  screen.SetScrollArea(top, bottom);
+  screen.Locate(row, column);
+}
 
 // The dialogue is meant for ESC alone and with Num Lock, Caps Lock or both
 // on. A terminal never tells the lock states, so the one ESC trap stands for

@@ -68,6 +68,7 @@ void PrintSideB(Shell& shell, const std::vector<std::string>& lines) {
 
 void PrintChart(Shell& shell, const std::string& picked, const std::vector<std::string>& lines) {
   LoadSoftfont(shell, kBookletSize.softfont);
+  if (!PrinterUsable(shell)) return;
 
   BeginJobScreen(shell, "Printing Orbidex natal chart for " + picked);
   shell.keys().Present();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/removed_on_signal.h"
 #include "print/archiver_command.h"
 #include "print/esc_interruption.h"
 #include "print/output_check.h"
@@ -38,6 +40,8 @@ struct PlannerJob {
   RawFile file;
   bool opened = false;
   bool extracted = false;  // this call took the file out of the archive
+  // The extracted file, deleted should a signal end the program mid-job.
+  std::optional<RemovedOnSignal> removedOnSignal;
   int crlfRereads = 0;
 };
 
@@ -128,6 +132,8 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
     return false;
   }
   job.extracted = true;
+  std::string hostPath;
+  if (shell.os.files.Resolve(job.fileName, hostPath) == 0) job.removedOnSignal.emplace(hostPath);
   return true;
 }
 
@@ -197,6 +203,7 @@ bool RunSide(Shell& shell, PlannerJob& job, int side) {
     }
     if (!job.opened && !OpenPlannerFile(shell, job)) return false;
     PrintRun(shell, job, side, first, last);
+    if (shell.print.PrinterLost) return false;
     if (restart.empty()) return true;
   }
 }
@@ -250,6 +257,7 @@ void SetUpSize(Shell& shell, PlannerJob& job) {
 void EndJob(Shell& shell, PlannerJob& job) {
   if (job.opened) job.file.Close();
   if (job.extracted) shell.Check(shell.os.files.Delete(job.fileName));
+  job.removedOnSignal.reset();
   shell.screen().ResetScrollArea();
   UseModuleErrorHandler(shell);
 }
@@ -265,6 +273,11 @@ void PlannerPrintJob(Shell& shell, std::string_view fileName) {
   job.fileName = fileName;
   if (const char letter = SizeLetterOfName(fileName)) job.sizeLetter = std::string(1, letter);
   SetUpSize(shell, job);
+  // A printer that cannot be used is told once; the job asks nothing more.
+  if (!PrinterUsable(shell)) {
+    EndJob(shell, job);
+    return;
+  }
 
   Console& screen = shell.screen();
   SelectJobTextColours(shell, ColourRole::kTitle);

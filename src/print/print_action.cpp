@@ -15,6 +15,7 @@ PrintAction::~PrintAction() {
   shell_.print.LoadedPlannerFont.clear();
   // A cancel answers the job it interrupted, never a later action's.
   shell_.print.PrintCancelled = false;
+  shell_.print.PrinterLost = false;
 }
 
 }  // namespace orbidex

@@ -1,10 +1,12 @@
 #include "print/printer_trouble.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/errors.h"
+#include "print/esc_interruption.h"
 #include "print_layout/print_set_ups.h"
 #include "ui/sounds.h"
 
@@ -24,6 +26,7 @@ constexpr std::array<TroubleMessage, 3> kMessages = {{
 }};
 constexpr std::string_view kAnyOtherMessage = "Waiting to print.";
 constexpr std::string_view kPrompt = "  Press ENTER to continue.";
+constexpr std::string_view kLostPrompt = "  Press ENTER.";
 
 std::string_view MessageFor(int code) {
   for (const TroubleMessage& m : kMessages)
@@ -31,8 +34,9 @@ std::string_view MessageFor(int code) {
   return kAnyOtherMessage;
 }
 
-// The message for code on row 1 until ENTER; row 1 is blanked again.
-void ShowMessage(Shell& shell, int code) {
+// A message on row 1 and its prompt until ENTER or ESC; row 1 is blanked
+// again. False when ESC cancelled the job.
+bool ShowOnRow1(Shell& shell, std::string_view message, std::string_view prompt) {
   PrintState& print = shell.print;
   for (int i = 0; i < 3; ++i) AttentionBeep(shell);
   Console& screen = shell.screen();
@@ -41,33 +45,65 @@ void ShowMessage(Shell& shell, int code) {
 
   screen.Locate(1, 1);
   SelectColours(shell, ColourRole::kAttention);
-  const std::string_view message = MessageFor(code);
-  screen.Write(message);
-  screen.Write(kPrompt);
-  if (code == err::kDiskMedia) ++print.DiskRereadCount;
+  screen.Write(message.substr(0, kColumns - prompt.size()));
+  screen.Write(prompt);
+  // ESC here answers the message, so the trap that would open the ESC
+  // dialogue over it waits.
+  Keyboard& keys = shell.keys();
+  const bool trapArmed = keys.TrapArmed(TrapKey::kEsc);
+  keys.ArmTrap(TrapKey::kEsc, false);
   // What is typed is thrown away; it may not run past row 1, which is all
   // that is blanked again.
-  const std::size_t room = kColumns - message.size() - kPrompt.size();
-  shell.keys().ReadLine(room, false);
+  const std::size_t room =
+      kColumns - std::min<std::size_t>(message.size() + prompt.size(), kColumns);
+  bool escaped = false;
+  keys.ReadLine(room, false, &escaped);
+  if (escaped)
+    CancelFromPrinterPrompt(shell);
+  else
+    keys.ArmTrap(TrapKey::kEsc, trapArmed);
 
   SelectColours(shell, print.JobTextColours.foreground, print.JobTextColours.background);
   screen.WriteAt(1, 1, std::string(kColumns, ' '));
   screen.Locate(row, column);
-  shell.keys().Present();
+  keys.Present();
+  return !escaped;
+}
+
+// The printer cannot be used this action: said once, and the job ends.
+void ReportPrinterLost(Shell& shell, const std::string& fault) {
+  PrintState& print = shell.print;
+  if (!print.PrinterLost) {
+    print.PrinterLost = true;
+    print.TroubleShowing = true;
+    ShowOnRow1(shell, "Cannot print to " + fault + ".", kLostPrompt);
+    print.TroubleShowing = false;
+  }
+  print.PrintCancelled = true;
 }
 
 }  // namespace
 
 void PrinterTrouble(Shell& shell, int code) {
   PrintState& print = shell.print;
-  if (print.TroubleShowing) {
+  // Nested in a message, or after the job was cancelled or the printer
+  // lost: the failure is only recorded, and the job's next checkpoint ends
+  // it.
+  if (print.TroubleShowing || print.PrintCancelled || print.PrinterLost) {
     shell.state.LastErrorCode = code;
+    if (print.PrinterLost) print.PrintCancelled = true;
+    return;
+  }
+  PrinterPort& printer = shell.os.printer;
+  if (const std::string fault = printer.LastingFault(); !fault.empty()) {
+    shell.state.LastErrorCode = code;
+    ReportPrinterLost(shell, fault);
     return;
   }
   print.TroubleShowing = true;
-  PrinterPort& printer = shell.os.printer;
   do {
-    ShowMessage(shell, code);
+    if (code == err::kDiskMedia) ++print.DiskRereadCount;
+    if (!ShowOnRow1(shell, MessageFor(code), kPrompt)) break;
     // What the printer did not take goes out now, so the stream stays
     // whole and the printer, having lost nothing, keeps its font. A step
     // that failed before the printer (a disk read) is passed over, and the
@@ -76,8 +112,22 @@ void PrinterTrouble(Shell& shell, int code) {
     // cancelled (a cancelled job keeps what is unsent for its next step).
     code = printer.HasUnsent() ? printer.Resend() : printer.Write(kSelectSoftfont);
     shell.keys().Pump();
+    // Gone for good since the message: say so once, not again and again.
+    if (code != 0 && !printer.LastingFault().empty()) {
+      print.TroubleShowing = false;
+      ReportPrinterLost(shell, printer.LastingFault());
+      return;
+    }
   } while (code != 0 && !print.PrintCancelled);
   print.TroubleShowing = false;
+}
+
+bool PrinterUsable(Shell& shell) {
+  if (shell.print.PrinterLost) return false;
+  const std::string fault = shell.os.printer.LastingFault();
+  if (fault.empty()) return true;
+  ReportPrinterLost(shell, fault);
+  return false;
 }
 
 void UsePrinterTrouble(Shell& shell) {

@@ -8,6 +8,7 @@
 #include "print/output_check.h"
 #include "print/printer_channel.h"
 #include "print/printer_prompt.h"
+#include "print/printer_trouble.h"
 #include "print/softfont_download.h"
 #include "print_layout/print_set_ups.h"
 #include "questionnaire/front_text.h"
@@ -81,6 +82,7 @@ void UnbelieverQuestionnaire(Shell& shell) {
   }
   if (!PreparePrinterPrompt(shell, "Ready to print `Horoscopes for the unbeliever'.")) return;
   LoadSoftfont(shell, kBookletSize.softfont);
+  if (!PrinterUsable(shell)) return;
   // Below the softfont's line.
   SelectColours(shell, ColourRole::kNormal);
   shell.screen().WriteAt(6, 21, "Printing   Horoscopes for the Unbeliever");

@@ -4,20 +4,25 @@
 // builder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "archives/lzh_writer.h"
 #include "archives/zoo_archive.h"
 #include "archives/zoo_listing.h"
 #include "shell_screens.h"
@@ -467,6 +472,139 @@ TEST_P(PlannerPrintE2e, PlannersBuiltUnattendedAreListedAnnotatedMarkedAndPrinte
 INSTANTIATE_TEST_SUITE_P(Methods, PlannerPrintE2e, testing::Values("LZH", "ZIP", "ARC"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            return std::string(param.param);
+                         });
+
+// ANNA.B07, the sample planner under another name, kept in PLANNERS.LZH
+// only; the package's archive method set to LZH.
+void ArchiveAnnasPlanner(const TempPackageDir& package) {
+  std::ofstream(package / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:LZH/V:1.9\r\n";
+  fs::copy_file(package / "SAMPLE.B07", package / "ANNA.B07");
+  ASSERT_EQ(AddToLzhArchive((package / "PLANNERS.LZH").string(),
+                            {{"ANNA.B07", (package / "ANNA.B07").string()}}),
+            0);
+  fs::remove(package / "ANNA.B07");
+}
+
+// Print several planners, ANNA.B07 marked; Esc then starts the job.
+void MarkAnnasPlanner(TerminalSession& term) {
+  term.Send("5");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(5)), "item 5"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({RowContains(4, "mark filenames of planners to print"),
+                                  RowContains(7, "ANNA    .B07")}),
+                           "the archive's planner", kComputing));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(ShowsAt(7, 1, "» ►"), "ANNA marked"));
+}
+
+std::vector<std::string> NamesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A printer no ENTER can mend: one message that says what is wrong, one
+// key, and the menu again, with nothing printed and nothing left behind.
+struct LostPrinter {
+  const char* name;
+  std::function<void(const TempPackageDir&)> make;
+  const char* message;
+  bool needsNonRoot;  // root writes into a read-only directory all the same
+};
+
+class PlannerLostPrinterE2e : public PlannerE2e, public testing::WithParamInterface<LostPrinter> {};
+
+TEST_P(PlannerLostPrinterE2e, EndsTheJobAfterOneMessageAndOneKey) {
+  const LostPrinter& tc = GetParam();
+  if (tc.needsNonRoot && geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  if (RunTool({"which", "lha"}).status != 0) GTEST_SKIP() << "lha is not installed";
+  ASSERT_NO_FATAL_FAILURE(ArchiveAnnasPlanner(package_));
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+  ASSERT_NO_FATAL_FAILURE(MarkAnnasPlanner(term));
+  // The listing has been read: from here on only the printer is in the way.
+  tc.make(package_);
+  const std::vector<std::string> before = NamesIn(package_.Path());
+  term.Press(Key::Esc);
+  ASSERT_TRUE(term.WaitFor(ShowsAt(1, 1, tc.message), "the one message")) << term.Dump();
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing))
+      << term.Dump();
+  fs::permissions(package_.Path(), fs::perms::owner_all);
+  EXPECT_EQ(NamesIn(package_.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PlannerLostPrinterE2e,
+    testing::Values(LostPrinter{"ReadOnlyPackageDirectory",
+                                [](const TempPackageDir& package) {
+                                  fs::permissions(package.Path(),
+                                                  fs::perms::owner_read | fs::perms::owner_exec);
+                                },
+                                "Cannot print to LPT1.PRN: Permission denied.  Press ENTER.", true},
+                    LostPrinter{
+                        "NoSuchDevice",
+                        [](const TempPackageDir& package) {
+                          fs::create_symlink(package / "usb-lp0-unplugged", package / "LPT1");
+                        },
+                        "Cannot print to LPT1: No such file or directory.  Press ENTER.", false}),
+    [](const testing::TestParamInfo<LostPrinter>& param) { return std::string(param.param.name); });
+
+// A planner from the archive, taken out for its job, when a signal ends
+// the shell in the middle of the job: the planner goes, the archive and
+// everything else stay, and the terminal is given back.
+class PlannerSignalE2e : public PlannerE2e, public testing::WithParamInterface<int> {};
+
+TEST_P(PlannerSignalE2e, LeavesNoExtractedPlannerAndRestoresTheTerminal) {
+  if (RunTool({"which", "lha"}).status != 0) GTEST_SKIP() << "lha is not installed";
+  ASSERT_NO_FATAL_FAILURE(ArchiveAnnasPlanner(package_));
+  const std::string planner = Read("SAMPLE.B07");
+  // A printer nobody reads: every byte waits for the user, so the job is
+  // still under way when the signal comes.
+  ASSERT_EQ(mkfifo((package_ / "LPT1").c_str(), 0600), 0);
+  const std::vector<std::string> before = NamesIn(package_.Path());
+
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+  ASSERT_NO_FATAL_FAILURE(MarkAnnasPlanner(term));
+  term.Press(Key::Esc);
+  // The softfont download meets the printer first; ESC cancels it.
+  const ScreenCondition waiting = ShowsAt(1, 1, "Waiting to print.  Press ENTER to continue.");
+  ASSERT_TRUE(term.WaitFor(waiting, "the printer message of the download"));
+  term.Press(Key::Esc);
+  const std::pair<ScreenCondition, std::string> steps[] = {
+      {Asking("How many copies (press ENTER for 1 copy)? "), "the copies question"},
+      {Asking("Press ENTER to print side A else enter B to print side B only."),
+       "the side question"},
+      {Asking("Restart at what sheet of side A (press ENTER for all, type 0 for none): "),
+       "side A"},
+  };
+  for (const auto& [condition, what] : steps) {
+    ASSERT_TRUE(term.WaitFor(condition, what, kComputing)) << term.Dump();
+    term.Press(Key::Enter);
+  }
+  ASSERT_TRUE(term.WaitFor(AllOf({waiting, ScreenContains("Printing side A of ANNA.B07")}),
+                           "the printer message of side A", kComputing))
+      << term.Dump();
+  ASSERT_TRUE(Exists("ANNA.B07")) << "the planner was not taken out of the archive";
+  ASSERT_TRUE(term.AltScreen());
+
+  term.Signal(GetParam());
+  const ExitStatus status = term.WaitForExit();
+  ASSERT_TRUE(status.ended);
+  EXPECT_TRUE(status.exited) << "signal " << status.signal;
+  EXPECT_EQ(status.code, 128 + GetParam());
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.CursorState().visible);
+  EXPECT_EQ(NamesIn(package_.Path()), before);
+  EXPECT_EQ(MemberOf(package_ / "PLANNERS.LZH", "LZH", "ANNA.B07"), planner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlannerSignalE2e, testing::Values(SIGHUP, SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(param.param == SIGTERM  ? "Term"
+                                              : param.param == SIGHUP ? "Hup"
+                                                                      : "Int");
                          });
 
 TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {

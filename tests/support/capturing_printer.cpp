@@ -1,6 +1,7 @@
 #include "capturing_printer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbidex::test {
 
@@ -46,6 +47,11 @@ int CapturingPrinter::Resend() {
   return Send(failEvery_, 0);
 }
 
+CapturingPrinter& CapturingPrinter::LoseForGood(std::string fault, int code) {
+  lastingFault_ = std::move(fault);
+  return FailEveryWrite(code);
+}
+
 CapturingPrinter& CapturingPrinter::FailResends(int count, int code) {
   resendFailures_ = count;
   resendCode_ = code;
@@ -56,6 +62,10 @@ void CapturingPrinter::EndAction() {
   dropped += unsent_.size();
   unsent_.clear();
   actionEnds_.push_back(bytes.size());
+  if (!lastingFault_.empty()) {
+    lastingFault_.clear();
+    failEvery_ = 0;
+  }
 }
 
 std::vector<std::string> CapturingPrinter::Streams() const {

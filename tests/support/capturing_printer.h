@@ -20,6 +20,7 @@ class CapturingPrinter : public PrinterPort {
   bool HasUnsent() const override { return !unsent_.empty(); }
   int Resend() override;
   void EndAction() override;
+  std::string LastingFault() const override { return lastingFault_; }
 
   // The write with this index (0 for the first write ever made) fails with
   // code, after taking the first `accepted` bytes of what it sends (the rest
@@ -29,6 +30,9 @@ class CapturingPrinter : public PrinterPort {
   CapturingPrinter& FailWriteHolding(std::string text, int code, std::size_t accepted = 0);
   // Every write and resend fails with code, taking nothing; 0 ends it.
   CapturingPrinter& FailEveryWrite(int code);
+  // The printer cannot be used until the action ends: LastingFault says
+  // fault, and every write and resend fails with code.
+  CapturingPrinter& LoseForGood(std::string fault, int code);
   // The next `count` resends of a rest fail with code, taking nothing.
   CapturingPrinter& FailResends(int count, int code);
   // The write with this index waits as a stalled printer does: the wait
@@ -62,6 +66,7 @@ class CapturingPrinter : public PrinterPort {
   int waitIndex_ = -1;
   std::function<void()> whileWaiting_;
   std::string unsent_;
+  std::string lastingFault_;
   std::vector<std::size_t> actionEnds_;
 };
 

@@ -200,6 +200,32 @@ TEST(PrintDocumentation, EscOnThePrinterPromptPrintsNothing) {
   EXPECT_FALSE(hs.shell->keys().TrapArmed(TrapKey::kEsc));
 }
 
+TEST(PrintJobs, APrinterThatCannotBeUsedEndsTheJobAfterOneMessageAndOneKey) {
+  const std::string message = "Cannot print to LPT1.PRN: Read-only file system.  Press ENTER.";
+  {
+    SCOPED_TRACE("natal chart");
+    NatalChartRun run;
+    run.hs.dir.Write("SMITH.NAT", NatalFile(270));
+    run.hs.printer.LoseForGood("LPT1.PRN: Read-only file system", err::kDiskMedia);
+    run.PickAndConfirm();
+    run.hs.script().WhenRowShows(1, message).Type(KeyEnter);
+    PrintNatalChart(run.shell);
+    EXPECT_TRUE(run.hs.script().Finished());
+    EXPECT_EQ(run.hs.printer.bytes, "");
+    EXPECT_EQ(run.shell.handler, FailureHandler::kModule);
+  }
+  {
+    SCOPED_TRACE("documentation");
+    DocumentationRun run;
+    run.hs.printer.LoseForGood("LPT1.PRN: Read-only file system", err::kDiskMedia);
+    run.hs.script().WhenRowShows(1, message).Type(KeyEnter);
+    PrintDocumentation(run.shell);
+    EXPECT_TRUE(run.hs.script().Finished());
+    EXPECT_EQ(run.hs.printer.bytes, "");
+    EXPECT_FALSE(run.shell.keys().TrapArmed(TrapKey::kEsc));
+  }
+}
+
 TEST(PrintMenuRows, RunThePrintJobsAndLeaveTheSelectionWhereItWas) {
   struct Case {
     int menu;

@@ -505,6 +505,27 @@ TEST(PlannerPrintJob, AShortPlannerFileEndsWithEveryLineItLacksCounted) {
       << run.report;
 }
 
+TEST(PlannerPrintJob, APrinterThatCannotBeUsedEndsTheJobAfterOneMessageAndOneKey) {
+  // With the softfont to download first, and with it downloaded already in
+  // the batch (the first byte then goes out under the module handler).
+  for (const bool fontLoaded : {false, true}) {
+    SCOPED_TRACE(fontLoaded);
+    JobRun run;
+    run.hs.dir.Write("SMITH.B07", PlannerFile('o'));
+    if (fontLoaded) run.shell.print.LoadedPlannerFont = "B";
+    run.hs.printer.LoseForGood("LPT1.PRN: Permission denied", err::kPermissionDenied);
+    run.hs.script()
+        .WhenRowShows(1, "Cannot print to LPT1.PRN: Permission denied.  Press ENTER.")
+        .Type(KeyEnter);
+    run.Print("SMITH.B07");
+    EXPECT_EQ(run.hs.printer.bytes, "");
+    EXPECT_TRUE(run.hs.dir.Exists("SMITH.B07"));
+    // A second planner of the batch asks nothing either.
+    PlannerPrintJob(run.shell, "SMITH.B07");
+    EXPECT_TRUE(run.hs.script().Finished());
+  }
+}
+
 TEST(PlannerPrintJob, APlannerNeitherHereNorInTheArchiveEndsTheJobWithNothingDeleted) {
   for (const char* method : {"LZH", "lzh"}) {
     SCOPED_TRACE(method);

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "print/esc_interruption.h"
 #include "print/print_file_raw.h"
 #include "print/printer_channel.h"
 #include "print/printer_trouble.h"
@@ -212,15 +213,83 @@ TEST(PrinterTrouble, AFailedReselectionBringsTheMessageBackInsteadOfNestingOne) 
   EXPECT_FALSE(hs.shell->print.TroubleShowing);
 }
 
-TEST(PrinterTrouble, ACancelledJobAsksOnceAndTheRestGoesOutWithTheNextStep) {
+TEST(PrinterTrouble, ACancelledJobIsAskedNothingAndTheRestGoesOutWithTheNextStep) {
+  // The script has no key: a message would run it out.
   TroubleRun run(err::kDeviceTimeout);
   run.hs.printer.FailResends(1000, err::kDeviceTimeout);
-  run.hs.script().WhenRowShows(1, "Waiting to print.").Type(KeyEnter);
   run.shell.print.PrintCancelled = true;
   PrintFileRaw(run.shell, "DATA.BIN");
-  EXPECT_TRUE(run.hs.script().Finished());
-  EXPECT_EQ(run.hs.printer.resends, 1);
+  EXPECT_TRUE(run.hs.speaker.tones.empty());
+  EXPECT_EQ(run.hs.printer.resends, 0);
   EXPECT_EQ(run.hs.printer.bytes, run.file);
+}
+
+TEST(PrinterTrouble, EscAtTheMessageCancelsTheJobAndNothingIsAskedAgain) {
+  // With the ESC trap armed (a planner run) or not (a softfont download),
+  // ESC answers the message itself rather than opening the ESC dialogue.
+  for (const bool trapArmed : {false, true}) {
+    SCOPED_TRACE(trapArmed);
+    TroubleRun run(err::kDeviceTimeout);
+    run.hs.printer.FailEveryWrite(err::kDeviceTimeout);
+    if (trapArmed) EscTrapOn(run.shell);
+    run.hs.script().WhenRowShows(1, "Waiting to print.  Press ENTER to continue.").Type(KeyEsc);
+    PrintFileRaw(run.shell, "DATA.BIN");
+    PrintText(run.shell, "more");
+    EXPECT_TRUE(run.hs.script().Finished());
+    EXPECT_TRUE(run.shell.print.PrintCancelled);
+    EXPECT_FALSE(run.shell.keys().TrapArmed(TrapKey::kEsc));
+    EXPECT_EQ(run.hs.printer.resends, 0);
+    EXPECT_EQ(run.hs.screen().Text(1), std::string(80, ' '));
+    EXPECT_EQ(run.hs.screen().Text(25).substr(6, 51),
+              "You pressed `ESC' to cancel printing.  Please wait.");
+    EXPECT_EQ(run.hs.screen().Row(), 7);
+    EXPECT_EQ(run.hs.screen().Column(), 12);
+  }
+}
+
+TEST(PrinterTrouble, EnterAtTheMessageKeepsTheEscTrapArmed) {
+  TroubleRun run(err::kOutOfPaper);
+  EscTrapOn(run.shell);
+  run.hs.script().WhenRowShows(1, "Printer is out of paper.").Type(KeyEnter);
+  PrintFileRaw(run.shell, "DATA.BIN");
+  EXPECT_TRUE(run.hs.script().Finished());
+  EXPECT_TRUE(run.shell.keys().TrapArmed(TrapKey::kEsc));
+  EXPECT_FALSE(run.shell.print.PrintCancelled);
+  EXPECT_EQ(run.hs.printer.bytes, run.file);
+}
+
+TEST(PrinterTrouble, APrinterThatCannotBeUsedIsToldOnceAndTheJobIsCancelled) {
+  // Lost before the first byte, or after a message whose ENTER could not
+  // mend it: either way one message saying what is wrong, one key.
+  struct Case {
+    const char* what;
+    bool lostAfterEnter;
+  };
+  for (const Case& tc : {Case{"at the first byte", false}, Case{"after a message", true}}) {
+    SCOPED_TRACE(tc.what);
+    TroubleRun run(err::kDeviceTimeout);
+    if (tc.lostAfterEnter) {
+      run.hs.script()
+          .When([&](const Console& c) {
+            if (c.Text(1).find("Waiting to print.") == std::string::npos) return false;
+            run.hs.printer.LoseForGood("LPT1: No such device", err::kDeviceUnavailable);
+            return true;
+          })
+          .Type(KeyEnter);
+    } else {
+      run.hs.printer.LoseForGood("LPT1: No such device", err::kDeviceUnavailable);
+    }
+    run.hs.script()
+        .WhenRowShows(1, "Cannot print to LPT1: No such device.  Press ENTER.")
+        .Type(KeyEnter);
+    PrintFileRaw(run.shell, "DATA.BIN");
+    PrintFileRaw(run.shell, "DATA.BIN");
+    EXPECT_TRUE(run.hs.script().Finished());
+    EXPECT_TRUE(run.shell.print.PrinterLost);
+    EXPECT_TRUE(run.shell.print.PrintCancelled);
+    EXPECT_FALSE(PrinterUsable(run.shell));
+    EXPECT_EQ(run.hs.screen().Text(1), std::string(80, ' '));
+  }
 }
 
 TEST(PrinterTrouble, IsInEffectOnlyWhileTheCopyRuns) {

@@ -118,6 +118,52 @@ TEST(LinuxPrinterPort, Lpt1LinkedToADeviceThatIsGoneIsUnavailable) {
   EXPECT_FALSE(dir.Exists("LPT1.PRN"));
 }
 
+TEST(LinuxPrinterPort, APortThatCannotBeOpenedForGoodSaysWhyUntilTheActionEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    const char* fault;  // "" when waiting may mend it
+  };
+  const bool root = geteuid() == 0;
+  const Case cases[] = {
+      {"a link to a device that is not there",
+       [](const TempDir& dir) {
+         std::filesystem::create_symlink(dir.path() / "usb-lp0-unplugged", dir.path() / "LPT1");
+       },
+       "LPT1: No such file or directory"},
+      {"a directory at LPT1",
+       [](const TempDir& dir) { std::filesystem::create_directory(dir.path() / "LPT1"); },
+       "LPT1: Is a directory"},
+      {"a directory at LPT1.PRN",
+       [](const TempDir& dir) { std::filesystem::create_directory(dir.path() / "LPT1.PRN"); },
+       "LPT1.PRN: Is a directory"},
+      // Root writes into a read-only directory all the same.
+      {"a read-only directory",
+       [](const TempDir& dir) {
+         std::filesystem::permissions(
+             dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+       },
+       root ? "" : "LPT1.PRN: Permission denied"},
+      {"a FIFO nobody reads yet", [](const TempDir& dir) { Lpt1Fifo(dir); }, ""},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TempDir dir;
+    tc.make(dir);
+    auto port = PortIn(dir);
+    const int first = port.Write("page");
+    EXPECT_EQ(port.LastingFault(), tc.fault);
+    if (*tc.fault != '\0') {
+      EXPECT_NE(first, 0);
+      EXPECT_EQ(port.Write("more"), first);
+      EXPECT_EQ(port.Resend(), first);
+    }
+    port.EndAction();
+    EXPECT_EQ(port.LastingFault(), "");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  }
+}
+
 TEST(LinuxPrinterPort, AFifoNobodyReadsIsNotReadyAndWhatItRefusedComesFirst) {
   struct Case {
     const char* name;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/errors.h"
@@ -112,6 +113,21 @@ int PrinterErrorFromErrno(int hostErrno) {
   }
 }
 
+bool LastingOpenFailure(int hostErrno) {
+  switch (hostErrno) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV: return true;
+    default: return false;
+  }
+}
+
 int PrinterErrorFromStatus(int status) {
   if (status & kPaperOut) return err::kOutOfPaper;
   if ((status & kSelected) == 0 || (status & kNoError) == 0) return err::kDeviceFault;
@@ -130,6 +146,7 @@ void LinuxPrinterPort::Close() {
 }
 
 int LinuxPrinterPort::Open() {
+  if (!lastingFault_.empty()) return lastingCode_;
   std::string path;
   struct stat st;
   bool create = false;
@@ -137,6 +154,17 @@ int LinuxPrinterPort::Open() {
     if (files_.Resolve("LPT1.PRN", path) != 0) return err::kDeviceUnavailable;
     create = true;
   }
+  const int code = OpenAt(path, create);
+  if (code != 0 && LastingOpenFailure(openErrno_)) {
+    lastingFault_ = std::string(create ? "LPT1.PRN" : "LPT1") + ": " + std::strerror(openErrno_);
+    lastingCode_ = code;
+  }
+  return code;
+}
+
+int LinuxPrinterPort::OpenAt(const std::string& path, bool create) {
+  struct stat st;
+  openErrno_ = 0;
   // Non-blocking, so that neither a FIFO nobody reads nor a printer that
   // stopped taking bytes can hold the program.
   const int flags =
@@ -149,10 +177,12 @@ int LinuxPrinterPort::Open() {
     const int e = errno;
     struct stat target;
     const bool known = stat(path.c_str(), &target) == 0;
+    // A FIFO without a reader yet: the printer is not ready, and a reader
+    // may come.
+    if (e == ENXIO && known && S_ISFIFO(target.st_mode)) return err::kDeviceTimeout;
+    openErrno_ = e;
     if (known && S_ISREG(target.st_mode)) return ErrorFromErrno(e, err::kDeviceIo);
     if (!known && create) return ErrorFromErrno(e, err::kDeviceIo);
-    // A FIFO without a reader yet: the printer is not ready.
-    if (e == ENXIO && known && S_ISFIFO(target.st_mode)) return err::kDeviceTimeout;
     return PrinterErrorFromErrno(e);
   }
   if (fstat(fd, &st) != 0) {
@@ -264,6 +294,8 @@ void LinuxPrinterPort::EndAction() {
   failed_ = false;
   stalled_ = false;
   gathering_ = false;
+  lastingFault_.clear();
+  lastingCode_ = 0;
   Close();
 }
 

@@ -35,11 +35,14 @@ class LinuxPrinterPort : public PrinterPort {
   void EndAction() override;
   void BeginRawCopy() override { gathering_ = true; }
   int EndRawCopy() override;
+  std::string LastingFault() const override { return lastingFault_; }
 
  private:
   enum class Kind { kFile, kFifo, kDevice };
   class WaitNotice;
   int Open();
+  // Opens path; openErrno_ keeps the errno of a failure that may be lasting.
+  int OpenAt(const std::string& path, bool create);
   void Close();
   // Writes to the open port; done counts the bytes that went out.
   int WriteOpen(std::string_view bytes, std::size_t& done);
@@ -62,7 +65,15 @@ class LinuxPrinterPort : public PrinterPort {
   // A write waited out the stall limit: the action's next writes fail at
   // once until Resend.
   bool stalled_ = false;
+  // The port could not be opened for good (LastingFault); lastingCode_ is
+  // what the action's writes then return.
+  std::string lastingFault_;
+  int openErrno_ = 0;
+  int lastingCode_ = 0;
 };
+
+// True for an errno of opening the port that no waiting mends.
+bool LastingOpenFailure(int hostErrno);
 
 // errno of a failed open or write of a printer device or FIFO.
 int PrinterErrorFromErrno(int hostErrno);

@@ -23,6 +23,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/removed_on_signal.h"
 
 // ncurses' macros clash with ordinary names.
 #undef lines
@@ -93,6 +94,9 @@ void LeaveFromSignal() {
 void OnEndSignal(int sig) {
   // Ctrl+C while a child runs is meant for the child.
   if (g.suspended && sig == SIGINT) return;
+  // What a job left half done (a planner taken out of its archive) goes
+  // with us.
+  RemoveListedFiles();
   LeaveFromSignal();
   _exit(128 + sig);
 }
@@ -524,6 +528,7 @@ void Terminal::ReadInput() {
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // The terminal has gone away: end as a hang-up would.
+  RemoveListedFiles();
   Shutdown();
   std::exit(128 + SIGHUP);
 }

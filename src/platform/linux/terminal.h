@@ -4,7 +4,8 @@
 //
 // Only one terminal is active in a process. While it is, the terminal is
 // restored on every way out: the destructor, exit(), SIGTERM, SIGHUP and
-// SIGINT (the program ends with status 128 + the signal), SIGQUIT and the
+// SIGINT (the files listed by RemovedOnSignal are deleted and the program
+// ends with status 128 + the signal), SIGQUIT and the
 // crash signals (restored, then the signal takes its default course). A stop
 // (SIGTSTP) gives the terminal back until the program is continued.
 #pragma once
