@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "print/archive_lock.h"
 #include "print/archiver_command.h"
 #include "print/esc_interruption.h"
 #include "print/output_check.h"
@@ -117,7 +118,13 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
-  RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
+  {
+    // No builder writes the archive, or a loose planner of this name,
+    // while the file is taken out.
+    FileLock lock;
+    if (LockPlannerArchive(shell, lock))
+      RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
+  }
   SelectColours(shell, ColourRole::kTitle);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);
@@ -249,7 +256,13 @@ void SetUpSize(Shell& shell, PlannerJob& job) {
 
 void EndJob(Shell& shell, PlannerJob& job) {
   if (job.opened) job.file.Close();
-  if (job.extracted) shell.Check(shell.os.files.Delete(job.fileName));
+  if (job.extracted) {
+    // Not while a builder has its new planner of this name beside the
+    // archive; after a wait that ran out the copy goes all the same.
+    FileLock lock;
+    LockPlannerArchive(shell, lock);
+    shell.Check(shell.os.files.Delete(job.fileName));
+  }
   shell.screen().ResetScrollArea();
   UseModuleErrorHandler(shell);
 }
