@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "archives/listed_planners.h"
 #include "fake_programs.h"
@@ -143,6 +146,48 @@ TEST_P(HostArchive, ANewArchiveGetsTheUsualPermissions) {
       std::filesystem::status(dir.path() / ("PLANNERS" + std::string(ArchiveExtension(GetParam()))))
           .permissions();
   EXPECT_EQ(static_cast<unsigned>(perms), 0666u & ~mask);
+}
+
+// Another run holds the archive: an add (host tools too) waits, said once,
+// and gives up after the limit with the archive as it was; once the other
+// run is done the add goes through.
+TEST_P(HostArchive, AnAddWaitsForAnotherRunAndGivesUpAfterTheLimit) {
+  const std::string archive = "PLANNERS" + std::string(ArchiveExtension(GetParam()));
+  const std::string before = dir.Read(archive);
+  std::vector<std::string> said;
+  HostArchivers patient(files, {SearchPath(), std::chrono::seconds(20), std::chrono::seconds(1)},
+                        [&said](std::string_view l) { said.emplace_back(l); });
+  dir.Write("JONES.B07", planner);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool locked = false;
+  bool done = false;
+  std::thread other([&] {
+    FileLock lock;
+    std::unique_lock<std::mutex> hold(mutex);
+    locked = lock.Take((dir.path() / archive).string()) == 0;
+    changed.notify_all();
+    changed.wait(hold, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> hold(mutex);
+    changed.wait(hold, [&] { return locked; });
+  }
+  const int status = patient.AddToArchive(GetParam(), "PLANNERS", {"JONES.B07"});
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    done = true;
+    changed.notify_all();
+  }
+  other.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "waiting: another run is writing " + archive + " ...",
+                      archive + " was kept in use by another run for 1 second; try again when "
+                                "it has finished"}));
+  EXPECT_EQ(dir.Read(archive), before);
+  EXPECT_EQ(patient.AddToArchive(GetParam(), "PLANNERS", {"JONES.B07"}), 0);
+  EXPECT_NE(Listing("*.B07").find("JONES.B07"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HostArchive,
