@@ -84,8 +84,8 @@ std::string LockWaitingText(std::string_view dosName) {
 
 std::string LockBusyText(std::string_view dosName, std::chrono::milliseconds limit) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
-  return std::string(dosName) + " was kept in use by another run for " + std::to_string(seconds) +
-         (seconds == 1 ? " second" : " seconds") + "; try again when it has finished";
+  return std::string(dosName) + " stayed in use by another run for " + std::to_string(seconds) +
+         (seconds == 1 ? " second" : " seconds") + ": try again later";
 }
 
 }  // namespace orbidex

@@ -183,8 +183,7 @@ TEST_P(HostArchive, AnAddWaitsForAnotherRunAndGivesUpAfterTheLimit) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(said, (std::vector<std::string>{
                       "waiting: another run is writing " + archive + " ...",
-                      archive + " was kept in use by another run for 1 second; try again when "
-                                "it has finished"}));
+                      archive + " stayed in use by another run for 1 second: try again later"}));
   EXPECT_EQ(dir.Read(archive), before);
   EXPECT_EQ(patient.AddToArchive(GetParam(), "PLANNERS", {"JONES.B07"}), 0);
   EXPECT_NE(Listing("*.B07").find("JONES.B07"), std::string::npos);

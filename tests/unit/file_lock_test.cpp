@@ -88,8 +88,7 @@ TEST(FileLock, NoDirectoryNothingToLock) {
 TEST(FileLock, TheSentencesNameTheFileAndTheWait) {
   EXPECT_EQ(LockWaitingText("PLANNERS.ZIP"), "waiting: another run is writing PLANNERS.ZIP ...");
   EXPECT_EQ(LockBusyText("PLANNERS.ZIP", 150s),
-            "PLANNERS.ZIP was kept in use by another run for 150 seconds; try again when it has "
-            "finished");
+            "PLANNERS.ZIP stayed in use by another run for 150 seconds: try again later");
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
   FileLock lock;
   if (LockPlannerArchive(shell, archiveWait, lock) != 0) {
     outcome.message =
-        LockBusyText(ArchiveName(shell), archiveWait.limit) + ": " + name + " is not built.";
+        name + " is not built: " + LockBusyText(ArchiveName(shell), archiveWait.limit) + ".";
     return outcome;
   }
   if (const int rc = shell.os.files.ReplaceFile(name, bytes)) {

@@ -515,9 +515,8 @@ TEST_P(OwnArchive, ARunKeptWaitingPastTheLimitSaysSo) {
   }
   other.join();
   EXPECT_FALSE(smith.built);
-  EXPECT_EQ(smith.message, archive +
-                               " was kept in use by another run for 1 second; try again when it "
-                               "has finished: SMITH.B07 is not built.");
+  EXPECT_EQ(smith.message, "SMITH.B07 is not built: " + archive +
+                               " stayed in use by another run for 1 second: try again later.");
   EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
   EXPECT_EQ(hs.dir.Read(archive), "");
 }
