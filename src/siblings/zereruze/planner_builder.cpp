@@ -50,12 +50,13 @@ std::string SummarySentence(const BuildReport& report, std::string_view archive)
          std::to_string(archived) + " added to " + std::string(archive) + ".";
 }
 
+// The archive of the options as DOS names it.
 std::string ArchiveName(const Shell& shell) {
   return ArchiveDosName(shell.options.archiveMethod, shell.options.archiveName);
 }
 
 // Locks the archive of the options; the person's line tells of a wait.
-int LockPlannerArchive(Shell& shell, const LockWait& wait, FileLock& lock) {
+int LockForPerson(Shell& shell, const LockWait& wait, FileLock& lock) {
   const LockWait told{wait.limit, [&] {
                         Console& screen = shell.screen();
                         screen.Locate(screen.Row(), siblings::ProgressLog::kNameWidth + 1);
@@ -216,7 +217,7 @@ PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
   inputs.holidays = HolidaysInPeriod(holidays, PeriodOf(d.plannerMonth, d.plannerYear));
   const std::string bytes = PlannerFileBytes(BuildPlannerPages(inputs));
   FileLock lock;
-  if (LockPlannerArchive(shell, archiveWait, lock) != 0) {
+  if (LockForPerson(shell, archiveWait, lock) != 0) {
     outcome.message =
         name + " is not built: " + LockBusyText(ArchiveName(shell), archiveWait.limit) + ".";
     return outcome;
