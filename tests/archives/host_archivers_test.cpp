@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "archives/listed_planners.h"
 #include "fake_programs.h"
 #include "headless.h"
+#include "other_run_lock.h"
 
 namespace orbidex {
 namespace {
@@ -158,28 +157,10 @@ TEST_P(HostArchive, AnAddWaitsForAnotherRunAndGivesUpAfterTheLimit) {
   HostArchivers patient(files, {SearchPath(), std::chrono::seconds(20), std::chrono::seconds(1)},
                         [&said](std::string_view l) { said.emplace_back(l); });
   dir.Write("JONES.B07", planner);
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool locked = false;
-  bool done = false;
-  std::thread other([&] {
-    FileLock lock;
-    std::unique_lock<std::mutex> hold(mutex);
-    locked = lock.Take((dir.path() / archive).string()) == 0;
-    changed.notify_all();
-    changed.wait(hold, [&] { return done; });
-  });
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    changed.wait(hold, [&] { return locked; });
-  }
+  std::optional<test::OtherRunLock> other((dir.path() / archive).string());
+  ASSERT_TRUE(other->held());
   const int status = patient.AddToArchive(GetParam(), "PLANNERS", {"JONES.B07"});
-  {
-    std::lock_guard<std::mutex> hold(mutex);
-    done = true;
-    changed.notify_all();
-  }
-  other.join();
+  other.reset();
   EXPECT_EQ(status, 1);
   EXPECT_EQ(said, (std::vector<std::string>{
                       "waiting: another run is writing " + archive + " ...",

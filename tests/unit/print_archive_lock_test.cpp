@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "support/headless.h"
+#include "support/other_run_lock.h"
 
 namespace orbidex {
 namespace {
@@ -17,30 +16,12 @@ TEST(PrintArchiveLock, AWaitIsToldOnTheJobScreenAndSoIsGivingUp) {
   test::HeadlessShell hs;
   hs.StartLikeTheShell();
   hs.shell->options.archiveMethod = "ZIP";
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool locked = false;
-  bool done = false;
-  std::thread other([&] {
-    FileLock lock;
-    std::unique_lock<std::mutex> hold(mutex);
-    locked = lock.Take((hs.dir.path() / "PLANNERS.ZIP").string()) == 0;
-    changed.notify_all();
-    changed.wait(hold, [&] { return done; });
-  });
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    changed.wait(hold, [&] { return locked; });
-  }
+  std::optional<test::OtherRunLock> other((hs.dir.path() / "PLANNERS.ZIP").string());
+  ASSERT_TRUE(other->held());
   hs.screen().Locate(10, 1);
   FileLock lock;
   const bool had = LockPlannerArchive(*hs.shell, lock, {std::chrono::seconds(1), {}});
-  {
-    std::lock_guard<std::mutex> hold(mutex);
-    done = true;
-    changed.notify_all();
-  }
-  other.join();
+  other.reset();
   EXPECT_FALSE(had);
   EXPECT_EQ(hs.screen().Text(10, 1, 48), "waiting: another run is writing PLANNERS.ZIP ...");
   EXPECT_EQ(hs.screen().Text(11, 1, 72),

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include "holidays/holiday_editor.h"
 
@@ -17,6 +18,7 @@
 #include "siblings/zereruze/planner_layout.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
+#include "support/other_run_lock.h"
 #include "support/recording_command_interpreter.h"
 #include "unit/holiday_test_kit.h"
 
@@ -489,31 +491,12 @@ TEST_P(OwnArchive, ARunKeptWaitingPastTheLimitSaysSo) {
   hs.shell->options.archiveMethod = method;
   WritePerson("SMITH");
   hs.dir.Write(archive, "");
-  std::thread other;
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool locked = false;
-  bool done = false;
-  other = std::thread([&] {
-    FileLock lock;
-    std::unique_lock<std::mutex> hold(mutex);
-    locked = lock.Take((hs.dir.path() / archive).string()) == 0;
-    changed.notify_all();
-    changed.wait(hold, [&] { return done; });
-  });
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    changed.wait(hold, [&] { return locked; });
-  }
+  std::optional<orbidex::test::OtherRunLock> other((hs.dir.path() / archive).string());
+  ASSERT_TRUE(other->held());
   LinuxCommandInterpreter interpreter(hs.platform->files, nullptr);
   const PersonOutcome smith =
       BuildPerson(*hs.shell, interpreter, {}, "SMITH", nullptr, {std::chrono::seconds(1), {}});
-  {
-    std::lock_guard<std::mutex> hold(mutex);
-    done = true;
-    changed.notify_all();
-  }
-  other.join();
+  other.reset();
   EXPECT_FALSE(smith.built);
   EXPECT_EQ(smith.message, "SMITH.B07 is not built: " + archive +
                                " stayed in use by another run for 1 second: try again later.");
