@@ -8,6 +8,7 @@
 #include "archives/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/host_files.h"
 
 namespace orbidex {
@@ -199,7 +200,11 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
   return h;
 }
 
-int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs) {
+int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs,
+                    const std::function<void()>& beforeReplace) {
+  // Nested under the archivers' lock, which says on screen that it waits.
+  FileLock lock;
+  if (int rc = lock.Take(archivePath)) return rc;
   // What stays of the old archive.
   OldArchive old;
   if (int rc = OpenOldArchive(archivePath, old)) return rc;
@@ -217,7 +222,12 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
     if (!GivenAgainLater(inputs, i))
       if (int rc = AppendStoredMember(inputs[i], out.fd())) return rc;
   if (!WriteAll(out.fd(), std::string_view("\0", 1))) return ErrorFromErrno(errno, err::kDeviceIo);
+  if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);
+}
+
+int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs) {
+  return AddToLzhArchive(archivePath, inputs, {});
 }
 
 }  // namespace orbidex

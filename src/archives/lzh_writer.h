@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ using LzhInput = ArchiveInput;
 // the inputs must be regular files. Returns 0 or an error number (53 for a
 // missing input file, 75 for a damaged archive or one that is not a regular
 // file, others as the host reports them).
+// The archive is locked (platform/file_lock.h) from reading it to the
+// rename, 70 when another run keeps it; beforeReplace (tests) runs just
+// before the rename.
 int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs);
+int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>& inputs,
+                    const std::function<void()>& beforeReplace);
 
 }  // namespace orbidex

@@ -9,6 +9,7 @@
 #include "archives/crc16.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/host_files.h"
 
 namespace orbidex {
@@ -313,7 +314,11 @@ std::string ZooEndEntry() {
   return e;
 }
 
-int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs) {
+int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs,
+                    const std::function<void()>& beforeReplace) {
+  // Nested under the archivers' lock, which says on screen that it waits.
+  FileLock lock;
+  if (int rc = lock.Take(archivePath)) return rc;
   OldArchive old;
   if (int rc = OpenOldArchive(archivePath, old)) return rc;
   ZooDirectory dir;
@@ -349,6 +354,7 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
     if (!GivenAgainLater(inputs, i))
       if (int rc = AppendStoredMember(inputs[i], pos, out.fd())) return rc;
   if (!WriteAll(out.fd(), ZooEndEntry())) return ErrorFromErrno(errno, err::kDeviceIo);
+  if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);
 }
 
@@ -374,6 +380,10 @@ int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member
   }
   if (crc != member.dataCrc) return err::kPathFileAccess;
   return out.Commit(NewFileMode());
+}
+
+int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs) {
+  return AddToZooArchive(archivePath, inputs, {});
 }
 
 }  // namespace orbidex

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +93,10 @@ void SetZooEntryCrc(std::string& entry);
 // or an error number (53 for a missing input file, 75 for a damaged
 // archive or a directory, 64 for a name longer than the format holds,
 // others as the host reports them).
+// Locked and hooked as AddToLzhArchive is.
 int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs);
+int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs,
+                    const std::function<void()>& beforeReplace);
 
 // Writes a stored member's data to the host path targetPath through a
 // temporary file, replacing what was there only when the data is complete

@@ -94,6 +94,7 @@ std::optional<HolidayTable> LoadHolidayTable(Shell& shell) {
   screen.WriteAt(14, 1, "Reading HOLIDAYS.DAT file. ");
 
   HolidayTable table;
+  table.read = StampOf(shell.os.files, kHolidaysFileName);
   std::string purgeAnswer = "Y";
   HolidayFileLines lines(shell, file);
   std::string text;

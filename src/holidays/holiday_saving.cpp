@@ -2,6 +2,7 @@
 
 #include "holidays/holiday_dates.h"
 #include "platform/command_interpreter.h"
+#include "platform/file_lock.h"
 #include "ui/colours.h"
 #include "ui/confirm_box.h"
 #include "ui/sounds.h"
@@ -16,6 +17,9 @@ constexpr std::string_view kBackupFailed =
     "copy HOLIDAYS.DAT to HOLIDAYS.BAK (nothing was saved, both files are as they were)";
 constexpr std::string_view kWriteFailed =
     "write HOLIDAYS.DAT (nothing was saved, the old file is still there)";
+
+constexpr std::string_view kBusy =
+    "save HOLIDAYS.DAT: another run kept it in use (nothing was saved)";
 
 std::string EntryLine(const HolidayEntry& entry) {
   if (entry.line1.empty()) return entry.date + "," + entry.line2;
@@ -55,12 +59,25 @@ bool SaveHolidayTable(Shell& shell, HolidayTable& table) {
             ? std::string(" (The date left out when the file was read will not be written.)")
             : " (The " + std::to_string(table.leftOut) +
                   " dates left out when the file was read will not be written.)");
+  if (StampOf(shell.os.files, kHolidaysFileName) != table.read) {
+    screen.WriteLine(" HOLIDAYS.DAT was changed by another run after it was read here;");
+    screen.WriteLine(" saving now replaces what that run saved.");
+  }
   screen.NewLine();
   screen.NewLine();
   if (!ConfirmBox(shell)) return false;
 
   screen.Locate(6, 1);
   SelectColours(shell, ColourRole::kPage);
+  // The backup and the new file are one step for any other run.
+  FileLock lock;
+  std::string path;
+  if (shell.os.files.Resolve(kHolidaysFileName, path) == 0 &&
+      lock.Take(path, {kLockWaitLimit,
+                       [&] { screen.WriteLine(LockWaitingText(kHolidaysFileName)); }}) != 0) {
+    TroubleBox(shell, kBusy);
+    return false;
+  }
   // Without the backup the old dates would be gone for good; when there is
   // no old file any more, there is nothing to keep.
   if (!CopyToBackup(shell) && shell.os.files.Exists(kHolidaysFileName)) {
@@ -78,6 +95,7 @@ bool SaveHolidayTable(Shell& shell, HolidayTable& table) {
     TroubleBox(shell, kWriteFailed);
     return false;
   }
+  table.read = StampOf(shell.os.files, kHolidaysFileName);
   AttentionBeep(shell);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/shell.h"
+#include "platform/file_stamp.h"
 
 namespace orbidex {
 
@@ -31,6 +32,7 @@ struct HolidayTable {
   std::int16_t count = 0;    // entries in slots 0 to count - 1; slot count is the blank slot
   std::int16_t current = 0;  // the entry on screen, 0..count
   int leftOut = 0;           // entries of the file beyond kMaxEntries, not read
+  FileStamp read;            // HOLIDAYS.DAT as it was when it was read or saved here
 
   bool Full() const { return count >= kMaxEntries; }
 };

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "options/options_file.h"
+#include "platform/file_stamp.h"
 #include "ui/colours.h"
 #include "ui/confirm_box.h"
 #include "ui/sounds.h"
@@ -52,6 +53,7 @@ void InstallationOptionsDialog(Shell& shell) {
   shell.state.MenuOnScreen = -1;
   Console& screen = shell.screen();
   OptionsRecord& options = shell.options;
+  const FileStamp read = StampOf(shell.os.files, kOptionsFileName);
 
   SelectColours(shell, ColourRole::kStatusLine);
   screen.ResetScrollArea();
@@ -112,7 +114,12 @@ void InstallationOptionsDialog(Shell& shell) {
 
   screen.NewLine();
   screen.WriteLine("Your selected options are now in effect, but only for this session.");
-  screen.NewLine();
+  if (StampOf(shell.os.files, kOptionsFileName) != read) {
+    screen.WriteLine("ORBIDEX.OPT was saved by another run while these questions were asked;");
+    screen.WriteLine("saving now replaces what that run saved.");
+  } else {
+    screen.NewLine();
+  }
   screen.WriteLine("If you want to save the above options, press ENTER (else press ESC).");
   screen.NewLine();
   screen.NewLine();

@@ -8,6 +8,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/removed_on_signal.h"
+#include "print/archive_lock.h"
 #include "print/archiver_command.h"
 #include "print/esc_interruption.h"
 #include "print/output_check.h"
@@ -121,7 +122,13 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
-  RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
+  {
+    // No builder writes the archive, or a loose planner of this name,
+    // while the file is taken out.
+    FileLock lock;
+    if (LockPlannerArchive(shell, lock))
+      RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
+  }
   SelectColours(shell, ColourRole::kTitle);
   screen.ClearScrollArea();
   screen.SetScrollArea(1, 15);
@@ -256,7 +263,13 @@ void SetUpSize(Shell& shell, PlannerJob& job) {
 
 void EndJob(Shell& shell, PlannerJob& job) {
   if (job.opened) job.file.Close();
-  if (job.extracted) shell.Check(shell.os.files.Delete(job.fileName));
+  if (job.extracted) {
+    // Not while a builder has its new planner of this name beside the
+    // archive; after a wait that ran out the copy goes all the same.
+    FileLock lock;
+    LockPlannerArchive(shell, lock);
+    shell.Check(shell.os.files.Delete(job.fileName));
+  }
   job.removedOnSignal.reset();
   shell.screen().ResetScrollArea();
   UseModuleErrorHandler(shell);

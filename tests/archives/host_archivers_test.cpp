@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "archives/listed_planners.h"
 #include "fake_programs.h"
 #include "headless.h"
+#include "other_run_lock.h"
 
 namespace orbidex {
 namespace {
@@ -143,6 +145,29 @@ TEST_P(HostArchive, ANewArchiveGetsTheUsualPermissions) {
       std::filesystem::status(dir.path() / ("PLANNERS" + std::string(ArchiveExtension(GetParam()))))
           .permissions();
   EXPECT_EQ(static_cast<unsigned>(perms), 0666u & ~mask);
+}
+
+// Another run holds the archive: an add (host tools too) waits, said once,
+// and gives up after the limit with the archive as it was; once the other
+// run is done the add goes through.
+TEST_P(HostArchive, AnAddWaitsForAnotherRunAndGivesUpAfterTheLimit) {
+  const std::string archive = "PLANNERS" + std::string(ArchiveExtension(GetParam()));
+  const std::string before = dir.Read(archive);
+  std::vector<std::string> said;
+  HostArchivers patient(files, {SearchPath(), std::chrono::seconds(20), std::chrono::seconds(1)},
+                        [&said](std::string_view l) { said.emplace_back(l); });
+  dir.Write("JONES.B07", planner);
+  std::optional<test::OtherRunLock> other((dir.path() / archive).string());
+  ASSERT_TRUE(other->held());
+  const int status = patient.AddToArchive(GetParam(), "PLANNERS", {"JONES.B07"});
+  other.reset();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "waiting: another run is writing " + archive + " ...",
+                      archive + " stayed in use by another run for 1 second: try again later"}));
+  EXPECT_EQ(dir.Read(archive), before);
+  EXPECT_EQ(patient.AddToArchive(GetParam(), "PLANNERS", {"JONES.B07"}), 0);
+  EXPECT_NE(Listing("*.B07").find("JONES.B07"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HostArchive,

@@ -404,6 +404,30 @@ TEST_F(HolidayFile, EscInTheSaveDialogueTouchesNothing) {
   EXPECT_TRUE(hs.commands.commands.empty());
 }
 
+// Another run saved the file while the editor had it: the dialogue says so
+// before the choice, and ESC keeps that run's save.
+TEST_F(HolidayFile, ASaveByAnotherRunMeanwhileIsSaidBeforeTheChoice) {
+  const struct {
+    std::string key;
+    bool saved;
+  } cases[] = {{KeyEsc, false}, {KeyEnter, true}};
+  CopyForReal();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::optional<HolidayTable> table = Load("270101,Old\r\n");
+    ASSERT_TRUE(table);
+    table->slots[0].line1 = "Mine";
+    hs.dir.Write("HOLIDAYS.DAT", "270101,Theirs\r\n999999,null\r\n");
+    script.AfterDiscard().Keys({c.key});
+    EXPECT_EQ(Save(*table), c.saved);
+    EXPECT_EQ(Trimmed(hs.screen(), 4),
+              " HOLIDAYS.DAT was changed by another run after it was read here;");
+    EXPECT_EQ(Trimmed(hs.screen(), 5), " saving now replaces what that run saved.");
+    EXPECT_EQ(hs.dir.Read("HOLIDAYS.DAT"),
+              c.saved ? "270101,Mine\r\n999999,null\r\n" : "270101,Theirs\r\n999999,null\r\n");
+  }
+}
+
 TEST_F(HolidayFile, AFailedBackupCopyStopsTheSaveAndSaysSo) {
   std::optional<HolidayTable> table = Load("270101,Old\r\n");
   ASSERT_TRUE(table);

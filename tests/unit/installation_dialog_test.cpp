@@ -181,6 +181,25 @@ TEST(InstallationOptionsDialog, SaveOnlyWhenConfirmed) {
   }
 }
 
+// Another run saves the options while the questions are asked: the save
+// question says so, and ESC keeps that run's file.
+TEST(InstallationOptionsDialog, ASaveByAnotherRunMeanwhileIsSaid) {
+  HeadlessShell hs;
+  hs.StartLikeTheShell();
+  hs.dir.Write("ORBIDEX.OPT", "/Z:ARC\r\n");
+  const std::string theirs = "/A:THEIRS/E:/F:/Z:ZIP/V:1.9\r\n";
+  hs.script().When([&](const Console&) {
+    hs.dir.Write("ORBIDEX.OPT", theirs);
+    return true;
+  });
+  Answer(hs, {"", "", "", "", ""}, KeyEsc);
+  InstallationOptionsDialog(*hs.shell);
+  EXPECT_EQ(hs.screen().Text(19, 1, 70),
+            "ORBIDEX.OPT was saved by another run while these questions were asked;");
+  EXPECT_EQ(hs.screen().Text(20, 1, 40), "saving now replaces what that run saved.");
+  EXPECT_EQ(hs.dir.Read("ORBIDEX.OPT"), theirs);
+}
+
 TEST(NormaliseDirectory, GivesTheStoredForm) {
   const std::pair<const char*, const char*> cases[] = {
       {"c:fonts", "C:\\FONTS\\"},

@@ -303,6 +303,14 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
     Message("No files to add to " + dosArchive);
     return 1;
   }
+  // Held until the new archive has replaced the old one, so that no run
+  // renames a copy over members another added meanwhile.
+  FileLock lock;
+  const LockWait wait{settings_.lockWait, [&] { Message(LockWaitingText(dosArchive)); }};
+  if (lock.Take(path, wait) != 0) {
+    Message(LockBusyText(dosArchive, settings_.lockWait));
+    return 1;
+  }
   // Members are stored under the DOS names, without directories.
   std::vector<LzhInput> inputs;
   for (const auto& file : files) {
@@ -315,8 +323,8 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   }
 
   if (ownWriter) {
-    if (int rc = method == ArchiveMethod::kLzh ? AddToLzhArchive(path, inputs)
-                                               : AddToZooArchive(path, inputs)) {
+    if (int rc = method == ArchiveMethod::kLzh ? AddToLzhArchive(path, inputs, beforeReplace_)
+                                               : AddToZooArchive(path, inputs, beforeReplace_)) {
       Message("Cannot write " + dosArchive + " (error " + std::to_string(rc) + ")");
       return 1;
     }

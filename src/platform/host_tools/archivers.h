@@ -18,6 +18,7 @@
 
 #include "archives/archiver_commands.h"
 #include "platform/dos_files.h"
+#include "platform/file_lock.h"
 #include "platform/host_tools/tool_process.h"
 
 namespace orbidex {
@@ -29,6 +30,8 @@ std::string_view HostToolSharingName(std::string_view program);
 struct ArchiverSettings {
   std::string searchPath;  // where the host tools are looked for
   std::chrono::milliseconds timeLimit{60000};
+  // How long an add waits while another run writes the archive.
+  std::chrono::milliseconds lockWait = kLockWaitLimit;
 };
 
 // Carries out archive requests with the host tools, in the directory of
@@ -64,6 +67,8 @@ class HostArchivers {
   // Adds the files (DOS names) to the archive, creating it when needed and
   // replacing members of the same name. Members are stored under the files'
   // names upper-cased, without directories. A missing file adds nothing.
+  // The archive is locked (file_lock.h) from reading it to replacing it,
+  // host tools included; a run that finds it locked says so and waits.
   int AddToArchive(ArchiveMethod method, std::string_view archiveName,
                    const std::vector<std::string>& files, const OutputLines& out);
   int AddToArchive(ArchiveMethod method, std::string_view archiveName,
@@ -72,6 +77,10 @@ class HostArchivers {
   // Carries out a request read from a DOS command line; out receives what
   // the DOS program wrote to its standard output.
   int Run(const ArchiverRequest& request, std::string_view program, const OutputLines& out);
+
+  // Tests only: called with the new archive written by our own writers,
+  // before it replaces the old one.
+  void SetBeforeReplace(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
  private:
   int List(std::string_view program, ArchiveMethod method, std::string_view archiveName,
@@ -98,6 +107,7 @@ class HostArchivers {
   const DosFiles& files_;
   ArchiverSettings settings_;
   OutputLines show_;
+  std::function<void()> beforeReplace_;
 };
 
 }  // namespace orbidex

@@ -88,7 +88,9 @@ LinuxCommandInterpreter::LinuxCommandInterpreter(const DosFiles& files, OutputLi
     : files_(files),
       console_(std::move(console)),
       settings_(std::move(settings)),
-      archivers_(files, ArchiverSettings{settings_.searchPath, settings_.timeLimit}, console_) {
+      archivers_(files,
+                 ArchiverSettings{settings_.searchPath, settings_.timeLimit, settings_.lockWait},
+                 console_) {
   if (!console_) console_ = [](std::string_view) {};
 }
 

@@ -18,6 +18,7 @@ namespace orbidex {
 struct CommandSettings {
   std::string searchPath;  // ":"-separated directories
   std::chrono::milliseconds timeLimit{60000};
+  std::chrono::milliseconds lockWait = kLockWaitLimit;  // see ArchiverSettings
 };
 
 // The search path of our environment and a time limit of 60 seconds.

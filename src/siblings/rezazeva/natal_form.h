@@ -11,6 +11,7 @@
 #include "astro/natal_file/natal_file.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/file_stamp.h"
 
 namespace orbidex::rezazeva {
 
@@ -60,6 +61,9 @@ struct NatalForm {
   std::array<std::string, kFormFieldCount> texts;
   // A new person is asked for the base name; an existing file keeps its own.
   bool newPerson = true;
+  // The natal file as it was when the form was filled from it (none for a
+  // new person), so that a save can tell another run's save meanwhile.
+  FileStamp read;
   std::string& operator[](FormField f) { return texts[static_cast<std::size_t>(f)]; }
   const std::string& operator[](FormField f) const { return texts[static_cast<std::size_t>(f)]; }
 };

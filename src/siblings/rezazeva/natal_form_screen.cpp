@@ -385,6 +385,9 @@ bool FormScreen::CheckAll() {
 bool FormScreen::AskToSave() {
   ClearBottom();
   SelectColours(shell_, ColourRole::kAttention);
+  // Beside the confirmation box, which covers the middle of the rows.
+  if (StampOf(shell_.os.files, FileName()) != form_.read)
+    screen().WriteAt(kMessageRow, 51, " Another run saved it since. ");
   screen().WriteAt(23, kLabelColumn, " Save " + FileName() + "? ");
   SelectColours(shell_, ColourRole::kPage);
   screen().WriteAt(23, 52, "ENTER  compute and save");
@@ -518,10 +521,12 @@ FormOutcome NatalDetailsForm(Shell& shell, std::string_view tailRest,
   if (!base.empty() && siblings::BaseNameProblem(base).empty() && files.Exists(fileName) &&
       !files.IsDirectory(fileName)) {
     std::string bytes;
+    const FileStamp read = StampOf(files, fileName);
     const int error = siblings::ReadWholeFile(files, fileName, bytes, siblings::kNatalFileLimit);
     std::string problem;
     form =
         FormFromFileBytes(base, error == 0 ? std::string_view(bytes) : std::string_view(), problem);
+    form.read = read;
     if (error != 0)
       note = " " + fileName + " cannot be read (" + siblings::ErrorText(error) +
              "): fill in every field. ";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "archives/archive_lock.h"
 #include "archives/archiver_commands.h"
 #include "archives/listed_planners.h"
 #include "platform/errors.h"
@@ -47,6 +48,24 @@ std::string SummarySentence(const BuildReport& report, std::string_view archive)
   }
   return std::to_string(built) + (built == 1 ? " planner" : " planners") + " built, " +
          std::to_string(archived) + " added to " + std::string(archive) + ".";
+}
+
+// The archive of the options as DOS names it.
+std::string ArchiveName(const Shell& shell) {
+  return ArchiveDosName(shell.options.archiveMethod, shell.options.archiveName);
+}
+
+// Locks the archive of the options; the person's line tells of a wait.
+int LockForPerson(Shell& shell, const LockWait& wait, FileLock& lock) {
+  const LockWait told{wait.limit, [&] {
+                        Console& screen = shell.screen();
+                        screen.Locate(screen.Row(), siblings::ProgressLog::kNameWidth + 1);
+                        screen.Write(LockWaitingText(ArchiveName(shell)));
+                        shell.keys().Present();
+                        if (wait.waiting) wait.waiting();
+                      }};
+  return LockArchive(shell.os.files, shell.options.archiveMethod, shell.options.archiveName, told,
+                     lock);
 }
 
 // Adds the planner to the archive and makes sure the archive lists it.
@@ -187,7 +206,7 @@ bool BuildReport::NeedsAttention() const {
 
 PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
                           const std::vector<HolidayLine>& holidays, std::string_view baseName,
-                          std::vector<std::string>* toolOutput) {
+                          std::vector<std::string>* toolOutput, const LockWait& archiveWait) {
   PersonOutcome outcome;
   outcome.baseName = siblings::CanonicalBaseName(baseName);
   PlannerInputs inputs;
@@ -197,6 +216,12 @@ PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
   const std::string name = PlannerFileName(outcome.baseName, d.plannerSize, d.plannerMonth);
   inputs.holidays = HolidaysInPeriod(holidays, PeriodOf(d.plannerMonth, d.plannerYear));
   const std::string bytes = PlannerFileBytes(BuildPlannerPages(inputs));
+  FileLock lock;
+  if (LockForPerson(shell, archiveWait, lock) != 0) {
+    outcome.message =
+        name + " is not built: " + LockBusyText(ArchiveName(shell), archiveWait.limit) + ".";
+    return outcome;
+  }
   if (const int rc = shell.os.files.ReplaceFile(name, bytes)) {
     outcome.message = name + " cannot be written: " + siblings::ErrorText(rc) + ".";
     return outcome;
@@ -208,7 +233,7 @@ PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
 }
 
 BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
-                          std::vector<std::string>* toolOutput) {
+                          std::vector<std::string>* toolOutput, const LockWait& archiveWait) {
   const DosFiles& files = shell.os.files;
   BuildReport report;
   siblings::ProgressLog progress(shell);
@@ -253,11 +278,13 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
       continue;
     }
     progress.Begin(base, "building ...");
-    PersonOutcome outcome = BuildPerson(shell, interpreter, holidays, base, toolOutput);
+    PersonOutcome outcome =
+        BuildPerson(shell, interpreter, holidays, base, toolOutput, archiveWait);
     Console& screen = shell.screen();
-    // "building ..." gives way to what was built, or to the reason.
+    // "building ..." (or the wait for the archive) gives way to what was
+    // built, or to the reason.
     screen.Locate(screen.Row(), siblings::ProgressLog::kNameWidth + 1);
-    screen.Write(std::string(12, ' '));
+    screen.Write(std::string(kColumns - siblings::ProgressLog::kNameWidth - 1, ' '));
     screen.Locate(screen.Row(), siblings::ProgressLog::kNameWidth + 1);
     if (outcome.archived) {
       progress.Say(outcome.plannerFile + " built and " + outcome.message);
@@ -268,10 +295,7 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
     report.persons.push_back(std::move(outcome));
   }
 
-  const auto method = ArchiveMethodNamed(shell.options.archiveMethod);
-  const std::string archive =
-      method ? ArchiveFileName(*method, shell.options.archiveName) : shell.options.archiveName;
-  progress.Finish(!report.NeedsAttention(), SummarySentence(report, archive));
+  progress.Finish(!report.NeedsAttention(), SummarySentence(report, ArchiveName(shell)));
   return report;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/shell.h"
 #include "platform/command_interpreter.h"
+#include "platform/file_lock.h"
 #include "siblings/zereruze/planner_pages.h"
 
 namespace orbidex::zereruze {
@@ -47,13 +48,20 @@ struct BuildReport {
 // archive of the options; the loose file is removed once the archive is
 // seen to hold it. toolOutput, when given, is where the interpreter's
 // programs write, so that their last words can be shown on a failure.
+// The archive is locked (platform/file_lock.h) from writing the loose file
+// to removing it, so that another run neither loses its own member nor
+// takes this one's listing or loose file; while another run holds it, the
+// person's line says so (then archiveWait.waiting is called) and the
+// planner waits, at most archiveWait.limit, after which nothing is built.
 PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
                           const std::vector<HolidayLine>& holidays, std::string_view baseName,
-                          std::vector<std::string>* toolOutput = nullptr);
+                          std::vector<std::string>* toolOutput = nullptr,
+                          const LockWait& archiveWait = {});
 
 // The whole run with its screen: a line per person, then a summary; when
 // something needs attention, waits for a key.
 BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
-                          std::vector<std::string>* toolOutput = nullptr);
+                          std::vector<std::string>* toolOutput = nullptr,
+                          const LockWait& archiveWait = {});
 
 }  // namespace orbidex::zereruze

@@ -223,6 +223,35 @@ TEST_F(NatalFormScreen, DeclinedConfirmationReturnsToTheFormAndEscKeepsTheFile) 
   EXPECT_EQ(hs.dir.Read("SAMPLE.NAT"), before);
 }
 
+// Another run saves the file while the form is open: the question says
+// so, and ESC keeps that run's file.
+TEST_F(NatalFormScreen, ASaveByAnotherRunMeanwhileIsSaidAtTheQuestion) {
+  WriteSample();
+  std::string theirs;
+  keys().When([&](const Console&) {  // the form is on screen, filled from the file
+    astro::NatalDetails other = SamplePersons().front();
+    other.name = "Their Name";
+    std::string message;
+    EXPECT_TRUE(SaveNatalFile(hs.platform->files, other, message)) << message;
+    theirs = hs.dir.Read("SAMPLE.NAT");
+    return true;
+  });
+  Fill("Changed Name");
+  keys().Type(KeyF3);
+  std::string shown;
+  keys().When([&](const Console& c) {
+    if (keys().Discards() < 1) return false;
+    shown = c.Text(22, 51, 29);
+    return true;
+  });
+  keys().Type(KeyEsc);
+  keys().WhenRowShows(23, "F3 compute and save");
+  keys().Type(KeyEsc);
+  EXPECT_EQ(Run("SAMPLE"), FormOutcome::kLeft);
+  EXPECT_NE(shown.find(" Another run saved it since. "), std::string::npos) << shown;
+  EXPECT_EQ(hs.dir.Read("SAMPLE.NAT"), theirs);
+}
+
 TEST_F(NatalFormScreen, F9RepaintsInTheOtherPalette) {
   keys().Type(KeyF9).Type(KeyEnter).Type(KeyEsc);
   Run(" ");

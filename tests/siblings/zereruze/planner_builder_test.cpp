@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include "holidays/holiday_editor.h"
 
-#include "astro/natal_chart.h"
 #include "archives/listed_planners.h"
+#include "astro/natal_chart.h"
 #include "planner_fixtures.h"
 #include "platform/host_tools/archivers.h"
 #include "platform/host_tools/linux_command_interpreter.h"
@@ -14,6 +18,7 @@
 #include "siblings/zereruze/planner_layout.h"
 #include "support/fake_programs.h"
 #include "support/headless.h"
+#include "support/other_run_lock.h"
 #include "support/recording_command_interpreter.h"
 #include "unit/holiday_test_kit.h"
 
@@ -410,6 +415,93 @@ TEST_P(OwnArchive, ABrokenArchiveKeepsThePlannerBesideIt) {
       }
     }
   }
+}
+
+// Two runs in one directory at once. The first has read the archive and
+// holds off replacing it until the second is seen waiting for it (or, were
+// there no lock, has added its own planner); both planners end in it.
+TEST_P(OwnArchive, TwoRunsAtOnceBothLandInTheArchive) {
+  const std::string method = GetParam();
+  for (const auto& tool : ToolsOf(method))
+    if (!orbidex::test::HostHasTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (method == "ZOO" && orbidex::test::HostHasTool("zoo")) GTEST_SKIP() << "zoo writes ZOO";
+  const auto m = *ArchiveMethodNamed(method);
+  hs.shell->options.archiveMethod = method;
+  WritePerson("SMITH");
+  WritePerson("JONES");
+  HeadlessShell second;
+  second.files = DosFiles(hs.dir.str());
+  second.StartLikeTheShell();
+  second.shell->options.archiveMethod = method;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool secondWaits = false;
+  bool secondDone = false;
+  PersonOutcome jones;
+  std::thread secondRun;
+  LinuxCommandInterpreter firstArchiver(hs.platform->files, nullptr);
+  LinuxCommandInterpreter secondArchiver(second.files, nullptr);
+  firstArchiver.archivers().SetBeforeReplace([&] {
+    secondRun = std::thread([&] {
+      const LockWait wait{kLockWaitLimit, [&] {
+                            std::lock_guard<std::mutex> hold(mutex);
+                            secondWaits = true;
+                            changed.notify_all();
+                          }};
+      jones = BuildPerson(*second.shell, secondArchiver, {}, "JONES", nullptr, wait);
+      std::lock_guard<std::mutex> hold(mutex);
+      secondDone = true;
+      changed.notify_all();
+    });
+    std::unique_lock<std::mutex> hold(mutex);
+    changed.wait_for(hold, std::chrono::seconds(60), [&] { return secondWaits || secondDone; });
+  });
+  const PersonOutcome smith = BuildPerson(*hs.shell, firstArchiver, {}, "SMITH");
+  ASSERT_TRUE(secondRun.joinable());
+  secondRun.join();
+
+  EXPECT_TRUE(secondWaits);
+  EXPECT_TRUE(smith.archived) << smith.message;
+  EXPECT_TRUE(jones.archived) << jones.message;
+  bool told = false;
+  for (int row = 1; row <= kRows; ++row)
+    told |= second.screen().Text(row).find("waiting: another run is writing " +
+                                           ArchiveFileName(m, "PLANNERS")) != std::string::npos;
+  EXPECT_TRUE(told);
+  HostArchivers archivers(hs.platform->files, {HostCommandSettings().searchPath}, nullptr);
+  std::string listing;
+  ASSERT_EQ(archivers.ListArchive(m, "PLANNERS", "*.*",
+                                  [&listing](std::string_view l) { listing.append(l) += "\n"; }),
+            0);
+  EXPECT_TRUE(ListingShowsPlanner(listing, "SMITH.B07")) << listing;
+  EXPECT_TRUE(ListingShowsPlanner(listing, "JONES.B07")) << listing;
+  EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
+  EXPECT_FALSE(hs.dir.Exists("JONES.B07"));
+}
+
+// A run that another keeps waiting past the limit builds nothing and says
+// why; the archive stays as it was.
+TEST_P(OwnArchive, ARunKeptWaitingPastTheLimitSaysSo) {
+  const std::string method = GetParam();
+  for (const auto& tool : ToolsOf(method))
+    if (!orbidex::test::HostHasTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  const auto m = *ArchiveMethodNamed(method);
+  const std::string archive = ArchiveFileName(m, "PLANNERS");
+  hs.shell->options.archiveMethod = method;
+  WritePerson("SMITH");
+  hs.dir.Write(archive, "");
+  std::optional<orbidex::test::OtherRunLock> other((hs.dir.path() / archive).string());
+  ASSERT_TRUE(other->held());
+  LinuxCommandInterpreter interpreter(hs.platform->files, nullptr);
+  const PersonOutcome smith =
+      BuildPerson(*hs.shell, interpreter, {}, "SMITH", nullptr, {std::chrono::seconds(1), {}});
+  other.reset();
+  EXPECT_FALSE(smith.built);
+  EXPECT_EQ(smith.message, "SMITH.B07 is not built: " + archive +
+                               " stayed in use by another run for 1 second: try again later.");
+  EXPECT_FALSE(hs.dir.Exists("SMITH.B07"));
+  EXPECT_EQ(hs.dir.Read(archive), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, OwnArchive, ::testing::Values("LZH", "ZOO"));
