@@ -2,12 +2,6 @@
 
 namespace orbidex {
 
-std::string Pcl(std::string_view rest) {
-  std::string command(1, '\x1b');
-  command += rest;
-  return command;
-}
-
 bool PrintText(Shell& shell, std::string_view text) {
   const bool sent = shell.Check(shell.os.printer.Write(text));
   shell.keys().Pump();

@@ -14,10 +14,6 @@ namespace orbidex {
 inline constexpr std::string_view kPrinterLineEnd = "\r\n";
 inline constexpr std::string_view kFormFeed = "\f";
 
-// A PCL command: ESC followed by its printable rest, Pcl("(1X") being the
-// bytes 27, 40, 49, 88.
-std::string Pcl(std::string_view rest);
-
 // Sends text without a line end; true when the printer took all of it.
 bool PrintText(Shell& shell, std::string_view text);
 // Sends text followed by CR LF, in one step.

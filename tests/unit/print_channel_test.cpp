@@ -76,7 +76,7 @@ TEST(PrintFileRaw, AFileThatCannotBeOpenedIsReportedAndNothingIsSent) {
 
 TEST(PrinterChannel, TextsGoOutAsTheyAreAndLinesEndInCrLf) {
   HeadlessShell hs;
-  PrintText(*hs.shell, Pcl("(1X"));
+  PrintText(*hs.shell, "\x1b(1X");
   PrintLine(*hs.shell, "ab");
   PrintLine(*hs.shell, "");
   PrintText(*hs.shell, std::string(300, 'x'));
