@@ -3,7 +3,9 @@
 // ephemeris calls they make replayed in a plain loop of the library, and
 // against the floor: the ten bodies at noon of every day, nothing searched.
 // Counters: ephemeris_share is the loop's time over the program's, x_floor
-// the program's over the floor's, calls the library calls made.
+// the program's over the floor's, calls the library calls made; x_alone the
+// program's time over that of each person computed alone, as the first
+// benchmark does.
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
@@ -13,6 +15,8 @@
 
 #include "astro/natal_chart.h"
 #include "astro/period_cache.h"
+#include "astro/personal_events.h"
+#include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 
 // The build links this program with --wrap=swe_calc_ut, so that every call
@@ -84,6 +88,44 @@ bool Program(const std::vector<Person>& persons) {
   return true;
 }
 
+bool EachAlone(const std::vector<Person>& persons) {
+  for (const Person& p : persons) {
+    astro::PlannerPositions positions;
+    std::string error;
+    const astro::LocalClock clock = astro::LocalClock::Fixed(p.details.useUtcOffset);
+    if (!astro::ComputePlannerPositions(p.details, clock, positions, error) ||
+        !astro::AddPersonalEvents(p.chart, clock, positions, error))
+      return false;
+    benchmark::DoNotOptimize(astro::WritePositionsFile(positions));
+  }
+  return true;
+}
+
+double aloneSeconds = 0;
+
+void BM_TenYearPlannersEachAlone(benchmark::State& state) {
+  const std::vector<Person> persons = Persons();
+  std::vector<Call> calls;
+  recording = &calls;
+  const bool ok = EachAlone(persons);
+  recording = nullptr;
+  if (!ok) {
+    state.SkipWithError("the positions could not be computed");
+    return;
+  }
+  double total = 0;
+  for (auto _ : state) {
+    const auto began = std::chrono::steady_clock::now();
+    EachAlone(persons);
+    const double seconds = Seconds(began);
+    total += seconds;
+    state.SetIterationTime(seconds);
+  }
+  aloneSeconds = total / static_cast<double>(state.iterations());
+  state.counters["calls"] = static_cast<double>(calls.size());
+}
+BENCHMARK(BM_TenYearPlannersEachAlone)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
+
 void Replay(const std::vector<Call>& calls) {
   double xx[6];
   char serr[AS_MAXCH];
@@ -131,6 +173,7 @@ void BM_TenYearPlanners(benchmark::State& state) {
     state.counters["floor_s"] = floor;
     state.counters["ephemeris_share"] = loop / program;
     state.counters["x_floor"] = program / floor;
+    if (aloneSeconds > 0) state.counters["x_alone"] = program / aloneSeconds;
   }
   state.counters["calls"] = static_cast<double>(calls.size());
   state.counters["persons"] = static_cast<double>(persons.size());
