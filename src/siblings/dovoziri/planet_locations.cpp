@@ -210,6 +210,9 @@ RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones
         return EncodeComputed(ComputePositions(cache, zones, p.details, p.chart));
       },
       astro::CloseEphemeris);
+  // Nor does this process go on reading the files it shares with them:
+  // should it compute a person itself, it opens them afresh.
+  if (batch.WorkerCount() > 0) astro::CloseEphemeris();
 
   std::size_t job = 0;
   for (const Person& person : persons) {
