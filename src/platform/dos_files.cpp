@@ -508,9 +508,6 @@ int RawFile::Length(std::int64_t& length) const {
 int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) const {
   bytes.clear();
   if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
-  if (faults_)
-    if (int rc = faults_->Fault(FileCall::kReadAt, name_)) return rc;
-  if (offset < 0) return err::kDiskMedia;
   // Never reserve more than the file can give; small reads (the usual
   // blocks and pages) skip the look-up, which would cost as much as the read.
   struct stat st;
@@ -520,18 +517,29 @@ int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) 
   }
   bytes.resize(count);
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = pread(fd_, bytes.data() + done, count - done,
-                            static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+  const int rc = ReadInto(offset, bytes.data(), count, done);
+  bytes.resize(rc == 0 ? done : 0);
+  return rc;
+}
+
+int RawFile::ReadInto(std::int64_t offset, char* buffer, std::size_t size,
+                      std::size_t& got) const {
+  got = 0;
+  if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
+  if (faults_)
+    if (int rc = faults_->Fault(FileCall::kReadAt, name_)) return rc;
+  if (offset < 0) return err::kDiskMedia;
+  while (got < size) {
+    const ssize_t n = pread(fd_, buffer + got, size - got,
+                            static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      bytes.clear();
+      got = 0;
       return err::kDiskMedia;
     }
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    got += static_cast<std::size_t>(n);
   }
-  bytes.resize(done);
   return 0;
 }
 

@@ -383,6 +383,10 @@ TEST(LineIndex, EntriesMarkTheLineStarts) {
       {"last line without line end", "T\r\nab", {4, 8}},
       {"CR as the last byte", "T\r\nab\r", {4, 8}},
       {"lone CR", "T\r\na\rb\r\n", {4, 9}},
+      // Whole 64-byte stretches are scanned at once, the rest byte by byte.
+      {"CR LF across a stretch and in the rest",
+       std::string(63, 'x') + "\r\n" + std::string(60, 'y') + "\r\nz\r\n",
+       {66, 128, 131}},
       {"CR LF across blocks", std::string(8191, 'x') + "\r\nab\r\n", {8194, 8198}},
       {"lone CR at a block end", std::string(8191, 'x') + "\rab\r\n", {8197}},
       // The scan reads 32 blocks at a time: the same across that edge.
