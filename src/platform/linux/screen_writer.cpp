@@ -6,23 +6,27 @@
 
 namespace orbidex {
 
-namespace {
-
-void AddColour(std::string& out, int colour, int base, int brightBase) {
-  if (colour < 0) return;
-  out += ';';
-  out += std::to_string(colour < 8 ? base + colour : brightBase + (colour & 7));
-}
-
-}  // namespace
-
-std::string AnsiLook(const CellStyle& style) {
-  std::string out = "\033[0";
-  if (style.bold) out += ";1";
-  if (style.blink) out += ";5";
-  if (style.reverse) out += ";7";
-  AddColour(out, style.foreground, 30, 90);
-  AddColour(out, style.background, 40, 100);
+std::string AnsiLook(const CellStyle* from, const CellStyle& to) {
+  const bool reset = from == nullptr || (from->bold && !to.bold) || (from->blink && !to.blink) ||
+                     (from->reverse && !to.reverse) ||
+                     (from->foreground >= 0 && to.foreground < 0) ||
+                     (from->background >= 0 && to.background < 0);
+  std::string out = "\033[";
+  if (reset) out += '0';
+  auto add = [&out](bool wanted, bool had, int code) {
+    if (!wanted || had) return;
+    if (out.size() > 2) out += ';';
+    out += std::to_string(code);
+  };
+  add(to.bold, !reset && from->bold, 1);
+  add(to.blink, !reset && from->blink, 5);
+  add(to.reverse, !reset && from->reverse, 7);
+  auto colour = [&](int wanted, int had, int base, int brightBase) {
+    if (wanted < 0 || (!reset && wanted == had)) return;
+    add(true, false, wanted < 8 ? base + wanted : brightBase + (wanted & 7));
+  };
+  colour(to.foreground, reset ? -1 : from->foreground, 30, 90);
+  colour(to.background, reset ? -1 : from->background, 40, 100);
   out += 'm';
   return out;
 }
@@ -34,7 +38,7 @@ ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
 
 void ScreenWriter::Put(std::string& out, int row, int column, const Shown& cell) {
   if (!(cell.style == pen_)) {
-    out += codes_.look(cell.style);
+    out += codes_.look(&pen_, cell.style);
     pen_ = cell.style;
   }
   out += glyphs_[cell.ch];
@@ -81,7 +85,7 @@ std::string ScreenWriter::Update(const Console& console, int colours, int cursor
   const bool all = !known_;
   if (all) {
     pen_ = CellStyle{};
-    out += codes_.look(pen_);
+    out += codes_.look(nullptr, pen_);
     out += codes_.clear;
     shown_.fill(Shown{});
     cursorRow_ = cursorColumn_ = 1;
@@ -121,7 +125,7 @@ std::string ScreenWriter::Update(const Console& console, int colours, int cursor
 
 std::string ScreenWriter::Leave(int lastRow) {
   std::string out;
-  if (!known_ || !(pen_ == CellStyle{})) out += codes_.look(CellStyle{});
+  if (!known_ || !(pen_ == CellStyle{})) out += codes_.look(known_ ? &pen_ : nullptr, CellStyle{});
   if (cursorMode_ != 1) out += codes_.showCursor;
   out += codes_.moveTo(lastRow, 0);
   known_ = false;

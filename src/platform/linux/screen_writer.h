@@ -18,8 +18,8 @@ namespace orbidex {
 // How this terminal is told things, from its terminfo entry.
 struct TerminalCodes {
   std::function<std::string(int row, int column)> moveTo;  // from 0
-  // Sets every attribute and both colours, whatever was set before.
-  std::function<std::string(const CellStyle&)> look;
+  // Changes the look set (from) into another (to); from may be unknown.
+  std::function<std::string(const CellStyle* from, const CellStyle& to)> look;
   std::string clear;  // the whole screen, in the look set
   std::string hideCursor;
   std::string showCursor;
@@ -29,8 +29,11 @@ struct TerminalCodes {
   bool lastCellScrolls = false;
 };
 
-// One SGR sequence for a look on an ANSI terminal: "\033[0;1;37;44m".
-std::string AnsiLook(const CellStyle& style);
+// One SGR sequence for a change of look on an ANSI terminal: only what
+// changes ("\033[93m"), or the whole look after a reset ("\033[0;1;37;44m")
+// where an attribute goes off, a colour goes back to the default or the
+// look before is unknown.
+std::string AnsiLook(const CellStyle* from, const CellStyle& to);
 
 class ScreenWriter {
  public:

@@ -238,7 +238,8 @@ TerminalCodes CodesOfThisTerminal() {
     codes.look = AnsiLook;
   } else {
     codes.look = [sgr0 = Capability("sgr0"), bold = Capability("bold"),
-                  blink = Capability("blink"), reverse = Capability("rev")](const CellStyle& s) {
+                  blink = Capability("blink"), reverse = Capability("rev")](const CellStyle*,
+                                                                 const CellStyle& s) {
       std::string out = sgr0;
       if (s.bold) out += bold;
       if (s.blink) out += blink;
