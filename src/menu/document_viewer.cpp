@@ -334,6 +334,7 @@ int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::in
   starts.clear();
   StartCollector collector(starts, length);
   constexpr std::size_t kReadSize = kBlockSize * kBlocksPerRead;
+  constexpr std::int64_t kViewSize = 1 << 20;
   // Read straight into one buffer: nothing to clear or copy per read.
   const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
   std::int64_t offset = 0;  // of the block, counted from 0
@@ -343,16 +344,22 @@ int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::in
   // or a block without any CR, simply carries on into the next one. A line
   // ends at a CR directly followed by LF; any other CR is a character.
   while (offset < length) {
-    const auto want =
-        static_cast<std::size_t>(std::min<std::int64_t>(kReadSize, length - offset));
-    std::size_t size = 0;
-    error = file.ReadInto(offset, buffer.get(), want, size);
+    // A window of the file seen in place where it can be; read otherwise.
+    std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(kViewSize, length - offset));
+    const char* data = file.View(offset, size, error);
     if (error != 0) break;
+    const char* view = data;
+    if (data == nullptr) {
+      const auto want =
+          static_cast<std::size_t>(std::min<std::int64_t>(kReadSize, length - offset));
+      error = file.ReadInto(offset, buffer.get(), want, size);
+      if (error != 0) break;
+      data = buffer.get();
+    }
     if (size == 0) {  // the file got shorter since its length was taken
       length = offset;
       break;
     }
-    const char* data = buffer.get();
     if (crAtBlockEnd) {
       crAtBlockEnd = false;
       if (data[0] == '\n') collector.Add(offset + 2);
@@ -363,6 +370,7 @@ int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::in
       else if (data[k + 1] == '\n')
         collector.Add(offset + static_cast<std::int64_t>(k) + 3);
     });
+    RawFile::Unview(view, size, offset);
     offset += static_cast<std::int64_t>(size);
   }
   if (error == 0) {

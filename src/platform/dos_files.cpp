@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -541,6 +542,34 @@ int RawFile::ReadInto(std::int64_t offset, char* buffer, std::size_t size,
     got += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+const char* RawFile::View(std::int64_t offset, std::size_t& size, int& error) const {
+  error = 0;
+  if (fd_ < 0) {
+    error = openError_ ? openError_ : err::kPathFileAccess;
+    return nullptr;
+  }
+  if (faults_)
+    if ((error = faults_->Fault(FileCall::kReadAt, name_)) != 0) return nullptr;
+  struct stat st;
+  const long page = sysconf(_SC_PAGESIZE);
+  if (offset < 0 || page <= 0 || offset % page != 0 || fstat(fd_, &st) != 0 ||
+      !S_ISREG(st.st_mode))
+    return nullptr;
+  if (offset >= st.st_size) {
+    size = 0;
+    return nullptr;
+  }
+  size = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(size),
+                                                         st.st_size - offset));
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
+                    static_cast<off_t>(offset));
+  return view == MAP_FAILED ? nullptr : static_cast<const char*>(view);
+}
+
+void RawFile::Unview(const char* view, std::size_t size, std::int64_t) {
+  if (view != nullptr) munmap(const_cast<char*>(view), size);
 }
 
 void RawFile::Close() {
