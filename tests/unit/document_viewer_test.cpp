@@ -336,8 +336,9 @@ TEST(DocumentViewer, AFileOnAFailingDeviceIsReportedByTheTroubleBox) {
 // The index is built in reads of 256 KiB; the second one fails. The lines
 // the first one ended stay viewable, the failure is recorded.
 TEST(DocumentViewer, AReadFailingWhileIndexingKeepsWhatWasIndexed) {
-  const std::string doc = Document("T", 40000);
-  constexpr std::size_t kFirstRead = 256 * 1024;
+  // The index takes the file a megabyte at a time.
+  const std::string doc = Document("T", 120000);
+  constexpr std::size_t kFirstRead = 1 << 20;
   ASSERT_GT(doc.size(), kFirstRead);
   const std::string firstPart = doc.substr(0, kFirstRead);
   const std::size_t lastEnd = firstPart.rfind("\r\n");
