@@ -260,7 +260,8 @@ void FormScreen::Fill(const PlaceGroup& group, const AtlasTown& town) {
   astro::NatalDetails scratch;
   scratch.birthLatitude = town.latitude;
   scratch.birthLongitude = town.longitude;
-  form_[group.place] = PlaceTextOf(town, static_cast<std::size_t>(SpecOf(group.place).width));
+  form_[group.place] = PlaceTextOf(town, atlas_ && RegionTellsApart(*atlas_, town),
+                                   static_cast<std::size_t>(SpecOf(group.place).width));
   form_[group.latitude] = FieldText(FormField::kBirthLatitude, scratch);
   form_[group.longitude] = FieldText(FormField::kBirthLongitude, scratch);
   form_[group.zone] = town.zone;

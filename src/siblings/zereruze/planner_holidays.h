@@ -11,7 +11,9 @@
 namespace orbidex::zereruze {
 
 // In date order; on one day the region's holidays come first, then the
-// file's lines in their order. An empty or unknown region adds none.
+// file's lines in their order. An empty or unknown region adds none. A
+// file's line that repeats a region's holiday (same day and title, no
+// second line) is shown once; the file keeps it.
 std::vector<PlannerHoliday> PlannerHolidays(const std::vector<HolidayLine>& lines,
                                             std::string_view holidayRegion,
                                             const PlannerPeriod& period);

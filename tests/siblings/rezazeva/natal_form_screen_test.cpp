@@ -298,13 +298,13 @@ astro::ZoneDatabase FixedZones() {
 std::string SmallAtlas() {
   std::string bytes = std::string(kAtlasMark) + "\r\n";
   for (const AtlasTown& t : {AtlasTown{"London", "England", "United Kingdom", "GB", 51.50853,
-                                       -0.12574, 8961989, "Europe/London"},
+                                       -0.12574, 8961989, "Europe/London", {}},
                              AtlasTown{"London", "Ontario", "Canada", "CA", 42.98339, -81.23304,
-                                       346765, "America/Toronto"},
+                                       346765, "America/Toronto", {}},
                              AtlasTown{"Melbourne", "Victoria", "Australia", "AU", -37.814,
-                                       144.96332, 4246375, "Australia/Melbourne"},
+                                       144.96332, 4246375, "Australia/Melbourne", {}},
                              AtlasTown{"Melbourne", "Florida", "United States of America", "US",
-                                       28.08363, -80.60811, 80127, "America/New_York"}})
+                                       28.08363, -80.60811, 80127, "America/New_York", {}}})
     bytes += AtlasLine(t) + "\r\n";
   return bytes;
 }
@@ -342,10 +342,10 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   EXPECT_NE(list.find("London                    Ontario"), std::string::npos) << list;
   EXPECT_NE(list.find("51N30'31\"  0W07'33\"   Europe/London"), std::string::npos) << list;
   for (const char* shown :
-       {"BIRTH PLACE       London, England, GB", "BIRTH LATITUDE    51.50853N",
+       {"BIRTH PLACE       London, United Kingdom", "BIRTH LATITUDE    51.50853N",
         "BIRTH LONGITUDE   0.12574W", "BIRTH TIME ZONE   Europe/London",
         "BIRTH UTC OFFSET  +01:00  BST, daylight saving time in Europe/London",
-        "PLACE OF USE      Melbourne, Victoria, Australia", "USE TIME ZONE     Australia/Melbourne",
+        "PLACE OF USE      Melbourne, Australia", "USE TIME ZONE     Australia/Melbourne",
         "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone",
         "PUBLIC HOLIDAYS   au-vic_en-gb              Australia, Victoria"})
     EXPECT_NE(filled.find(shown), std::string::npos) << shown << "\n" << filled;
@@ -354,7 +354,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   const auto lines = SplitLines(bytes);
   ASSERT_EQ(lines.size(), 270u);
   EXPECT_EQ(lines[4], "Birth UTC offset: +01:00");
-  EXPECT_EQ(lines[5], "Birth place:      London, England, GB");
+  EXPECT_EQ(lines[5], "Birth place:      London, United Kingdom");
   EXPECT_EQ(lines[11], "Use UTC offset:   +11:00");
   EXPECT_EQ(lines[20], "Birth time zone:  Europe/London");
   EXPECT_EQ(lines[21], "Use time zone:    Australia/Melbourne");
@@ -364,7 +364,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
 TEST_F(NatalFormScreen, TheTownListSaysWhenItHoldsOnlyTheFirstTowns) {
   std::string bytes = std::string(kAtlasMark) + "\r\n";
   for (std::uint32_t i = 1; i <= 201; ++i)
-    bytes += AtlasLine({"Town " + std::to_string(i), "", "Land", "LD", 1, 2, 1000 + i, "Etc/UTC"}) +
+    bytes += AtlasLine({"Town " + std::to_string(i), "", "Land", "LD", 1, 2, 1000 + i, "Etc/UTC", {}}) +
              "\r\n";
   hs.dir.Write("ATLAS.DAT", bytes);
   for (const char* text : {"Ann Smith", "smith", "1990-07-15", "14:00"}) Fill(text);

@@ -94,3 +94,41 @@ TEST(PlannerHolidays, AnEmptiedRegionShowsOnlyTheOwnDates) {
 
 }  // namespace
 }  // namespace orbidex::zereruze
+
+namespace orbidex::zereruze {
+namespace {
+
+// An older package's HOLIDAYS.DAT of US holidays is read as before: its lines
+// stay on their days beside the region's, and one the region names too is
+// not shown twice.
+TEST(PlannerHolidays, AnOlderFilesUsLinesStayOnTheirDays) {
+  const std::string older =
+      "270101,New Year's Day\r\n"
+      "270118,Martin Luther King Jr. Day\r\n"
+      "270704,Independence Day\r\n"
+      "270705,Independence Day/observed\r\n"
+      "999999,null\r\n";
+  struct Case {
+    const char* region;
+    int month;
+    int day;
+    const char* titles;
+  };
+  for (const Case& c : {
+           Case{"au-vic_en-gb", 1, 1, "New Year's Day/;"},
+           Case{"au-vic_en-gb", 1, 18, "Martin Luther King Jr. Day/;"},
+           Case{"au-vic_en-gb", 1, 26, "Australia Day/;"},
+           Case{"us_en-us", 7, 4, "Independence Day/;"},
+           Case{"us_en-us", 7, 5, "Independence Day/observed;"},
+           Case{"", 7, 4, "Independence Day/;"},
+       }) {
+    std::string titles;
+    for (const PlannerHoliday& h :
+         PlannerHolidays(ReadHolidayLines(older), c.region, PeriodOf(c.month, 2027)))
+      if (h.date == CivilDate{2027, c.month, c.day}) titles += h.line1 + "/" + h.line2 + ";";
+    EXPECT_EQ(titles, c.titles) << c.region << " " << c.month << "-" << c.day;
+  }
+}
+
+}  // namespace
+}  // namespace orbidex::zereruze
