@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "siblings/zereruze/page_builders.h"
 
 namespace orbidex::zereruze {
 
@@ -19,25 +20,22 @@ std::vector<std::string> Parts(std::string_view place) {
   }
 }
 
-// The first words of a text that fit whole.
-std::string WholeWords(std::string_view text, std::size_t width) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(at, end - at);
-    if (!word.empty()) {
-      const std::size_t needed = out.size() + (out.empty() ? 0 : 1) + word.size();
-      if (needed > width) break;
-      if (!out.empty()) out += ' ';
-      out += word;
-    }
-    at = end + 1;
-  }
+// The first words of a text that fit whole: the wrapper's first line, when
+// its last word is not one the wrapper had to cut.
+std::string WholeWords(const std::string& text, std::size_t width) {
+  const std::vector<std::string> lines = WrapText(text, static_cast<int>(width));
+  if (lines.empty()) return {};
+  std::string first = lines.front();
+  const std::vector<std::string> all = WrapText(text, static_cast<int>(text.size()));
+  const std::string whole = all.empty() ? std::string() : all.front();
+  // The text's words, one blank apart, start with the line and go on with a
+  // blank or end there.
+  if (whole.compare(0, first.size(), first) != 0 ||
+      (whole.size() > first.size() && whole[first.size()] != ' '))
+    return {};
   // A trailing comma or hyphen of a cut text reads as a fault.
-  while (!out.empty() && (out.back() == ',' || out.back() == '-')) out.pop_back();
-  return out;
+  while (!first.empty() && (first.back() == ',' || first.back() == '-')) first.pop_back();
+  return first;
 }
 
 }  // namespace
