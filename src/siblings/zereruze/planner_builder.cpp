@@ -13,6 +13,7 @@
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
+#include "siblings/zereruze/planner_holidays.h"
 
 namespace orbidex::zereruze {
 
@@ -243,7 +244,8 @@ PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
 
   const astro::NatalDetails& d = inputs.details;
   const std::string name = PlannerFileName(outcome.baseName, d.plannerSize, d.plannerMonth);
-  inputs.holidays = HolidaysInPeriod(holidays, PeriodOf(d.plannerMonth, d.plannerYear));
+  inputs.holidays =
+      PlannerHolidays(holidays, d.holidayRegion, PeriodOf(d.plannerMonth, d.plannerYear));
   const std::string bytes = PlannerFileBytes(BuildPlannerPages(inputs));
   outcome.calendarProblem = WriteCalendar(shell.os.files, inputs, outcome.baseName);
   FileLock lock;
