@@ -79,16 +79,21 @@ bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
   PeriodDays days(positions);
   AddEvents(found.transits, EventKind::kTransit, clock, days);
   AddEvents(found.aspects, EventKind::kAspect, clock, days);
+  // In order of time: in the hour the clocks go back the same clock minute
+  // comes twice, so the clock minute alone does not order them.
   for (DayPositions& day : positions.days)
-    std::stable_sort(
-        day.events.begin(), day.events.end(),
-        [](const SkyEvent& a, const SkyEvent& b) { return a.minuteOfDay < b.minuteOfDay; });
+    std::stable_sort(day.events.begin(), day.events.end(),
+                     [](const SkyEvent& a, const SkyEvent& b) {
+                       return EventInstantMinutes(a) < EventInstantMinutes(b);
+                     });
 
   std::vector<double> moonAspects;
   for (const ExactAspect& a : found.aspects)
     if (a.body == kMoon || a.target == kMoon) moonAspects.push_back(a.julianDayUt);
   for (const VoidSpan& span : VoidsOfCourse(moonAspects, found.moonIngresses)) {
-    const VoidOfCourse v{PlannerTimeOf(clock, span.begins), PlannerTimeOf(clock, span.ends)};
+    VoidOfCourse v;
+    v.begins = PlannerTimeOf(clock, span.begins, &v.beginsOffset);
+    v.ends = PlannerTimeOf(clock, span.ends, &v.endsOffset);
     if (days.Touches(MinuteCount(v.begins), MinuteCount(v.ends))) positions.voids.push_back(v);
   }
 

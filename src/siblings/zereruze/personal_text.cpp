@@ -3,6 +3,7 @@
 #include <array>
 
 #include "print_layout/glyph_codes.h"
+#include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/planner_calendar.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -92,18 +93,23 @@ bool VoidTouches(const astro::VoidOfCourse& span, const astro::CivilDate& date) 
   return Side(span.begins, date) <= 0 && Side(span.ends, date) >= 0;
 }
 
-VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date) {
+VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date,
+                   const astro::DayPositions* day, bool followsZone) {
   const std::string moon = BodyGlyphText(astro::kMoon) + " void of course";
   const bool startsToday = Side(span.begins, date) == 0;
   const bool endsToday = Side(span.ends, date) == 0;
+  const auto clock = [&](double offset) {
+    return day ? ClockSuffix(*day, followsZone, offset) : std::string();
+  };
+  const std::string begins = ClockTime(span.begins.minuteOfDay) + clock(span.beginsOffset);
+  const std::string ends = ClockTime(span.ends.minuteOfDay) + clock(span.endsOffset);
   if (startsToday)
-    return {
-        span.begins.minuteOfDay, ClockTime(span.begins.minuteOfDay),
-        moon + " until " + (endsToday ? ClockTime(span.ends.minuteOfDay) : DayAndTime(span.ends))};
+    return {span.begins.minuteOfDay - span.beginsOffset * 60.0, begins,
+            moon + " until " + (endsToday ? ends : DayAndTime(span.ends))};
   if (endsToday)
-    return {span.ends.minuteOfDay, ClockTime(span.ends.minuteOfDay),
+    return {span.ends.minuteOfDay - span.endsOffset * 60.0, ends,
             moon + " ends, since " + DayAndTime(span.begins)};
-  return {0, "     ", moon + " all day, until " + DayAndTime(span.ends)};
+  return {-1e9, "     ", moon + " all day, until " + DayAndTime(span.ends)};
 }
 
 std::string VoidMark(const astro::VoidOfCourse& span, const astro::CivilDate& date) {
