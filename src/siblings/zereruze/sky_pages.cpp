@@ -98,14 +98,24 @@ Page MonthSkyPage(const PlannerContext& context) {
     if (const astro::DayPositions* day = context.Day(date)) {
       const std::string when =
           " " + std::string(WeekdayShort(Weekday(date))) + " " + Number(date.day, 2) + "  ";
+      // The day's rows in order of time, an eclipse's detail under it.
+      std::vector<std::pair<double, std::vector<std::string>>> rows;
       for (const astro::SkyEvent& e : day->events)
-        if (IsSkyEvent(e)) events.push_back(when + ClockTime(e.minuteOfDay) + "  " + EventText(e));
-      for (const astro::Eclipse& e : context.inputs().positions.eclipses)
-        if (e.greatest.moment.date == date) {
-          events.push_back(when + ClockTime(e.greatest.moment.minuteOfDay) + "  " + EclipseText(e));
-          for (const std::string& l : EclipseDetail(e, day, false, kPlannerLineWidth - 17))
-            events.push_back(std::string(16, ' ') + l);
-        }
+        if (IsSkyEvent(e))
+          rows.push_back({astro::EventInstantMinutes(e),
+                          {when + ClockTime(e.minuteOfDay) + "  " + EventText(e)}});
+      for (const astro::Eclipse& e : context.inputs().positions.eclipses) {
+        if (e.greatest.moment.date != date) continue;
+        std::vector<std::string> lines = {when + ClockTime(e.greatest.moment.minuteOfDay) + "  " +
+                                          EclipseText(e)};
+        for (const std::string& l : EclipseDetail(e, day, false, kPlannerLineWidth - 17))
+          lines.push_back(std::string(16, ' ') + l);
+        rows.push_back({e.greatest.moment.minuteOfDay - e.greatest.utcOffset * 60.0, lines});
+      }
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (const auto& row : rows)
+        events.insert(events.end(), row.second.begin(), row.second.end());
     }
   }
   int line = 8;
