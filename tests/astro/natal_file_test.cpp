@@ -201,18 +201,48 @@ TEST(NatalFile, ZonesStandInTheFreeLines) {
   NatalDetails d = SampleDetails();
   const std::string plain = WriteNatalFile(d, Chart(d));
   // Without zones the file is as before: lines 21 to 23 empty.
-  for (std::size_t i = 20; i < 23; ++i) EXPECT_EQ(Lines(plain)[i], "") << i + 1;
+  for (std::size_t i = 20; i < 22; ++i) EXPECT_EQ(Lines(plain)[i], "") << i + 1;
   d.birthZone = "Asia/Kolkata";
   d.useZone = "America/Toronto";
   const std::string zoned = WriteNatalFile(d, Chart(d));
   const auto lines = Lines(zoned);
   EXPECT_EQ(lines[20], "Birth time zone:  Asia/Kolkata");
   EXPECT_EQ(lines[21], "Use time zone:    America/Toronto");
-  EXPECT_EQ(lines[22], "");
+  // Line 23 holds the node, zones or not.
+  EXPECT_EQ(lines[22], Lines(plain)[22]);
+  EXPECT_EQ(lines[22].substr(0, 18), "True node:        ");
   // Everything the shell reads stays where it was.
   const auto before = Lines(plain);
   EXPECT_EQ(lines[0], before[0]);
   for (std::size_t i = 23; i < 270; ++i) EXPECT_EQ(lines[i], before[i]) << i + 1;
+}
+
+// Files of before the node was kept have line 23 empty: they are read
+// without it, and the node computed on reading is the one a new file holds.
+TEST(NatalFile, TheNodeOfAnOlderFileIsComputedOnReading) {
+  const NatalDetails d = SampleDetails();
+  const NatalChart c = Chart(d);
+  ASSERT_TRUE(c.hasNode);
+  const std::string bytes = WriteNatalFile(d, c);
+  NatalChart without = c;
+  without.hasNode = false;
+  const std::string older = WriteNatalFile(d, without);
+  EXPECT_EQ(Lines(older)[22], "");
+  NatalFileContents read = ReadNatalFile(older);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_FALSE(read.chart.hasNode);
+  std::string error;
+  ASSERT_TRUE(AddNatalNode(read.chart, error)) << error;
+  EXPECT_EQ(read.chart, c);
+  // A node line that is not a longitude is refused with its line.
+  for (const char* value : {"x", "360.000000", "-1.5"}) {
+    std::string bad = bytes;
+    const std::size_t at = bad.find("True node:");
+    bad.replace(at, bad.find('\r', at) - at, std::string("True node:        ") + value);
+    const NatalFileContents refused = ReadNatalFile(bad);
+    EXPECT_FALSE(refused.ok()) << value;
+    EXPECT_NE(refused.error.find("Line 23"), std::string::npos) << value << ": " << refused.error;
+  }
 }
 
 // The writer needs no ephemeris: what only the ephemeris can say is handed

@@ -25,7 +25,7 @@ namespace orbidex::astro {
 namespace {
 
 constexpr int kBodies = 10;
-constexpr int kPoints = 12;
+constexpr int kPoints = kNatalPointCount;  // the bodies, AC, MC and the node
 constexpr double kMinute = 1.0 / 1440.0;
 // The aspects both ways round, with their kinds: 0 conjunction, 1 sextile,
 // 2 square, 3 trine, 4 opposition.

@@ -41,15 +41,16 @@ enum DetailLine {
   kFormatLine,
   kBirthZoneLine,
   kUseZoneLine,
+  kNodeLine,
 };
 
-constexpr std::array<std::string_view, 21> kLabels = {
+constexpr std::array<std::string_view, 22> kLabels = {
     "Base name:",     "Birth date:",     "Birth time:",      "Birth UTC offset:",
     "Birth place:",   "Birth latitude:", "Birth longitude:", "Place of use:",
     "Use latitude:",  "Use longitude:",  "Use UTC offset:",  "Planner size:",
     "Planner month:", "Planner year:",   "Birth time UT:",   "Julian day UT:",
     "Ephemeris:",     "House system:",   "File format:",     "Birth time zone:",
-    "Use time zone:",
+    "Use time zone:", "True node:",
 };
 
 std::string_view LabelOf(int line) { return kLabels[static_cast<std::size_t>(line - 2)]; }
@@ -269,6 +270,13 @@ class NatalReader {
       if (!Position(kNatalLongitudeLine + b, BodyName(b), c.longitudes[i], &c.speeds[i]))
         return false;
     }
+    // Files written before the node was kept leave its line empty.
+    c.hasNode = Has(kNodeLine) && !TrimBlanks(Line(kNodeLine)).empty();
+    if (c.hasNode) {
+      if (!Number(kNodeLine, c.node)) return false;
+      if (c.node < 0 || c.node >= 360)
+        return Fail(kNodeLine, "a longitude from 0 to 360 degrees expected.");
+    }
     if (!Position(kNatalAnglesLine, NatalPointName(kAscendantPoint), c.ascendant, nullptr) ||
         !Position(kNatalAnglesLine + 1, NatalPointName(kMidheavenPoint), c.midheaven, nullptr))
       return false;
@@ -384,6 +392,11 @@ std::string NatalFileBytes(const NatalDetails& d, const NatalChart& c,
     const std::string name = CleanField(*zone);
     lines.push_back(name.empty() ? std::string() : LabelledLine(line, name));
   }
+  // "True node:        123.456789 (Leo 3°27'24")"; empty without a node.
+  const std::string node = FormatFixed(c.node, 6) + " (" +
+                           std::string(SignName(SignOfLongitude(c.node))) + " " +
+                           std::string(TrimBlanks(PositionWithSeconds(c.node))) + ")";
+  lines.push_back(c.hasNode ? LabelledLine(kNodeLine, node) : std::string());
   while (lines.size() < kNatalLongitudeLine - 2) lines.emplace_back();
   lines.push_back("   Longitude  Body      Sign        Position    Motion/day");
   for (int b = 0; b < kBodyCount; ++b) {

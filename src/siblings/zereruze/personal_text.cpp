@@ -17,6 +17,7 @@ constexpr std::array<std::string_view, 5> kVerbs = {"conjunct", "sextile", "squa
 std::string_view PointShort(int point) {
   if (point == astro::kAscendantPoint) return "AC";
   if (point == astro::kMidheavenPoint) return "MC";
+  if (point == astro::kNodePoint) return "node";
   return astro::BodyName(point);
 }
 
@@ -64,6 +65,7 @@ std::string_view AspectVerb(astro::AspectKind kind) {
 
 std::string NatalPointCode(int point) {
   if (point < 0 || point >= astro::kNatalPointCount) return "n?";
+  if (point == astro::kNodePoint) return "n" + NodeGlyphText();
   return "n" + (point < astro::kBodyCount ? BodyGlyphText(point) : std::string(PointShort(point)));
 }
 

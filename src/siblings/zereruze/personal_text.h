@@ -15,9 +15,9 @@ std::string AspectGlyphText(astro::AspectKind kind);
 // "conjunct", "sextile", "square", "trine", "opposite".
 std::string_view AspectVerb(astro::AspectKind kind);
 
-// A natal point: "n" and the body's glyph, "nAC", "nMC".
+// A natal point: "n" and the body's glyph, "nAC", "nMC", "n☊".
 std::string NatalPointCode(int point);
-// "natal Sun", "natal AC", "natal MC".
+// "natal Sun", "natal AC", "natal MC", "natal node".
 std::string NatalPointWords(int point);
 
 // Transits and aspects (the kinds kTransit and kAspect): "♄□n☉" and "☽△♃";

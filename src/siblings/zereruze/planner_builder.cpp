@@ -5,6 +5,7 @@
 #include "archives/archive_lock.h"
 #include "archives/archiver_commands.h"
 #include "archives/listed_planners.h"
+#include "astro/natal_chart.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "siblings/common/base_names.h"
@@ -141,6 +142,11 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   if (!natal.ok()) {
     problem = natalName + " cannot be used: " + siblings::LowerFirst(natal.error) +
               " Enter the person's details again.";
+    return false;
+  }
+  // Files of before the node was kept: the node of the birth instant.
+  if (std::string error; !astro::AddNatalNode(natal.chart, error)) {
+    problem = natalName + " cannot be used: " + siblings::LowerFirst(error);
     return false;
   }
   if (!files.Exists(positionsName) || files.IsDirectory(positionsName)) {
