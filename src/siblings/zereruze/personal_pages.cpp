@@ -175,6 +175,11 @@ Page TransitSummaryPage(const PlannerContext& context) {
                     std::string(year ? "week" : "day") + " pages give the times.",
                 kPlannerLineWidth - 2))
     page.Put(line++, 2, l);
+  if (const std::vector<std::string> eclipses = EclipseOnChartRows(context); !eclipses.empty()) {
+    page.Rule(++line, "Eclipses on your chart");
+    ++line;
+    for (const std::string& row : eclipses) page.Put(line++, 2, row);
+  }
 
   std::vector<const astro::TransitPassage*> passages;
   for (const astro::TransitPassage& p : context.inputs().positions.passages)
@@ -312,6 +317,23 @@ std::vector<std::string> NatalStationRows(const PlannerContext& context, int yea
                            std::string(AspectVerb(a.kind)) + " " + NatalPointWords(p));
     }
   }
+  return rows;
+}
+
+std::vector<std::string> EclipseOnChartRows(const PlannerContext& context) {
+  std::vector<std::string> rows;
+  const astro::NatalPoints natal = astro::NatalPointsOf(context.inputs().chart);
+  for (const astro::Eclipse& e : context.inputs().positions.eclipses)
+    for (int p = 0; p < astro::kNatalPointCount; ++p) {
+      const double orb =
+          std::fabs(astro::SignedAngle(e.longitude - natal[static_cast<std::size_t>(p)]));
+      if (orb > kEclipseOrb) continue;
+      const int minutes = astro::OrbMinutes(orb);
+      rows.push_back(DayMonth(e.greatest.moment.date) + " " + EclipseCode(e) + " " +
+                     FullPosition(e.longitude, false).substr(0, 5) + " on " +
+                     NatalPointWords(p) + ", orb " + std::to_string(minutes / 60) + " " +
+                     Number(minutes % 60, 2) + "'");
+    }
   return rows;
 }
 

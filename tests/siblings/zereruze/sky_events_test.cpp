@@ -4,14 +4,19 @@
 // also on the day the clocks go back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "astro/chart_pages.h"
 #include "astro/personal_lines.h"
+#include "astro/planet_angles.h"
 #include "astro/zone_database.h"
 #include "planner_fixtures.h"
 #include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/horizon_text.h"
+#include "siblings/zereruze/personal_text.h"
+#include "siblings/zereruze/planner_calendar.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -159,6 +164,17 @@ TEST(RisingAndSetting, OnEveryDayPage) {
   }
 }
 
+// Near the poles the day page says in words that the Sun stays down.
+TEST(RisingAndSetting, PolarNightInWordsAtTromso) {
+  astro::NatalDetails d = test::Person("SMITH", 'B', 12, 2027);
+  d.useLatitude = 69.6492, d.useLongitude = 18.9553, d.useUtcOffset = 1.0;
+  const Planner p = PlannerAt(d, astro::LocalClock::Fixed(1.0));
+  const std::string solstice = PageText(p.PageOf(PageKind::kDay, {2027, 12, 21}));
+  EXPECT_NE(solstice.find(BodyGlyphText(astro::kSun) + " polar night: the Sun does not rise"),
+            std::string::npos)
+      << solstice;
+}
+
 // Melbourne's clocks go back from 03:00 AEDT to 02:00 AEST on 4 April 2027:
 // the day page lists its events in order of time, each naming its clock,
 // and so does the positions file.
@@ -249,6 +265,117 @@ TEST(OneTimePerInstant, QuartersAndVoidEndsShareTheirMinutes) {
       EXPECT_TRUE(same) << astro::DateText(v.ends.date);
     }
   }
+}
+
+// The printed chart and the planner's birth chart page give every aspect
+// the same orb, rounded to the minute of arc.
+TEST(OneOrbRule, TheChartPagesAndThePlannerRoundAlike) {
+  const PlannerInputs inputs = test::Computed(test::Person("SMITH", 'B', 7, 2027));
+  std::string chart;
+  for (const std::string& page : astro::NatalChartPages(inputs.details, inputs.chart))
+    chart += page;
+  const Planner planner{inputs, BuildPlannerPages(inputs)};
+  const std::string birth = PageText(planner.PageOf(PageKind::kBirthChart));
+  const auto aspects = astro::FindAspects(inputs.chart.longitudes, inputs.chart.speeds);
+  ASSERT_GT(aspects.size(), 5u);
+  int rounded = 0;
+  for (const astro::Aspect& a : aspects) {
+    const int minutes = astro::OrbMinutes(a.orb);
+    rounded += minutes != static_cast<int>(a.orb * 60.0);
+    char chartOrb[40];
+    std::snprintf(chartOrb, sizeof chartOrb, "%d\xf8%02d'%c", minutes / 60, minutes % 60,
+                  a.applying ? 'a' : 's');
+    EXPECT_NE(chart.find(chartOrb), std::string::npos) << chartOrb;
+    char plannerOrb[40];
+    std::snprintf(plannerOrb, sizeof plannerOrb, "orb %d %02d' %c", minutes / 60, minutes % 60,
+                  a.applying ? 'a' : 's');
+    EXPECT_NE(birth.find(plannerOrb), std::string::npos) << plannerOrb << "\n" << birth;
+  }
+  // Some orbs round up, which truncation would print a minute short.
+  EXPECT_GT(rounded, 0);
+}
+
+// The true node changes sign in 2026 (into Aquarius, back and forth as it
+// wobbles): each change of its noon sign from one day to the next has its
+// sign change event between the noons, and the year's sky page lists them.
+TEST(TrueNode, ItsSignChangesAreEventsOnTheYearsSky) {
+  const PlannerInputs year = test::Computed(test::Person("SMITH", 'B', 0, 2026));
+  const std::vector<astro::DayPositions>& days = year.positions.days;
+  int changes = 0;
+  for (std::size_t k = 1; k < days.size(); ++k) {
+    const auto ingresses = [&](const astro::DayPositions& day, int sign) {
+      return std::count_if(day.events.begin(), day.events.end(), [&](const astro::SkyEvent& e) {
+        return e.kind == astro::EventKind::kIngress && e.body == astro::kTrueNode &&
+               e.sign == sign;
+      });
+    };
+    const int sign = days[k].node.sign;
+    if (sign == days[k - 1].node.sign) continue;
+    ++changes;
+    EXPECT_EQ(ingresses(days[k - 1], sign) + ingresses(days[k], sign), 1)
+        << astro::DateText(days[k].date);
+  }
+  EXPECT_GT(changes, 0);
+  const Planner planner{year, BuildPlannerPages(year)};
+  const std::string sky = PageText(planner.PageOf(PageKind::kYearSky));
+  EXPECT_NE(sky.find(NodeGlyphText() + ">" + SignGlyphText(11)), std::string::npos) << sky;
+}
+
+// The Moon passes the natal node every month: its transits to it are on
+// the day pages in words, and the day pages' sky lists the node.
+TEST(TrueNode, TransitsToTheNatalNodeAndTheNodeOnTheDayPages) {
+  const PlannerInputs inputs = test::Computed(test::Person("SMITH", 'B', 7, 2027));
+  ASSERT_TRUE(inputs.chart.hasNode);
+  EXPECT_EQ(inputs.positions.natalPoints[astro::kNodePoint], inputs.chart.node);
+  const Planner planner{inputs, BuildPlannerPages(inputs)};
+  int transits = 0;
+  for (const astro::DayPositions& day : inputs.positions.days) {
+    const std::string page = PageText(planner.PageOf(PageKind::kDay, day.date));
+    EXPECT_NE(page.find(NodeGlyphText() + " True Node"), std::string::npos);
+    for (const astro::SkyEvent& e : day.events)
+      if (e.kind == astro::EventKind::kTransit && e.target == astro::kNodePoint) {
+        ++transits;
+        EXPECT_NE(page.find(std::string(astro::BodyName(e.body)) + " " +
+                            std::string(AspectVerb(e.aspect)) + " natal node"),
+                  std::string::npos)
+            << page;
+      }
+  }
+  // A conjunction, a square and an opposition at least each month.
+  EXPECT_GE(transits, 3);
+}
+
+// An eclipse within 3 degrees of a natal point is named in the summary of
+// the person's transits, with its orb; one further off is not.
+TEST(Eclipses2027, OneOnANatalPointIsNamedInTheSummary) {
+  PlannerInputs inputs = test::Computed(test::Person("SMITH", 'B', 8, 2027));
+  const auto total = std::find_if(
+      inputs.positions.eclipses.begin(), inputs.positions.eclipses.end(),
+      [](const astro::Eclipse& e) { return e.solar && e.kind == astro::EclipseKind::kTotal; });
+  ASSERT_NE(total, inputs.positions.eclipses.end());
+  // Every natal point far from it but the Sun, 1°12' past it, and Venus, 3°03' before it.
+  for (double& l : inputs.chart.longitudes) l = astro::NormalizeDegrees(total->longitude + 90);
+  inputs.chart.ascendant = inputs.chart.midheaven = inputs.chart.node =
+      astro::NormalizeDegrees(total->longitude + 180);
+  inputs.chart.longitudes[astro::kSun] = astro::NormalizeDegrees(total->longitude + 1.2);
+  inputs.chart.longitudes[astro::kVenus] = astro::NormalizeDegrees(total->longitude - 3.05);
+  const Planner planner{inputs, BuildPlannerPages(inputs)};
+  const std::string summary = PageText(planner.PageOf(PageKind::kTransitSummary));
+  const std::size_t at = summary.find("Eclipses on your chart");
+  ASSERT_NE(at, std::string::npos) << summary;
+  // The section's rows, up to the first line that is not one.
+  std::vector<std::string> rows;
+  for (std::size_t line = summary.find('\n', at) + 1; line < summary.size();) {
+    const std::size_t end = summary.find('\n', line);
+    const std::string text = summary.substr(line, end - line);
+    if (text.find(" on natal ") == std::string::npos) break;
+    rows.push_back(text);
+    line = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 1u) << summary;
+  const std::string start = DayMonth(total->greatest.moment.date) + " " + EclipseCode(*total) + " ";
+  EXPECT_NE(rows[0].find(start), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find(" on natal Sun, orb 1 12'"), std::string::npos) << rows[0];
 }
 
 }  // namespace
