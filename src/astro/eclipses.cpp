@@ -87,51 +87,55 @@ bool FindEclipses(double startJd, double endJd, double latitude, double longitud
   double geo[3] = {longitude, latitude, 0};
   char message[AS_MAXCH] = {};
   std::vector<std::pair<double, Eclipse>> found;
-  // A search starts a little before the period, so that an eclipse right
-  // at its start is not passed over.
-  for (double from = startJd - 1.0;;) {
-    double when[10] = {};
-    const int flags = swe_sol_eclipse_when_glob(from, SEFLG_SWIEPH, 0, when, 0, message);
-    if (flags < 0) return Failed(message, error);
-    if (when[0] >= endJd) break;
-    from = when[0] + 1.0;
-    if (when[0] < startJd) continue;
-    Eclipse e;
-    e.solar = true;
-    e.kind = KindOfFlags(flags);
-    e.greatest = MomentOf(clock, when[0]);
+  // Every eclipse a search finds in the period: next finds the one after a
+  // moment, describe fills in what its kind of eclipse has. A search starts
+  // a little before the period, so that an eclipse right at its start is
+  // not passed over.
+  const auto each = [&](bool solar, const auto& next, const auto& describe) {
+    for (double from = startJd - 1.0;;) {
+      double when[10] = {};
+      const int flags = next(from, when);
+      if (flags < 0) return Failed(message, error);
+      if (when[0] >= endJd) return true;
+      from = when[0] + 1.0;
+      if (when[0] < startJd) continue;
+      Eclipse e;
+      e.solar = solar;
+      e.kind = KindOfFlags(flags);
+      e.greatest = MomentOf(clock, when[0]);
+      if (!describe(when[0], e)) return false;
+      e.longitude = NormalizeDegrees(RoundMicro(e.longitude));
+      found.push_back({when[0], e});
+    }
+  };
+  const auto solarNext = [&](double from, double* when) {
+    return swe_sol_eclipse_when_glob(from, SEFLG_SWIEPH, 0, when, 0, message);
+  };
+  const auto solarDescribe = [&](double at, Eclipse& e) {
     double where[10] = {};
     double attr[20] = {};
-    if (swe_sol_eclipse_where(when[0], SEFLG_SWIEPH, where, attr, message) < 0)
+    if (swe_sol_eclipse_where(at, SEFLG_SWIEPH, where, attr, message) < 0)
       return Failed(message, error);
     e.magnitude = RoundMicro(attr[0]);
-    if (!Longitude(when[0], kSun, e.longitude, error) || !SolarSeen(e, when[0], geo, clock, error))
+    if (!Longitude(at, kSun, e.longitude, error) || !SolarSeen(e, at, geo, clock, error))
       return false;
-    e.longitude = NormalizeDegrees(RoundMicro(e.longitude));
     e.obscuration = RoundMicro(e.obscuration);
-    found.push_back({when[0], e});
-  }
-  for (double from = startJd - 1.0;;) {
-    double when[10] = {};
-    const int flags = swe_lun_eclipse_when(from, SEFLG_SWIEPH, 0, when, 0, message);
-    if (flags < 0) return Failed(message, error);
-    if (when[0] >= endJd) break;
-    from = when[0] + 1.0;
-    if (when[0] < startJd) continue;
-    Eclipse e;
-    e.solar = false;
-    e.kind = KindOfFlags(flags);
-    e.greatest = MomentOf(clock, when[0]);
+    return true;
+  };
+  const auto lunarNext = [&](double from, double* when) {
+    return swe_lun_eclipse_when(from, SEFLG_SWIEPH, 0, when, 0, message);
+  };
+  const auto lunarDescribe = [&](double at, Eclipse& e) {
     double attr[20] = {};
-    if (swe_lun_eclipse_how(when[0], SEFLG_SWIEPH, geo, attr, message) < 0)
+    if (swe_lun_eclipse_how(at, SEFLG_SWIEPH, geo, attr, message) < 0)
       return Failed(message, error);
     e.magnitude = RoundMicro(e.kind == EclipseKind::kPenumbral ? attr[1] : attr[0]);
     // The Moon's apparent altitude at the place, refraction included.
     e.visible = attr[6] > 0;
-    if (!Longitude(when[0], kMoon, e.longitude, error)) return false;
-    e.longitude = NormalizeDegrees(RoundMicro(e.longitude));
-    found.push_back({when[0], e});
-  }
+    return Longitude(at, kMoon, e.longitude, error);
+  };
+  if (!each(true, solarNext, solarDescribe) || !each(false, lunarNext, lunarDescribe))
+    return false;
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& f : found) eclipses.push_back(f.second);
