@@ -270,7 +270,7 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
 
   ComputeAndBuild(term, "SAMPLE");
   if (HasFatalFailure()) return;
-  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,3,SAMPLE,B,07,2027,", 0), 0u);
+  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,4,SAMPLE,B,07,2027,", 0), 0u);
 
   ASSERT_TRUE(Exists("PLANNERS.LZH"));
   const ToolRun listing = RunTool({"lha", "l", (package_ / "PLANNERS.LZH").string()});
