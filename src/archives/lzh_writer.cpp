@@ -1,11 +1,15 @@
 #include "archives/lzh_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 
 #include "archives/archive_file.h"
 #include "archives/crc16.h"
+#include "archives/lzh_coder.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
@@ -141,13 +145,64 @@ int ReadMembers(const ReadAt& read, std::uint64_t archiveSize,
   }
 }
 
-int AppendStoredMember(const ArchiveInput& input, int out) {
-  InputFile in;
-  if (int rc = OpenInputFile(input.hostPath, in)) return rc;
-  const auto mtime = static_cast<std::uint32_t>(std::min<std::time_t>(in.mtime, UINT32_MAX));
-  if (!WriteAll(out, LzhStoredHeader(input.memberName, in.size, in.crc, mtime)))
-    return ErrorFromErrno(errno, err::kDeviceIo);
-  return CopyRange(in.fd.get(), 0, in.size, out);
+// The members the inputs make, one after another.
+int NewMembers(const std::vector<LzhInput>& inputs, std::string& bytes) {
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (GivenAgainLater(inputs, i)) continue;
+    InputFile in;
+    std::string data;
+    if (int rc = OpenInputFile(inputs[i].hostPath, in, &data)) return rc;
+    const auto mtime = static_cast<std::uint32_t>(std::min<std::time_t>(in.mtime, UINT32_MAX));
+    bytes += LzhMember(inputs[i].memberName, data, in.crc, mtime);
+  }
+  return 0;
+}
+
+// Where the members of the old archive end, when what follows them is no
+// more than the end mark, so that new ones can go in there.
+std::optional<std::uint64_t> AppendAt(const OldArchive& old,
+                                      const std::vector<LzhMemberInfo>& members) {
+  const std::uint64_t end = members.empty() ? 0 : members.back().offset + members.back().length;
+  if (end == old.size) return end;
+  std::string mark;
+  if (end + 1 == old.size && ReadFromFd(old.fd.get())(end, 1, mark) && mark == std::string(1, '\0'))
+    return end;
+  return std::nullopt;
+}
+
+bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+// Puts tail (new members and the end mark) at the end of the members.
+int AppendInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
+                  const std::function<void()>& beforeReplace) {
+  FileHandle fd(open(old.path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
+  int rc = 0;
+  if (!PWriteAll(fd.get(), tail.substr(1), at + 1) || fsync(fd.get()) != 0) {
+    rc = ErrorFromErrno(errno, err::kDeviceIo);
+  } else {
+    if (beforeReplace) beforeReplace();
+    if (!PWriteAll(fd.get(), tail.substr(0, 1), at) || fsync(fd.get()) != 0)
+      rc = ErrorFromErrno(errno, err::kDeviceIo);
+  }
+  if (rc != 0) {
+    // The old end mark may not have been written over; the archive ends
+    // where it did.
+    PWriteAll(fd.get(), std::string_view("\0", 1), at);
+    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fsync(fd.get());
+  }
+  return rc;
 }
 
 }  // namespace
@@ -158,6 +213,22 @@ int ReadLzhMembers(std::string_view archive, std::vector<LzhMemberInfo>& members
 
 std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint16_t dataCrc,
                             std::uint32_t unixTime) {
+  return LzhMemberHeader({name, "-lh0-", size, size, dataCrc, unixTime});
+}
+
+std::string LzhMember(std::string_view name, std::string_view data, std::uint16_t dataCrc,
+                      std::uint32_t unixTime) {
+  const auto size = static_cast<std::uint32_t>(data.size());
+  std::string packed = LzhCompress(data, kLh5);
+  if (packed.empty() || packed.size() >= data.size())
+    return LzhStoredHeader(name, size, dataCrc, unixTime).append(data);
+  return LzhMemberHeader(
+             {name, "-lh5-", static_cast<std::uint32_t>(packed.size()), size, dataCrc, unixTime})
+      .append(packed);
+}
+
+std::string LzhMemberHeader(const LzhHeaderFields& f) {
+  const std::string_view name = f.name;
   std::string mode;
   PutLe16(mode, kFileMode);
   const std::string_view noCrc("\0\0", 2);
@@ -176,13 +247,13 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
   std::string h;
   h.reserve(total);
   PutLe16(h, static_cast<std::uint32_t>(total));
-  h += "-lh0-";
-  PutLe32(h, size);
-  PutLe32(h, size);
-  PutLe32(h, unixTime);
+  h += f.method;
+  PutLe32(h, f.packedSize);
+  PutLe32(h, f.originalSize);
+  PutLe32(h, f.unixTime);
   h.push_back(0x20);
   h.push_back(2);
-  PutLe16(h, dataCrc);
+  PutLe16(h, f.dataCrc);
   h.push_back(static_cast<char>(kOsUnix));
   PutLe16(h, static_cast<std::uint32_t>(3 + extensions[0].second.size()));
   const std::size_t crcAt = h.size() + 1;
@@ -212,16 +283,23 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
   if (old.exists)
     if (int rc = ReadMembers(ReadFromFd(old.fd.get()), old.size, members)) return rc;
   if (int rc = CheckInputsReadable(inputs)) return rc;
+  std::string tail;
+  if (int rc = NewMembers(inputs, tail)) return rc;
+  tail.push_back('\0');
+
+  const bool replaces = std::any_of(members.begin(), members.end(), [&](const LzhMemberInfo& m) {
+    return ReplacedByInput(m.name, inputs);
+  });
+  // An archive we may not write to is still replaced, as a rename allows.
+  if (old.exists && !replaces && access(old.path.c_str(), W_OK) == 0)
+    if (const auto at = AppendAt(old, members)) return AppendInPlace(old, *at, tail, beforeReplace);
 
   ReplacementFile out;
   if (int rc = out.Open(old.path)) return rc;
   for (const auto& m : members)
     if (!ReplacedByInput(m.name, inputs))
       if (int rc = CopyRange(old.fd.get(), m.offset, m.length, out.fd())) return rc;
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    if (!GivenAgainLater(inputs, i))
-      if (int rc = AppendStoredMember(inputs[i], out.fd())) return rc;
-  if (!WriteAll(out.fd(), std::string_view("\0", 1))) return ErrorFromErrno(errno, err::kDeviceIo);
+  if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);
 }
