@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <optional>
 
 #include "archives/archive_file.h"
@@ -30,11 +31,19 @@ std::string SlashedPath(std::string_view raw) {
   return out;
 }
 
+// What the extended headers of a member say.
+struct Extensions {
+  std::string fileName;
+  std::string directory;
+  std::optional<std::uint16_t> mode;
+  std::optional<std::uint32_t> unixTime;
+  std::size_t end = 0;  // where the chain ends in the header
+};
+
 // Walks an extended-header chain inside header (which holds the whole header)
-// from the first size field at sizeAt; sizes are 2 or 4 bytes wide. Fills
-// the name parts it finds. False when the chain leaves the header.
-bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth,
-                    std::string& fileName, std::string& directory) {
+// from the first size field at sizeAt; sizes are 2 or 4 bytes wide. False
+// when the chain leaves the header.
+bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth, Extensions& ext) {
   auto sizeAtPos = [&](std::size_t at) -> std::uint64_t {
     return sizeWidth == 2 ? Le16(header, at) : Le32(header, at);
   };
@@ -47,13 +56,30 @@ bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth,
         static_cast<std::size_t>(size) - 1 - static_cast<std::size_t>(sizeWidth);
     const auto type = static_cast<unsigned char>(header[at]);
     const std::string_view data = header.substr(at + 1, dataLength);
-    if (type == 0x01) fileName.assign(data);
-    if (type == 0x02) directory = SlashedPath(data);
+    if (type == 0x01) ext.fileName.assign(data);
+    if (type == 0x02) ext.directory = SlashedPath(data);
+    if (type == 0x50 && data.size() >= 2) ext.mode = Le16(data, 0);
+    if (type == 0x54 && data.size() >= 4) ext.unixTime = Le32(data, 0);
     const std::size_t next = at + 1 + dataLength;
     size = sizeAtPos(next);
     at = next + static_cast<std::size_t>(sizeWidth);
   }
+  ext.end = at;
   return true;
+}
+
+// Unix time of a DOS date and time (local time).
+std::uint32_t UnixOfDos(std::uint32_t stamp) {
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(stamp >> 25) + 80;
+  tm.tm_mon = static_cast<int>((stamp >> 21) & 15u) - 1;
+  tm.tm_mday = static_cast<int>((stamp >> 16) & 31u);
+  tm.tm_hour = static_cast<int>((stamp >> 11) & 31u);
+  tm.tm_min = static_cast<int>((stamp >> 5) & 63u);
+  tm.tm_sec = static_cast<int>((stamp & 31u) * 2);
+  tm.tm_isdst = -1;
+  const std::time_t t = mktime(&tm);
+  return t < 0 ? 0u : static_cast<std::uint32_t>(std::min<std::time_t>(t, UINT32_MAX));
 }
 
 // Reads the member at offset. nullopt at the end of the archive; false in
@@ -73,11 +99,13 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
   m.packedSize = Le32(head, 7);
   m.originalSize = Le32(head, 11);
   m.level = static_cast<unsigned char>(head[20]);
+  m.unixTime = m.level >= 2 ? Le32(head, 15) : UnixOfDos(Le32(head, 15));
 
   std::uint64_t headerLength = 0;
   std::uint64_t dataLength = m.packedSize;
+  std::uint64_t extLength = 0;  // of a level-1 member's extended headers
   std::string fileName;
-  std::string directory;
+  Extensions ext;
   std::string header;
   switch (m.level) {
     case 0:
@@ -89,6 +117,7 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
           header.size() < headerLength)
         return std::nullopt;
       fileName = SlashedPath(std::string_view(header).substr(22, nameLength));
+      m.dataCrc = Le16(header, 22 + nameLength);
       if (m.level == 1) {
         // The skip size covers the extended headers and the data.
         const std::uint64_t skip = m.packedSize;
@@ -97,10 +126,11 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
         const auto span =
             static_cast<std::size_t>(headerLength + std::min<std::uint64_t>(skip, kBlock));
         if (!read(offset, span, all) || all.size() < span) return std::nullopt;
-        std::string extName;
-        if (!ReadExtensions(all, static_cast<std::size_t>(headerLength - 2), 2, extName, directory))
+        if (!ReadExtensions(all, static_cast<std::size_t>(headerLength - 2), 2, ext))
           return std::nullopt;
-        if (!extName.empty()) fileName = extName;
+        if (!ext.fileName.empty()) fileName = ext.fileName;
+        extLength = ext.end - headerLength;
+        if (extLength > skip) return std::nullopt;
         dataLength = skip;
       }
       break;
@@ -108,8 +138,10 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
     case 2: {
       headerLength = Le16(head, 0);
       if (headerLength < 26 || !read(offset, static_cast<std::size_t>(headerLength), header) ||
-          header.size() < headerLength || !ReadExtensions(header, 24, 2, fileName, directory))
+          header.size() < headerLength || !ReadExtensions(header, 24, 2, ext))
         return std::nullopt;
+      fileName = ext.fileName;
+      m.dataCrc = Le16(head, 21);
       break;
     }
     case 3: {
@@ -117,15 +149,22 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
       headerLength = Le32(head, 24);
       if (headerLength < 32 || headerLength > (1u << 20) ||
           !read(offset, static_cast<std::size_t>(headerLength), header) ||
-          header.size() < headerLength || !ReadExtensions(header, 28, 4, fileName, directory))
+          header.size() < headerLength || !ReadExtensions(header, 28, 4, ext))
         return std::nullopt;
+      fileName = ext.fileName;
+      m.dataCrc = Le16(head, 21);
       break;
     }
     default: return std::nullopt;
   }
+  std::string directory = ext.directory;
   if (!directory.empty() && directory.back() != '/') directory += '/';
   m.name = directory + fileName;
+  m.mode = ext.mode;
+  if (ext.unixTime) m.unixTime = *ext.unixTime;
   m.length = headerLength + dataLength;
+  m.dataOffset = offset + headerLength + extLength;
+  m.dataSize = dataLength - extLength;
   if (m.length > archiveSize - offset) return std::nullopt;
   ok = true;
   return m;

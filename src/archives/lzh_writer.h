@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,15 @@ struct LzhMemberInfo {
   std::string name;    // directory and file name as stored, "/" separated
   std::string method;  // "-lh0-", "-lh5-", ...
   int level = 0;
-  std::uint32_t packedSize = 0;
+  std::uint32_t packedSize = 0;  // as the header says (level 1: with extended headers)
   std::uint32_t originalSize = 0;
-  std::uint64_t offset = 0;  // of the header in the archive
-  std::uint64_t length = 0;  // header and data
+  std::uint16_t dataCrc = 0;  // CRC-16 of the original data
+  std::uint32_t unixTime = 0;
+  std::optional<std::uint16_t> mode;  // Unix permissions, when stored
+  std::uint64_t offset = 0;           // of the header in the archive
+  std::uint64_t length = 0;           // header and data
+  std::uint64_t dataOffset = 0;       // of the packed data in the archive
+  std::uint64_t dataSize = 0;
 };
 
 // The member headers of an archive image. The members end at a 0 byte or at

@@ -84,8 +84,9 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
   bool failed = dir.error != 0 && wildcards;  // members past the damage are lost to us
   for (const auto& [name, m] : chosen) {
     std::string target;
-    if (m->method != 0) {
-      say(name + " in " + dosArchive + " is compressed; only stored members can be extracted");
+    if (m->method != 0 && m->method != 2) {
+      say(name + " in " + dosArchive + " is compressed with method " + std::to_string(m->method) +
+          ", which cannot be extracted here");
       failed = true;
       continue;
     }
