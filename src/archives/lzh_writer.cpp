@@ -222,24 +222,26 @@ bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at) {
   return true;
 }
 
-// Puts tail (new members and the end mark) at the end of the members.
+// Puts tail (new members and the end mark) at the end of the members. Only
+// the data and the size need to reach the disk, not the file's times: the
+// new bytes before the one that lets readers see them, then that one.
 int AppendInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
                   const std::function<void()>& beforeReplace) {
   FileHandle fd(open(old.path.c_str(), O_WRONLY | O_CLOEXEC));
   if (fd.get() < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
   int rc = 0;
-  if (!PWriteAll(fd.get(), tail.substr(1), at + 1) || fsync(fd.get()) != 0) {
+  if (!PWriteAll(fd.get(), tail.substr(1), at + 1) || fdatasync(fd.get()) != 0) {
     rc = ErrorFromErrno(errno, err::kDeviceIo);
   } else {
     if (beforeReplace) beforeReplace();
-    if (!PWriteAll(fd.get(), tail.substr(0, 1), at) || fsync(fd.get()) != 0)
+    if (!PWriteAll(fd.get(), tail.substr(0, 1), at) || fdatasync(fd.get()) != 0)
       rc = ErrorFromErrno(errno, err::kDeviceIo);
   }
   if (rc != 0) {
     // The old end mark may not have been written over; the archive ends
     // where it did.
     PWriteAll(fd.get(), std::string_view("\0", 1), at);
-    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fsync(fd.get());
+    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fdatasync(fd.get());
   }
   return rc;
 }
