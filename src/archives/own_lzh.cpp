@@ -68,21 +68,9 @@ int ExtractOwnLzh(const DosFiles& files, std::string_view archiveName, std::stri
   std::vector<LzhMemberInfo> members;
   if (!ReadOwnLzh(path, dosArchive, say, members)) return 1;
 
-  // Each name lands once, with the last member of that name; directories
-  // are no files.
-  const bool wildcards = HasWildcards(memberName);
-  std::vector<std::pair<std::string, const LzhMemberInfo*>> chosen;
-  for (const auto& m : members) {
-    if (m.method == "-lhd-" || !MatchesAny({std::string(memberName)}, m.name)) continue;
-    const std::string name =
-        DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
-    auto same = std::find_if(chosen.begin(), chosen.end(),
-                             [&name](const auto& c) { return c.first == name; });
-    if (same != chosen.end())
-      same->second = &m;
-    else
-      chosen.emplace_back(name, &m);
-  }
+  // Directories are no files.
+  const auto chosen = MembersToExtract(
+      members, memberName, [](const LzhMemberInfo& m) { return m.method == "-lhd-"; });
   if (chosen.empty()) {
     say("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;
