@@ -87,6 +87,7 @@ TEST(CompressedMembers, ComeBackWholeAndDamagedOnesLeaveTheFileAlone) {
     dir.Write("SMITH.B07", planner);
     const std::string archive = (dir.path() / format.archive).string();
     const Member m = format.add(archive, (dir.path() / "SMITH.B07").string());
+    ASSERT_GT(m.packed, 100u);
     EXPECT_LT(m.packed, planner.size() / 10);
     ASSERT_EQ(format.extract(archive, m, (dir.path() / "OUT.B07").string()), 0);
     EXPECT_TRUE(dir.Read("OUT.B07") == planner);
