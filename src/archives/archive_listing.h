@@ -3,11 +3,15 @@
 // whole archive is listed and the member lines are picked out here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/dos_names.h"
 
 namespace orbidex {
 
@@ -51,6 +55,29 @@ bool HasWildcards(std::string_view name);
 
 // True when the base name matches one of the DOS patterns.
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName);
+
+// The members an extraction of memberName (a name or a pattern) takes, each
+// with the name it lands under, upper-cased: an exact name as it was asked
+// for, a pattern's members under their base names. Each name lands once,
+// with the last member of that name; those skip(member) is true of are left
+// out.
+template <typename Member, typename Skip>
+std::vector<std::pair<std::string, const Member*>> MembersToExtract(
+    const std::vector<Member>& members, std::string_view memberName, Skip skip) {
+  const bool wildcards = HasWildcards(memberName);
+  std::vector<std::pair<std::string, const Member*>> chosen;
+  for (const Member& m : members) {
+    if (skip(m) || !MatchesAny({std::string(memberName)}, m.name)) continue;
+    std::string name = DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
+    auto same = std::find_if(chosen.begin(), chosen.end(),
+                             [&name](const auto& c) { return c.first == name; });
+    if (same != chosen.end())
+      same->second = &m;
+    else
+      chosen.emplace_back(std::move(name), &m);
+  }
+  return chosen;
+}
 
 // The listing without the member lines whose base name no DOS pattern
 // matches; headers, rules and totals stay.

@@ -63,20 +63,10 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
 
-  // Each name lands once, with the last live member of that name.
+  // Each name lands with the last live member of that name.
   const bool wildcards = HasWildcards(memberName);
-  std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
-  for (const auto& m : dir.members) {
-    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name)) continue;
-    const std::string name =
-        DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
-    auto same = std::find_if(chosen.begin(), chosen.end(),
-                             [&name](const auto& c) { return c.first == name; });
-    if (same != chosen.end())
-      same->second = &m;
-    else
-      chosen.emplace_back(name, &m);
-  }
+  const auto chosen =
+      MembersToExtract(dir.members, memberName, [](const ZooMemberInfo& m) { return m.deleted; });
   if (chosen.empty()) {
     say("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;
@@ -84,8 +74,9 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
   bool failed = dir.error != 0 && wildcards;  // members past the damage are lost to us
   for (const auto& [name, m] : chosen) {
     std::string target;
-    if (m->method != 0) {
-      say(name + " in " + dosArchive + " is compressed; only stored members can be extracted");
+    if (m->method != 0 && m->method != 2) {
+      say(name + " in " + dosArchive + " is compressed with method " + std::to_string(m->method) +
+          ", which cannot be extracted here");
       failed = true;
       continue;
     }

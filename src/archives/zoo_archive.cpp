@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "archives/crc16.h"
+#include "archives/lzh_coder.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
@@ -154,19 +155,26 @@ int AppendStoredMember(const ArchiveInput& input, Position& pos, int out) {
       input.memberName.find('\0') != std::string::npos)
     return err::kBadFileName;
   InputFile in;
-  if (int rc = OpenInputFile(input.hostPath, in)) return rc;
+  std::string data;
+  if (int rc = OpenInputFile(input.hostPath, in, &data)) return rc;
   ZooStoredMember m;
   m.name = input.memberName;
   m.size = in.size;
+  std::string packed = LzhCompress(data, kLh5, LzhEnd::kEmptyBlock);
+  if (!packed.empty() && packed.size() < data.size()) {
+    m.method = 2;
+    m.packedSize = static_cast<std::uint32_t>(packed.size());
+    data = std::move(packed);
+  }
   m.dataCrc = in.crc;
   m.dosDate = DosDate(in.mtime);
   m.dosTime = DosTime(in.mtime);
   const std::string probe = ZooStoredEntry(m);
-  if (!pos.Fits(probe.size() + std::uint64_t{in.size})) return err::kPathFileAccess;
+  if (!pos.Fits(probe.size() + std::uint64_t{data.size()})) return err::kPathFileAccess;
   m.dataOffset = static_cast<std::uint32_t>(pos.at + probe.size());
-  m.nextEntry = m.dataOffset + in.size;
-  if (!WriteAll(out, ZooStoredEntry(m))) return ErrorFromErrno(errno, err::kDeviceIo);
-  if (int rc = CopyRange(in.fd.get(), 0, in.size, out)) return rc;
+  m.nextEntry = m.dataOffset + static_cast<std::uint32_t>(data.size());
+  if (!WriteAll(out, ZooStoredEntry(m)) || !WriteAll(out, data))
+    return ErrorFromErrno(errno, err::kDeviceIo);
   pos.at = m.nextEntry;
   return 0;
 }
@@ -272,16 +280,17 @@ std::string ZooStoredEntry(const ZooStoredMember& member) {
   std::string e;
   PutLe32(e, kZooTag);
   e.push_back(2);  // entry type
-  e.push_back(0);  // stored
+  e.push_back(static_cast<char>(member.method));
   PutLe32(e, member.nextEntry);
   PutLe32(e, member.dataOffset);
   PutLe16(e, member.dosDate);
   PutLe16(e, member.dosTime);
   PutLe16(e, member.dataCrc);
   PutLe32(e, member.size);
-  PutLe32(e, member.size);
-  e.push_back(1);  // stored data needs version 1.0 to extract
-  e.push_back(0);
+  PutLe32(e, member.method == 2 ? member.packedSize : member.size);
+  // Stored data needs version 1.0 to extract, method 2 version 2.1.
+  e.push_back(member.method == 2 ? 2 : 1);
+  e.push_back(member.method == 2 ? 1 : 0);
   e.push_back(0);  // not deleted
   e.push_back(0);  // no file structure
   PutLe32(e, 0);   // no comment
@@ -360,7 +369,8 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
 
 int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member,
                      const std::string& targetPath) {
-  if (member.method != 0 || member.packedSize != member.originalSize) return err::kPathFileAccess;
+  if (member.method == 0 ? member.packedSize != member.originalSize : member.method != 2)
+    return err::kPathFileAccess;
   int fd = -1;
   if (int rc = OpenRegularFile(archivePath, fd)) return rc;
   FileHandle in(fd);
@@ -368,6 +378,20 @@ int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member
   if (int rc = out.Open(targetPath)) return rc;
   const ReadAt read = ReadFromFd(in.get());
   std::uint16_t crc = 0;
+  if (member.method == 2) {
+    std::string packed;
+    if (!read(member.dataOffset, member.packedSize, packed))
+      return ErrorFromErrno(errno, err::kDiskMedia);
+    bool written = true;
+    if (!LzhExpand(packed, kLh5, member.originalSize, [&](std::string_view bytes) {
+          crc = Crc16(bytes, crc);
+          written = WriteAll(out.fd(), bytes);
+          return written;
+        }))
+      return written ? err::kPathFileAccess : ErrorFromErrno(errno, err::kDeviceIo);
+    if (crc != member.dataCrc) return err::kPathFileAccess;
+    return out.Commit(NewFileMode());
+  }
   std::string block;
   for (std::uint64_t done = 0; done < member.packedSize; done += block.size()) {
     const auto count =

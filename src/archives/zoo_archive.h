@@ -2,8 +2,10 @@
 // is a 42-byte header (text, tag, where the first directory entry is, the
 // version needed to extract, an archive comment), then a chain of directory
 // entries, each pointing at its member's data and at the next entry, ended
-// by an entry whose next pointer is 0. Members are added stored (packing
-// method 0) with type-2 entries: DOS date and time, CRC-16 of the data, the
+// by an entry whose next pointer is 0. Members are added compressed with
+// method 2 (the -lh5- coder of lzh_coder.h, needing version 2.1 to
+// extract), or stored (method 0) where that is not smaller, with type-2
+// entries: DOS date and time, CRC-16 of the data, the
 // 8.3 name and the full name in the long-name field. Adding rewrites the
 // archive through a temporary file beside it; what is kept of the old one
 // (members of any method, deleted ones, comments) is copied byte for byte.
@@ -67,11 +69,14 @@ std::uint16_t DosTime(std::time_t unixTime);
 std::string ZooArchiveHeader(std::uint32_t firstEntry, int major, int minor,
                              std::uint32_t commentOffset, std::uint16_t commentLength);
 
-// The type-2 directory entry of a stored member whose data stands at
-// dataOffset, the next entry at nextEntry.
+// The type-2 directory entry of a member whose data stands at dataOffset,
+// the next entry at nextEntry: stored, or compressed with method 2 into
+// packedSize bytes.
 struct ZooStoredMember {
   std::string_view name;
   std::uint32_t size = 0;
+  int method = 0;                // 0 or 2
+  std::uint32_t packedSize = 0;  // of method 2
   std::uint16_t dataCrc = 0;
   std::uint16_t dosDate = 0;
   std::uint16_t dosTime = 0;
@@ -98,9 +103,10 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
 int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs,
                     const std::function<void()>& beforeReplace);
 
-// Writes a stored member's data to the host path targetPath through a
-// temporary file, replacing what was there only when the data is complete
-// and its CRC right. 75 for a damaged or compressed member.
+// Writes a member's data (stored or of method 2) to the host path
+// targetPath through a temporary file, replacing what was there only when
+// the data is complete and its CRC right. 75 for a damaged member or one
+// of another method.
 int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member,
                      const std::string& targetPath);
 
