@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,11 +119,16 @@ ScreenCondition EditingAt(int row, int column) {
 // The natal-details form's fields: row, width and what a person types. The
 // places are looked up in the atlas (F2), which fills in the coordinates,
 // the time zone and the offset; the cursor then stands on the offset.
+// Typed beyond ASCII, the field shows what it took (shown), and the atlas
+// may only be asked (listsFirst: the town its list shows first), the
+// person then typing the rest.
 struct FormEntry {
   int row;
   int width;
   const char* text;
   bool lookUp = false;
+  const char* shown = nullptr;
+  const char* listsFirst = nullptr;
 };
 constexpr int kFormFieldColumn = 20;
 
@@ -148,14 +154,17 @@ class PlannerE2e : public testing::Test {
   std::string Read(std::string_view name) const { return test::ReadWholeHostFile(package_ / name); }
   bool Exists(std::string_view name) const { return fs::exists(package_ / name); }
 
-  // Specify personal details for a new person, typed into the form, and
-  // saved; the menu then stands at step 2.
-  static void EnterNewPerson(TerminalSession& term) {
+  // From the Prepare menu: the picker's "+" opens the form for a new person.
+  static void OpenNewPersonForm(TerminalSession& term) {
     term.Press(Key::Enter);
     ASSERT_TRUE(WaitForPicker(term));
     term.Send("+");
     ASSERT_TRUE(term.WaitFor(RowContains(2, "Natal details of a new person."), "the empty form"));
-    for (const FormEntry& field : kNewPerson) {
+  }
+
+  // Types the fields in turn, as a person does; the last stays open.
+  static void TypeFields(TerminalSession& term, std::span<const FormEntry> fields) {
+    for (const FormEntry& field : fields) {
       SCOPED_TRACE(field.text);
       ASSERT_TRUE(
           term.WaitFor(EditingAt(field.row, kFormFieldColumn), "the field open", kComputing));
@@ -164,17 +173,34 @@ class PlannerE2e : public testing::Test {
       ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Blanks(field.width)),
                                "the field empty"));
       term.Send(field.text);
-      ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)),
-                               "the text typed"));
-      if (field.lookUp) {
+      ASSERT_TRUE(term.WaitFor(
+          ShowsAt(field.row, kFormFieldColumn,
+                  field.shown ? std::string(field.shown) : Field(field.text, field.width)),
+          "the text typed"));
+      if (field.lookUp || field.listsFirst) {
         term.Send(kF2);
         ASSERT_TRUE(term.WaitFor(RowContains(5, "in the atlas for"), "the atlas's towns"));
+      }
+      if (field.lookUp) {
         term.Press(Key::Enter);
         // Past the coordinates and the zone, on the offset.
         ASSERT_TRUE(term.WaitFor(EditingAt(field.row + 4, kFormFieldColumn), "the offset field"));
+      } else if (field.listsFirst) {
+        EXPECT_TRUE(term.WaitFor(ShowsAt(6, 2, field.listsFirst), "the town first"));
+        term.Press(Key::Esc);
+        ASSERT_TRUE(term.WaitFor(EditingAt(field.row, kFormFieldColumn), "the field again"));
       }
-      if (&field != &kNewPerson[std::size(kNewPerson) - 1]) term.Press(Key::Enter);
+      if (&field != &fields.back()) term.Press(Key::Enter);
     }
+  }
+
+  // Specify personal details for a new person, typed into the form, and
+  // saved; the menu then stands at step 2.
+  static void EnterNewPerson(TerminalSession& term) {
+    OpenNewPersonForm(term);
+    if (testing::Test::HasFatalFailure()) return;
+    TypeFields(term, kNewPerson);
+    if (testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(11, kFormFieldColumn, "Europe/Paris"),
                                     ShowsAt(12, kFormFieldColumn, "+02:00  CEST"),
                                     ShowsAt(17, kFormFieldColumn, "America/Toronto"),
@@ -243,6 +269,65 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
   ASSERT_TRUE(term.WaitFor(ScreenContains("ZED       Zed Zephyr"), "the new person listed"));
   term.Press(Key::Esc);
   EXPECT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the Prepare menu again"));
+}
+
+// Accented names typed in a UTF-8 terminal: the code page's letters go into
+// the file as they are, the others as their look-alikes, and the atlas
+// finds the towns from either spelling.
+TEST_F(PlannerE2e, AccentedNamesTypedInAreSavedInTheCodePage) {
+  static const FormEntry kAccented[] = {
+      {3, 38, "J\u00f6rg M\u00fcller", false, "J\u00f6rg M\u00fcller "},
+      {4, 8, "JORG"},
+      {6, 10, "1990-05-17"},
+      {7, 5, "14:30"},
+      {8, 30, "Z\u00fcrich", false, "Z\u00fcrich ", "Zurich                    Canton of Zurich"},
+      {9, 12, "47.36667N"},
+      {10, 12, "8.55E"},
+      {11, 32, "Europe/Zurich"},
+      {12, 6, "+02:00"},
+      {14, 30, "S\u00e3o Paulo", false, "Sao Paulo ", "Sao Paulo                 Sao Paulo"},
+      {15, 12, "23.5475S"},
+      {16, 12, "46.63611W"},
+      {17, 32, "America/Sao_Paulo"},
+      {18, 6, "-03:00"},
+      {19, 1, "B"},
+      {20, 2, "07"},
+      {21, 4, "2027"},
+  };
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
+  OpenNewPersonForm(term);
+  if (HasFatalFailure()) return;
+  TypeFields(term, kAccented);
+  if (HasFatalFailure()) return;
+  term.Send(kF3);
+  ASSERT_TRUE(term.WaitFor(ShowsAt(23, 2, " Save JORG.NAT? "), "the save question"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the menu at step 2", kComputing));
+
+  const std::string natal = Read("JORG.NAT");
+  EXPECT_EQ(natal.substr(0, 13), "J\x94rg M\x81ller\r\n");
+  for (const char* line :
+       {"Birth place:      Z\x81rich\r\n", "Place of use:     Sao Paulo\r\n",
+        "Birth time zone:  Europe/Zurich\r\n", "Use time zone:    America/Sao_Paulo\r\n"})
+    EXPECT_NE(natal.find(line), std::string::npos) << line;
+}
+
+// A sibling program opens in the palette the shell shows, F9 included.
+TEST_F(PlannerE2e, TheFormOpensInThePaletteTheShellShows) {
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
+  term.Press(Key::F9);
+  ASSERT_TRUE(
+      term.WaitFor(AllOf({ShowsAt(3, 1, "F9: color on "), MenuShows(kPrepareTitle, ItemRow(1))}),
+                   "the monochrome menu"));
+  OpenNewPersonForm(term);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(term.WaitFor(EditingAt(3, kFormFieldColumn), "the form's first field"));
+  term.Settle();
+  EXPECT_EQ(CountColouredCells(term), 0) << term.Dump(true);
+  EXPECT_TRUE(term.CellAt(3, kFormFieldColumn).reverse);  // a field: bright on light grey
+  term.Press(Key::Esc);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the Prepare menu again"));
+  EXPECT_EQ(CountColouredCells(term), 0) << term.Dump(true);
 }
 
 TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {

@@ -23,6 +23,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/linux/palette_variable.h"
 #include "platform/removed_on_signal.h"
 
 // ncurses' macros clash with ordinary names.
@@ -236,7 +237,7 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-Terminal::Terminal(int ttyFd) {
+Terminal::Terminal(int ttyFd) : startedMonochrome_(HandedOnPalette()) {
   if (g_active != nullptr) Fail("the terminal is already in use");
   if (ttyFd >= 0) {
     inFd_ = outFd_ = ttyFd;
@@ -302,6 +303,9 @@ void Terminal::Start() {
   tcgetattr(inFd_, &g.programModes);
 
   if (has_colors() && start_color() == OK && COLORS >= 8) colours_ = COLORS >= 16 ? 16 : 8;
+  // Pair 0, which cells without colours use, is the terminal's own
+  // foreground and background rather than white on black.
+  if (colours_ > 0) use_default_colors();
   BuildLeaveSequence(LINES);
   BuildEnterSequence();
   tooSmall_ = LINES < kRows || COLS < kColumns;
@@ -419,11 +423,22 @@ bool Terminal::HandleWakeups() {
   return true;
 }
 
+void Terminal::ShowMonochrome(bool monochrome) {
+  HandOnPalette(monochrome);
+  if (monochrome == monochrome_) return;
+  monochrome_ = monochrome;
+  repaint_ = true;
+}
+
 void Terminal::Present(Console& console) {
   if (!running_ || suspended_) return;
   lastConsole_ = &console;
   HandleWakeups();
   if (tooSmall_) return;
+  if (repaint_) {
+    console.MarkAllDirty();
+    repaint_ = false;
+  }
 
   const bool visible = console.CursorVisible();
   const int mode = !visible ? 0 : console.GetCursorShape() == CursorShape::kFullBlock ? 2 : 1;
@@ -447,7 +462,7 @@ void Terminal::Present(Console& console) {
       int n = 0;
       for (; c <= kColumns && console.IsDirty(r, c); ++c) {
         const Cell& cell = console.At(r, c);
-        const CellStyle style = StyleForCell(cell, colours_);
+        const CellStyle style = StyleForCell(cell, monochrome_ ? 0 : colours_);
         attr_t attrs = A_NORMAL;
         if (style.bold) attrs |= A_BOLD;
         if (style.blink) attrs |= A_BLINK;
