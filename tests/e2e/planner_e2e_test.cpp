@@ -692,6 +692,101 @@ INSTANTIATE_TEST_SUITE_P(Signals, PlannerSignalE2e, testing::Values(SIGHUP, SIGT
                                                                       : "Int");
                          });
 
+// The sample person moved to another place of use for the whole of 2027, on
+// a zone of the tests' own data (TZDIR): the planner's pages name each
+// change of the clocks by what the clocks do.
+struct ClockPlace {
+  const char* base;
+  const char* place;
+  const char* latitude;
+  const char* longitude;
+  const char* offset;  // on 1 January
+  const char* zone;
+  // A day's row of the year's holidays page and the line under it.
+  const char* forward;
+  const char* forwardLine;
+  const char* back;
+  const char* backLine;
+};
+
+class PlannerClockE2e : public PlannerE2e, public testing::WithParamInterface<ClockPlace> {
+ protected:
+  // The sample natal file with the place of use and the period changed.
+  void WriteMovedPerson(const ClockPlace& p) {
+    const std::map<std::string, std::string> changed = {
+        {"Base name:", p.base},        {"Place of use:", p.place},
+        {"Use latitude:", p.latitude}, {"Use longitude:", p.longitude},
+        {"Use UTC offset:", p.offset}, {"Planner month:", "00 (whole year)"},
+        {"Planner year:", "2027"},     {"Use time zone:", p.zone}};
+    std::istringstream in(Read("SAMPLE.NAT"));
+    std::string out, line;
+    while (std::getline(in, line)) {
+      for (const auto& [label, value] : changed)
+        if (line.rfind(label, 0) == 0) line = line.substr(0, 18) + value + "\r";
+      out += line + "\n";
+    }
+    std::ofstream(package_ / (std::string(p.base) + ".NAT"), std::ios::binary) << out;
+  }
+};
+
+TEST_P(PlannerClockE2e, ClockChangesAreNamedByWhatTheClocksDo) {
+  const ClockPlace& p = GetParam();
+  WriteMovedPerson(p);
+  ASSERT_TRUE(StartAtMainMenu(session_, package_,
+                              {"TZDIR=" + (fs::path(ORBIDEX_TEST_ZONES) / "slim").string()}));
+  TerminalSession& term = *session_;
+  ASSERT_TRUE(OpenSubmenu(term, '1', kPrepareTitle));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(WaitForPicker(term));
+  term.Send(p.base);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(RowContains(2, std::string("Editing file: ") + p.base + ".NAT"),
+                           "the person's form"));
+  term.Press(Key::Esc);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the menu at step 2"));
+  ComputeAndBuild(term, p.base);
+  if (HasFatalFailure()) return;
+
+  const std::string planner =
+      MemberOf(package_ / "PLANNERS.LZH", "LZH", std::string(p.base) + ".B00");
+  ASSERT_FALSE(planner.empty());
+  for (const char* text : {p.forward, p.forwardLine, p.back, p.backLine})
+    EXPECT_NE(planner.find(text), std::string::npos) << text;
+  // Each change named once the other way round would be a fault.
+  const std::string forward(p.forward), back(p.back);
+  const std::string after = forward.substr(forward.find(", now"));
+  EXPECT_EQ(planner.find("Summer time ends" + after), std::string::npos);
+  EXPECT_EQ(planner.find("Summer time begins" + back.substr(back.find(", now"))),
+            std::string::npos);
+  EXPECT_EQ(planner.find("aylight saving"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PlannerClockE2e,
+    testing::Values(
+        ClockPlace{"DUBLIN", "Dublin, Ireland", "53.343990 (53N20'38\")",
+                   "-6.267190 (6W16'02\")", "+00:00", "Europe/Dublin",
+                   "Sun 28 Mar  Summer time begins, now IST", "Clocks go forward 1 hour at 01:00",
+                   "Sun 31 Oct  Summer time ends, now GMT", "Clocks go back 1 hour at 02:00"},
+        ClockPlace{"CASA", "Casablanca, Morocco", "33.588310 (33N35'18\")",
+                   "-7.611380 (7W36'41\")", "+01:00", "Africa/Casablanca",
+                   "Sun 14 Mar  Summer time begins, now UTC+01:00",
+                   "Clocks go forward 1 hour at 02:00",
+                   "Sun  7 Feb  Summer time ends, now UTC+00:00", "Clocks go back 1 hour at 03:00"},
+        ClockPlace{"LONDON", "London, United Kingdom", "51.508530 (51N30'31\")",
+                   "-0.125740 (0W07'33\")", "+00:00", "Europe/London",
+                   "Sun 28 Mar  Summer time begins, now BST", "Clocks go forward 1 hour at 01:00",
+                   "Sun 31 Oct  Summer time ends, now GMT", "Clocks go back 1 hour at 02:00"},
+        ClockPlace{"NEWYORK", "New York, United States", "40.714270 (40N42'51\")",
+                   "-74.005970 (74W00'21\")", "-05:00", "America/New_York",
+                   "Sun 14 Mar  Summer time begins, now EDT", "Clocks go forward 1 hour at 02:00",
+                   "Sun  7 Nov  Summer time ends, now EST", "Clocks go back 1 hour at 02:00"},
+        ClockPlace{"MELB", "Melbourne, Australia", "-37.814000 (37S48'50\")",
+                   "144.963320 (144E57'48\")", "+11:00", "Australia/Melbourne",
+                   "Sun  3 Oct  Summer time begins, now AEDT", "Clocks go forward 1 hour at 02:00",
+                   "Sun  4 Apr  Summer time ends, now AEST", "Clocks go back 1 hour at 03:00"}),
+    [](const testing::TestParamInfo<ClockPlace>& place) { return std::string(place.param.base); });
+
 TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
   const std::string sample = Read("SAMPLE.B07");
   ASSERT_EQ(sample.size(), 307840u);

@@ -352,7 +352,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   for (const char* shown :
        {"BIRTH PLACE       London, England, GB", "BIRTH LATITUDE    51.50853N",
         "BIRTH LONGITUDE   0.12574W", "BIRTH TIME ZONE   Europe/London",
-        "BIRTH UTC OFFSET  +01:00  BST, daylight saving time in Europe/London",
+        "BIRTH UTC OFFSET  +01:00  BST, summer time in Europe/London",
         "PLACE OF USE      Melbourne, Victoria, Australia", "USE TIME ZONE     Australia/Melbourne",
         "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone"})
     EXPECT_NE(filled.find(shown), std::string::npos) << shown << "\n" << filled;
