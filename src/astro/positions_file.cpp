@@ -231,13 +231,13 @@ class PositionsReader {
     if (f.size() != 9) return Fail(line, "a clock change line has 9 fields.");
     if (!Date(f[1], day.date)) return Fail(line, "a clock change of another day than its day.");
     ClockChange c;
-    const auto dst = [](std::string_view flag, bool& value) {
+    const auto summer = [](std::string_view flag, bool& value) {
       value = flag == "D";
       return flag == "D" || flag == "S";
     };
     if (!MinuteOfDay(f[2], 1440, c.minuteOfDay) || !ClockOffset(f[3], c.offsetBefore) ||
-        !Abbreviation(f[4]) || !dst(f[5], c.dstBefore) || !ClockOffset(f[6], c.offsetAfter) ||
-        !Abbreviation(f[7]) || !dst(f[8], c.dstAfter))
+        !Abbreviation(f[4]) || !summer(f[5], c.summerBefore) || !ClockOffset(f[6], c.offsetAfter) ||
+        !Abbreviation(f[7]) || !summer(f[8], c.summerAfter))
       return Fail(line, "not a valid clock change.");
     c.abbreviationBefore = std::string(f[4]);
     c.abbreviationAfter = std::string(f[7]);
@@ -349,8 +349,8 @@ std::string WritePositionsFile(const PlannerPositions& p) {
     out += RiseSetLine(day) + "\r\n";
     for (const ClockChange& c : day.clockChanges) {
       line({"C", date, ClockText(c.minuteOfDay), FormatUtcOffset(c.offsetBefore),
-            c.abbreviationBefore, c.dstBefore ? "D" : "S", FormatUtcOffset(c.offsetAfter),
-            c.abbreviationAfter, c.dstAfter ? "D" : "S"});
+            c.abbreviationBefore, c.summerBefore ? "D" : "S", FormatUtcOffset(c.offsetAfter),
+            c.abbreviationAfter, c.summerAfter ? "D" : "S"});
       ++changes;
     }
     for (const SkyEvent& e : day.events) {

@@ -264,7 +264,7 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
   EXPECT_EQ(back, (ClockChange{180, 11, 10, "AEDT", "AEST", true, false}));
   const ClockChange& ahead = p.days[276].clockChanges.at(0);  // 4 October
   EXPECT_EQ(ahead, (ClockChange{120, 10, 11, "AEST", "AEDT", false, true}));
-  // The clock at noon: daylight saving time at both ends of the year.
+  // The clock at noon: summer time at both ends of the year.
   for (const auto& [k, offset, abbreviation] :
        {std::tuple{0, 11.0, "AEDT"}, std::tuple{93, 11.0, "AEDT"}, std::tuple{94, 10.0, "AEST"},
         std::tuple{275, 10.0, "AEST"}, std::tuple{276, 11.0, "AEDT"},

@@ -337,7 +337,7 @@ astro::PlannerPositions ClocksGoBack() {
   back.minuteOfDay = 3 * 60;
   back.offsetBefore = 11, back.offsetAfter = 10;
   back.abbreviationBefore = "AEDT", back.abbreviationAfter = "AEST";
-  back.dstBefore = true;
+  back.summerBefore = true;
   p.days[1].clockChanges = {back};
   const auto event = [](int minute, double offset, int sign) {
     astro::SkyEvent e;

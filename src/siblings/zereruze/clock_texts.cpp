@@ -41,9 +41,9 @@ std::string ClockName(std::string_view abbreviation, double utcOffset) {
 }
 
 ClockChangeLines ClockChangeText(const astro::ClockChange& c) {
-  const char* what = !c.dstBefore && c.dstAfter   ? "Daylight saving time begins"
-                     : c.dstBefore && !c.dstAfter ? "Daylight saving time ends"
-                                                  : "The clocks change";
+  const char* what = !c.summerBefore && c.summerAfter   ? "Summer time begins"
+                     : c.summerBefore && !c.summerAfter ? "Summer time ends"
+                                                        : "The clocks change";
   const long shift = std::lround((c.offsetAfter - c.offsetBefore) * 60.0);
   ClockChangeLines lines;
   lines.line1 = std::string(what) + ", now " + ClockName(c.abbreviationAfter, c.offsetAfter);

@@ -9,7 +9,7 @@
 namespace orbidex::zereruze {
 
 // The two lines a clock change shows on its day:
-// "Daylight saving time ends, now AEST" / "Clocks go back 1 hour at 03:00".
+// "Summer time ends, now AEST" / "Clocks go back 1 hour at 03:00".
 struct ClockChangeLines {
   std::string line1;
   std::string line2;

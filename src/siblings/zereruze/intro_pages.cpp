@@ -199,9 +199,9 @@ Page KeyPage(const PlannerContext& context) {
   const std::string times =
       context.followsZone()
           ? "in the local clock time of " + context.zoneName() +
-                ", daylight saving time included; the days the clocks change are marked *."
+                ", summer time included; the days the clocks change are marked *."
           : "in " + UtcOffsetText(context.utcOffset()) +
-                " all through the planner; where the clocks change for daylight saving time, "
+                " all through the planner; where the clocks change for summer time, "
                 "add the hour they differ.";
   for (const std::string& l : WrapText(times, kPlannerLineWidth - 13)) page.Put(line++, 13, l);
   ++line;
