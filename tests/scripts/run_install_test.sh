@@ -5,6 +5,7 @@
 #   run_install_test.sh <path of scripts/run>
 set -uo pipefail
 run=$1
+update=$(dirname "$run")/update-package-directory
 work=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 failures=0
@@ -22,7 +23,7 @@ top=$work/top
 home=$work/home
 package=$top/build/package
 mkdir -p "$top/scripts" "$package" "$work/bin"
-cp "$run" "$top/scripts/run"
+cp "$run" "$update" "$top/scripts/"
 printf '#!/bin/sh\n' >"$top/scripts/build"
 # shellcheck disable=SC2016  # expanded by the fake shell
 printf '#!/bin/sh\necho "$PWD $*" >started\n' >"$package/orbidex"
