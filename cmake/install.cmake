@@ -5,6 +5,10 @@
 # --strip strips the programs; the build tree keeps them with their debug
 # information.
 include(GNUInstallDirs)
+# The directories install makes, whatever the umask: the package stores them
+# as they are on disk.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(ORBIDEX_INSTALL_PROGRAMDIR lib/orbidex CACHE STRING
   "Where the shell and its sibling programs are installed, under the prefix")
