@@ -8,13 +8,8 @@
 set -uo pipefail
 build=$1
 version=$2
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||

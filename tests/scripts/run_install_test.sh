@@ -6,13 +6,8 @@
 set -uo pipefail
 run=$1
 update=$(dirname "$run")/update-package-directory
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 expect_text() {  # file, expected contents
   if [ ! -f "$1" ] || [ -L "$1" ] || [ "$(cat "$1")" != "$2" ]; then fail "$1 should hold \"$2\""; fi
 }
