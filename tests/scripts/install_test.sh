@@ -4,10 +4,11 @@
 # --version answer without a package directory or a terminal, and that the
 # launcher of a moved tree sets up the package directory and starts the
 # shell there.
-#   install_test.sh <build directory> <version>
+#   install_test.sh <build directory> <version> <largest size in bytes, 0: any>
 set -uo pipefail
 build=$1
 version=$2
+largest=$3
 # shellcheck source=scratch.sh
 . "$(dirname "$0")/scratch.sh"
 
@@ -55,7 +56,7 @@ done
 
 # The installed programs and the data a package directory takes.
 size=$(du -scb "$prefix/bin" "$prefix/lib/orbidex" "$prefix/share/orbidex" | tail -n 1 | cut -f1)
-[ "$size" -lt $((10 * 1024 * 1024)) ] || fail "the installation takes $size bytes"
+[ "$largest" = 0 ] || [ "$size" -le "$largest" ] || fail "the installation takes $size bytes"
 
 # A tree moved elsewhere still finds its parts; a fake shell notes where it
 # started, so that no terminal is needed.
