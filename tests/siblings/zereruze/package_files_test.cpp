@@ -4,6 +4,7 @@
 
 #include "astro/planner_positions.h"
 #include "planner_fixtures.h"
+#include "siblings/zereruze/month_ahead.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/us_holidays.h"
 #include "support/files.h"
@@ -103,6 +104,7 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
   const PlannerPeriod period = PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear);
   inputs.holidays = HolidaysInPeriod(ReadHolidayLines(PackageFile("HOLIDAYS.DAT")), period);
   EXPECT_FALSE(inputs.holidays.empty());
+  inputs.ahead = SkyOfMonthAhead(inputs, astro::ZoneDatabase());
   EXPECT_EQ(planner, PlannerFileBytes(BuildPlannerPages(inputs)));
   EXPECT_EQ(PlannerFileName(inputs.details.baseName, inputs.details.plannerSize,
                             inputs.details.plannerMonth),

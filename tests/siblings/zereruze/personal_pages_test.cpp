@@ -195,7 +195,23 @@ TEST_F(PersonalPages, TheSummaryListsThePassagesSlowPlanetsFirst) {
   }
   EXPECT_GT(slow, 0);
   EXPECT_LT(lastSlow, firstFast);
-  EXPECT_TRUE(Has(text, " more on the day pages")) << text;
+  // What has no room is said to be on the day pages, with their numbers.
+  int firstDay = 0;
+  int lastDay = 0;
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    if (plan[i].kind == PageKind::kDay) {
+      if (firstDay == 0) firstDay = static_cast<int>(i) + 1;
+      lastDay = static_cast<int>(i) + 1;
+    }
+  std::string words;  // the page's lines run together
+  for (int line = 1; line < kPlannerPageLines; ++line) {
+    std::string l = summary.Line(line);
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    words += " " + l.substr(std::min(l.find_first_not_of(' '), l.size()));
+  }
+  EXPECT_TRUE(Has(words, "on the day pages, pages " + std::to_string(firstDay) + " to " +
+                             std::to_string(lastDay) + ", on the days they are exact."))
+      << text;
   EXPECT_EQ(summary.Line(kPlannerPageLines).substr(0, 9), "Pat Smith");
 }
 
