@@ -125,7 +125,7 @@ int AheadNotes(Page& page, const std::vector<astro::DayPositions>& days, int lin
   for (int body : kMarkedRetrograde)
     marks += (marks.empty() ? "" : " ") + BodyGlyphText(body) + "R";
   marks += ": ";
-  page.Put(line++, 2, "Codes as in the key; " + marks + "retrograde that day.");
+  page.Put(line++, 2, "Codes as in the key. " + marks + "retrograde.");
   ++line;
   page.Rule(line++, "Retrograde this month");
   bool any = false;

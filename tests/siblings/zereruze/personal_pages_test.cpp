@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "planner_fixtures.h"
 #include "siblings/zereruze/personal_text.h"
@@ -169,6 +170,31 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
       EXPECT_TRUE(Has(block, "* Reminder " + std::to_string(h + 1))) << block;
     EXPECT_EQ(PageOf(PageKind::kWeek, {2027, 7, 12}).Line(34).substr(0, 10), "THU 15 JUL");
   }
+}
+
+// A slow planet's passage stands on every day page from the day it comes
+// within orb to the day it leaves, with the exact hit nearest to the day.
+TEST_F(PersonalPages, SlowTransitsInOrbStandOnEveryDayOfTheirPassage) {
+  int checked = 0;
+  for (const astro::TransitPassage& p : inputs.positions.passages) {
+    if (p.body < astro::kJupiter) continue;
+    for (const astro::DayPositions& day : inputs.positions.days) {
+      const std::string page = PageText(PageOf(PageKind::kDay, day.date));
+      const std::int32_t at = astro::DayNumber(day.date);
+      const bool inOrb = astro::DayNumber(p.from) <= at && at <= astro::DayNumber(p.until);
+      const astro::PlannerMoment* nearest = &p.exact.front();
+      for (const astro::PlannerMoment& m : p.exact)
+        if (std::abs(astro::DayNumber(m.date) - at) <
+            std::abs(astro::DayNumber(nearest->date) - at))
+          nearest = &m;
+      const std::string exact = nearest->date == day.date ? "today" : DayMonth(nearest->date);
+      EXPECT_EQ(Has(page, PassageCode(p) + " " + exact), inOrb)
+          << PassageCode(p) + " " + exact << "\n"
+          << page;
+      checked += inOrb;
+    }
+  }
+  EXPECT_GT(checked, 15);
 }
 
 TEST_F(PersonalPages, TheSummaryListsThePassagesSlowPlanetsFirst) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "planner_fixtures.h"
+#include "siblings/zereruze/month_ahead.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -273,6 +274,56 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
   }
   EXPECT_EQ(dated.size(), 365u);
   test::ExpectPlannerFile(PlannerFileBytes(pages));
+}
+
+}  // namespace
+}  // namespace orbidex::zereruze
+
+namespace orbidex::zereruze {
+namespace {
+
+// January 2027's planning-ahead grid is February's: its quarters, its sign
+// changes and stations on their days, Mercury retrograde from 9 February
+// marked in the cells and listed under the grid.
+TEST(PlanningAhead, TheNextMonthsSkyOnItsGrid) {
+  PlannerInputs inputs = test::Computed(test::Person("SMITH", 'B', 1, 2027));
+  inputs.ahead = SkyOfMonthAhead(inputs, astro::ZoneDatabase());
+  ASSERT_EQ(inputs.ahead.days.size(), 28u);
+  const PlannerPages pages = BuildPlannerPages(inputs);
+  const auto plan = PlanPages(PeriodOf(1, 2027));
+  std::size_t at = 0;
+  while (plan[at].kind != PageKind::kNextMonth) ++at;
+  const Page& page = pages[at];
+  const std::string text = test::PageText(page);
+
+  // A day's cell: its five lines below the date's, seven columns wide.
+  const auto cell = [&](int day) {
+    const int offset = Weekday({2027, 2, 1});
+    const int row = (offset + day - 1) / 7;
+    const int column = 2 + 7 * ((offset + day - 1) % 7);
+    std::string lines;
+    for (int l = 0; l < 5; ++l)
+      lines += page.Line(7 + 6 * row + l).substr(static_cast<std::size_t>(column - 1), 6) + "|";
+    return lines;
+  };
+  int events = 0;
+  for (const astro::DayPositions& day : inputs.ahead.days)
+    for (const astro::SkyEvent& e : day.events) {
+      if (!IsMajorEvent(e)) continue;
+      ++events;
+      const std::string code =
+          e.kind == astro::EventKind::kPhase ? QuarterCode(e.quarter) : EventCode(e);
+      EXPECT_NE(cell(day.date.day).find(code), std::string::npos)
+          << code << " on " << day.date.day << "\n"
+          << text;
+    }
+  EXPECT_GE(events, 8);
+  const std::string mercury = BodyGlyphText(astro::kMercury);
+  EXPECT_NE(cell(9).find(mercury + " SR"), std::string::npos) << text;
+  EXPECT_EQ(cell(8).find(mercury), std::string::npos) << cell(8);
+  for (int d = 10; d <= 28; ++d) EXPECT_NE(cell(d).find(mercury), std::string::npos) << d;
+  EXPECT_NE(text.find(" " + mercury + " Mercury  from 9 Feb"), std::string::npos) << text;
+  EXPECT_NE(text.find("Plans"), std::string::npos);
 }
 
 }  // namespace
