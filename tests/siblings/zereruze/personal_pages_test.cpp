@@ -159,10 +159,17 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
     EXPECT_EQ(missing, LeftOut(text.substr(text.find("Events,")))) << text;
     for (int h = 0; h < c.holidays; ++h)
       EXPECT_TRUE(Has(text, "* Reminder " + std::to_string(h + 1)));
+    // However crowded, 8:00 to 20:00 keep a free line after each hour.
     int hours = 0;
+    int writable = 0;
     for (int line = 1; line < kPlannerPageLines; ++line)
-      hours += page.Line(line).find(":00  . .") == 3;
+      if (page.Line(line).find(":00  . .") == 3) {
+        ++hours;
+        writable += page.Line(line + 1).find_first_not_of(' ') == std::string::npos;
+      }
     EXPECT_EQ(hours == 15, c.allHours) << hours << " hours\n" << text;
+    EXPECT_EQ(writable, hours) << text;
+    EXPECT_GE(hours, 13) << text;
 
     // The week block keeps its holidays and stops short of the next day's.
     const std::string block = WeekBlock({2027, 7, 14});
