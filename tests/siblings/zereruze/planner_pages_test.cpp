@@ -7,6 +7,7 @@
 
 #include "planner_fixtures.h"
 #include "siblings/zereruze/month_ahead.h"
+#include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -251,6 +252,7 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
   const PlannerPages pages = BuildPlannerPages(inputs);
   const auto plan = PlanPages(PeriodOf(0, 2027));
   std::set<std::int32_t> dated;
+  int transits = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].kind != PageKind::kWeek) continue;
     for (int k = 0; k < 7; ++k) {
@@ -263,16 +265,29 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
       if (date.year != 2027) continue;
       dated.insert(astro::DayNumber(date));
       // The first body of the day: the Sun's position at noon.
-      const astro::BodyDay& sun =
-          inputs.positions.days[static_cast<std::size_t>(DayOfYear(date) - 1)].bodies[0];
+      const astro::DayPositions& day =
+          inputs.positions.days[static_cast<std::size_t>(DayOfYear(date) - 1)];
+      const astro::BodyDay& sun = day.bodies[0];
       EXPECT_EQ(pages[i].Line(5 + 10 * k).substr(1, 5),
                 BodyGlyphText(astro::kSun) + CompactPosition(sun.longitude, sun.retrograde));
+      // The summary sends the transits it has no room for to the week
+      // pages: each stands in its day's block.
+      std::string block;
+      for (int line = 4 + 10 * k; line < 14 + 10 * k; ++line) block += pages[i].Line(line) + "\n";
+      for (const astro::SkyEvent& e : day.events)
+        if (e.kind == astro::EventKind::kTransit) {
+          ++transits;
+          EXPECT_NE(block.find(AspectEventCode(e) + " " + ClockTime(e.minuteOfDay)),
+                    std::string::npos)
+              << block;
+        }
       if (date == CivilDate{2027, 12, 25}) {
         EXPECT_NE(PageText(pages[i]).find("* Christmas Day"), std::string::npos);
       }
     }
   }
   EXPECT_EQ(dated.size(), 365u);
+  EXPECT_GT(transits, 300);
   test::ExpectPlannerFile(PlannerFileBytes(pages));
 }
 
