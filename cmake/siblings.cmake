@@ -14,14 +14,20 @@ orbidex_program(rezazeva siblings/rezazeva/main/rezazeva_main.cpp PACKAGE
   DEPENDS orbidex_rezazeva orbidex_startup orbidex_linux)
 
 # dovoziri: the planet-locations program.
-orbidex_library(orbidex_dovoziri siblings/dovoziri DEPENDS orbidex_sibling_ui)
+# Its batch runs on every processor through worker processes.
+orbidex_library(orbidex_dovoziri siblings/dovoziri DEPENDS orbidex_sibling_ui orbidex_host_tools)
 orbidex_program(dovoziri siblings/dovoziri/main/dovoziri_main.cpp PACKAGE
   DEPENDS orbidex_dovoziri orbidex_startup orbidex_linux)
+
+# The planner's iCalendar file, written with libical (libical-dev).
+pkg_check_modules(ICAL REQUIRED IMPORTED_TARGET libical)
+orbidex_library(orbidex_calendar_file calendar_file DEPENDS orbidex_astro PkgConfig::ICAL)
 
 # zereruze: the planner-building program.
 # It runs the archivers through the host tools alone: no terminal, no sound.
 orbidex_library(orbidex_zereruze siblings/zereruze
-  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options orbidex_archives orbidex_host_tools)
+  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options orbidex_archives orbidex_host_tools
+  orbidex_calendar_file)
 orbidex_program(zereruze siblings/zereruze/main/zereruze_main.cpp PACKAGE
   DEPENDS orbidex_zereruze orbidex_startup orbidex_linux)
 
