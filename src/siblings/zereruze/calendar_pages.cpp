@@ -1,5 +1,7 @@
 // Calendar pages: a month at a glance, a year's twelve months, the year's
 // holidays, and the pages for addresses and notes.
+#include <iterator>
+
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -77,6 +79,68 @@ void MiniMonth(Page& page, const PlannerContext& context, int line, int column, 
   }
 }
 
+const astro::DayPositions* DayIn(const std::vector<astro::DayPositions>& days,
+                                 const CivilDate& date) {
+  for (const astro::DayPositions& day : days)
+    if (day.date == date) return &day;
+  return nullptr;
+}
+
+// The bodies whose retrograde days the planning-ahead cells mark; the slow
+// planets' spans, months long, are listed under the grid.
+constexpr int kMarkedRetrograde[] = {astro::kMercury, astro::kVenus, astro::kMars};
+
+// A planning-ahead cell below its date: the quarter beside the date, the
+// day's other sky events as codes (eclipses, sign changes and stations of
+// the Sun and the planets, whatever the positions hold), and on its last
+// line the inner planets retrograde that day ("☿♀R").
+void AheadCell(Page& page, const astro::DayPositions& day, int line, int column) {
+  std::vector<std::string> codes;
+  for (const astro::SkyEvent& e : day.events) {
+    if (!IsMajorEvent(e)) continue;
+    if (e.kind == astro::EventKind::kPhase)
+      page.Put(line, column + 4, QuarterCode(e.quarter));
+    else
+      codes.push_back(EventCode(e));
+  }
+  constexpr std::size_t kCodeLines = kCellLines - 2;
+  if (codes.size() > kCodeLines) {
+    const std::size_t more = codes.size() - (kCodeLines - 1);
+    codes.resize(kCodeLines - 1);
+    codes.push_back("+" + std::to_string(more));
+  }
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    page.Put(line + 1 + static_cast<int>(i), column, Fit(codes[i], kCellWidth));
+  std::string retrograde;
+  for (int body : kMarkedRetrograde)
+    if (day.bodies[static_cast<std::size_t>(body)].retrograde) retrograde += BodyGlyphText(body);
+  if (!retrograde.empty()) page.Put(line + kCellLines - 1, column, retrograde + "R");
+}
+
+// Under the planning-ahead grid: which bodies are retrograde in the month
+// and when. Returns the line after.
+int AheadNotes(Page& page, const std::vector<astro::DayPositions>& days, int line, int end) {
+  if (days.empty()) return line;
+  std::string marks;
+  for (int body : kMarkedRetrograde)
+    marks += (marks.empty() ? "" : " ") + BodyGlyphText(body) + "R";
+  marks += ": ";
+  page.Put(line++, 2, "Codes as in the key. " + marks + "retrograde.");
+  ++line;
+  page.Rule(line++, "Retrograde this month");
+  bool any = false;
+  for (int b = astro::kMercury; b < astro::kBodyCount && line < end; ++b) {
+    const auto spans = RetrogradeSpans(days, b, "all month");
+    if (spans.empty()) continue;
+    any = true;
+    std::string text = " " + BodyGlyphText(b) + " " + Fit(astro::BodyName(b), 9);
+    for (std::size_t i = 0; i < spans.size(); ++i) text += (i ? ", " : "") + spans[i];
+    page.Put(line++, 1, text);
+  }
+  if (!any) page.Put(line++, 2, "No planet is retrograde this month.");
+  return line + 1;
+}
+
 }  // namespace
 
 Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool planningAhead) {
@@ -105,7 +169,10 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
       const int column = 2 + 7 * k;
       page.Put(line, column, Number(d, 2));
       if (context.HasHoliday(date)) page.Put(line, column + 2, "*");
-      if (const astro::DayPositions* day = context.Day(date)) {
+      if (planningAhead) {
+        if (const astro::DayPositions* day = DayIn(context.inputs().ahead.days, date))
+          AheadCell(page, *day, line, column);
+      } else if (const astro::DayPositions* day = context.Day(date)) {
         for (const astro::SkyEvent& e : day->events)
           if (e.kind == astro::EventKind::kPhase)
             page.Put(line, column + 4, QuarterCode(e.quarter));
@@ -124,8 +191,10 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
   const int end = kPlannerPageLines - 1;
   line += 1;
   if (planningAhead) {
+    line = AheadNotes(page, context.inputs().ahead.days, line, end);
     page.Rule(line++, "Plans");
-    for (++line; line < end; line += 2) page.WritingLine(line);
+    for (line += kWritingLineSpacing - 1; line < end; line += kWritingLineSpacing)
+      page.WritingLine(line);
     return page;
   }
 
@@ -200,17 +269,20 @@ Page YearHolidaysPage(const PlannerContext& context) {
   return page;
 }
 
+// Entries of a name, two address lines and a telephone, each on a line to
+// write on with a free line after it, as the day pages' hours.
 Page AddressesPage() {
   Page page;
   page.TitleBox(1, "ADDRESSES AND TELEPHONE NUMBERS");
-  for (int line = 5; line + 3 < kPlannerPageLines - 1; line += 5) {
-    page.Put(line, 2, "Name");
-    page.WritingLine(line, 12);
-    page.Put(line + 1, 2, "Address");
-    page.WritingLine(line + 1, 12);
-    page.WritingLine(line + 2, 12);
-    page.Put(line + 3, 2, "Telephone");
-    page.WritingLine(line + 3, 12);
+  constexpr std::string_view kFields[] = {"Name", "Address", "", "Telephone"};
+  constexpr int kEntryLines = static_cast<int>(std::size(kFields)) * kWritingLineSpacing;
+  for (int line = 5; line + kEntryLines - kWritingLineSpacing < kPlannerPageLines - 1;
+       line += kEntryLines) {
+    for (std::size_t f = 0; f < std::size(kFields); ++f) {
+      const int at = line + static_cast<int>(f) * kWritingLineSpacing;
+      page.Put(at, 2, kFields[f]);
+      page.WritingLine(at, 12);
+    }
   }
   return page;
 }

@@ -15,8 +15,7 @@ namespace orbidex::zereruze {
 namespace {
 
 constexpr int kWeekBlockLines = 10;
-constexpr int kFirstHour = 7;
-constexpr int kLastHour = 21;
+constexpr std::size_t kMostHolidayRows = 9;
 
 std::string Speed(double degreesPerDay) {
   char text[32];
@@ -52,6 +51,80 @@ std::string PhaseText(const astro::DayPositions& day) {
   return PhaseName(day) + ", " + std::to_string(LitPercent(day.moonPhaseAngle)) + "% lit";
 }
 
+// "The sky at noon": a line a body with its name, position and daily
+// motion, or, when the page is crowded, two rows of five positions; then
+// the Moon's phase.
+DaySection SkySection(const PlannerContext& context, const CivilDate& date) {
+  // The rule keeps a few strokes after its caption.
+  const std::string place = PlaceThatFits(context.place(), std::size_t{kPlannerLineWidth - 24});
+  DaySection section{
+      DayPart::kSky, "The sky at noon" + (place.empty() ? std::string() : " in " + place), 2, {}};
+  const astro::DayPositions* day = context.Day(date);
+  if (!day) {
+    section.forms.push_back(FixedRows({"No positions for this day."}));
+    return section;
+  }
+  std::vector<std::string> lines;
+  for (int b = 0; b < astro::kBodyCount; ++b) {
+    const astro::BodyDay& body = day->bodies[static_cast<std::size_t>(b)];
+    lines.push_back(Fit(BodyGlyphText(b) + " " + std::string(astro::BodyName(b)), 12) +
+                    Fit(FullPosition(body.longitude, body.retrograde), 8) +
+                    Fit(astro::SignName(astro::SignOfLongitude(body.longitude)), 13) +
+                    RightIn(Speed(body.speed), 7) + " a day");
+  }
+  std::vector<std::string> rows(2);
+  for (int b = 0; b < astro::kBodyCount; ++b) {
+    const astro::BodyDay& body = day->bodies[static_cast<std::size_t>(b)];
+    rows[static_cast<std::size_t>(b / 5)] +=
+        Fit(BodyGlyphText(b) + CompactPosition(body.longitude, body.retrograde), 10);
+  }
+  lines.push_back(Fit(NodeGlyphText() + " True Node", 12) +
+                  Fit(FullPosition(day->node.longitude, day->node.retrograde), 8) +
+                  std::string(astro::SignName(day->node.sign)));
+  const std::string phase = BodyGlyphText(astro::kMoon) + " " + PhaseText(*day);
+  lines.push_back(phase);
+  rows.push_back(Fit(NodeGlyphText() + CompactPosition(day->node.longitude, day->node.retrograde),
+                     10) +
+                 phase);
+  // The Sun's and the Moon's rising and setting, on one line when both fit.
+  const bool named = context.followsZone() && !day->clockChanges.empty();
+  const std::string sun = RiseSetText(astro::kSun, day->sun, *day, named);
+  const std::string moon = RiseSetText(astro::kMoon, day->moon, *day, named);
+  std::vector<std::string> riseSet;
+  if (static_cast<int>(sun.size() + moon.size()) + 3 <= kPlannerLineWidth - 2)
+    riseSet = {sun + "   " + moon};
+  else
+    riseSet = {sun, moon};
+  for (const std::string& line : riseSet) {
+    lines.push_back(line);
+    rows.push_back(line);
+  }
+  section.forms.push_back(FixedRows(std::move(lines)));
+  section.forms.push_back(FixedRows(std::move(rows)));
+  return section;
+}
+
+// The appointments, an hour to a line to write on with a free line after
+// it: 7:00 to 21:00, on a crowded page 7:00 to 20:00, at least 8:00 to
+// 20:00.
+DaySection HoursSection() {
+  struct Span {
+    int first;
+    int last;
+  };
+  constexpr Span kSpans[] = {{7, 21}, {7, 20}, {8, 20}};
+  DaySection section{DayPart::kHours, "Appointments", 2, {}};
+  for (const Span& span : kSpans) {
+    std::vector<std::string> rows;
+    for (int h = span.first; h <= span.last; ++h) {
+      rows.push_back(RightIn(std::to_string(h), 2) + ":00  " + WritingDots(9));
+      for (int k = 1; k < kWritingLineSpacing; ++k) rows.emplace_back();
+    }
+    section.forms.push_back(FixedRows(std::move(rows)));
+  }
+  return section;
+}
+
 }  // namespace
 
 Page DayPage(const PlannerContext& context, const CivilDate& date) {
@@ -63,60 +136,15 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
       "day " + std::to_string(DayOfYear(date)) + " of " + std::to_string(DaysInYear(date.year)));
   page.Put(4, 40, RightIn("week " + std::to_string(IsoWeek(date)), 10));
 
-  int line = 6;
-  for (const std::string& row : HolidayRows(context.HolidaysOn(date), false)) {
-    if (line > 14) break;
-    page.Put(line++, 2, row);
-  }
-  if (line > 6) ++line;
-
-  // The rule keeps a few strokes after its caption.
-  const std::string place = PlaceThatFits(context.place(), std::size_t{kPlannerLineWidth - 24});
-  page.Rule(line++, "The sky at noon" + (place.empty() ? std::string() : " in " + place));
-  const astro::DayPositions* day = context.Day(date);
-  if (day) {
-    for (int b = 0; b < astro::kBodyCount; ++b) {
-      const astro::BodyDay& body = day->bodies[static_cast<std::size_t>(b)];
-      page.Put(line, 2, BodyGlyphText(b) + " " + std::string(astro::BodyName(b)));
-      page.Put(line, 14, FullPosition(body.longitude, body.retrograde));
-      page.Put(line, 22, std::string(astro::SignName(astro::SignOfLongitude(body.longitude))));
-      page.Put(line, 35, RightIn(Speed(body.speed), 7) + " a day");
-      ++line;
-    }
-    page.Put(line, 2, NodeGlyphText() + " True Node");
-    page.Put(line, 14, FullPosition(day->node.longitude, day->node.retrograde));
-    page.Put(line++, 22, std::string(astro::SignName(day->node.sign)));
-    page.Put(line++, 2, BodyGlyphText(astro::kMoon) + " " + PhaseText(*day));
-    // The Sun's and the Moon's rising and setting, on one line when both fit.
-    const bool named = context.followsZone() && !day->clockChanges.empty();
-    const std::string sun = RiseSetText(astro::kSun, day->sun, *day, named);
-    const std::string moon = RiseSetText(astro::kMoon, day->moon, *day, named);
-    if (static_cast<int>(sun.size() + moon.size()) + 3 <= kPlannerLineWidth - 2) {
-      page.Put(line++, 2, sun + "   " + moon);
-    } else {
-      page.Put(line++, 2, sun);
-      page.Put(line++, 2, moon);
-    }
-  } else {
-    page.Put(line++, 2, "No positions for this day.");
-  }
-
-  line = DayEventSections(page, context, date, line + 1) + 1;
-  const int room = kPlannerPageLines - line;  // lines up to the footer
-  const int spacing = room >= 2 * (kLastHour - kFirstHour + 1) + 7 ? 2 : 1;
-  const int hours = std::min(kLastHour - kFirstHour + 1, std::max(0, (room - 7) / spacing));
-  if (hours > 0) {
-    page.Rule(line++, "Appointments");
-    for (int h = 0; h < hours; ++h) {
-      page.Put(line, 2, RightIn(std::to_string(kFirstHour + h), 2) + ":00");
-      page.WritingLine(line, 9);
-      line += spacing;
-    }
-  }
-  if (line < kPlannerPageLines - 2) {
-    page.Rule(line++, "Notes");
-    for (++line; line < kPlannerPageLines - 1; line += 2) page.WritingLine(line);
-  }
+  std::vector<DaySection> sections;
+  std::vector<std::string> holidays = HolidayRows(context.HolidaysOn(date), false);
+  if (holidays.size() > kMostHolidayRows) holidays.resize(kMostHolidayRows);
+  if (!holidays.empty()) sections.push_back({DayPart::kHolidays, "", 2, {FixedRows(holidays)}});
+  sections.push_back(SkySection(context, date));
+  for (DaySection& section : PersonalDaySections(context, date))
+    sections.push_back(std::move(section));
+  sections.push_back(HoursSection());
+  LayOutDay(page, sections, 6);
   return page;
 }
 

@@ -1,6 +1,8 @@
 // The cover, the key to the symbols with the contents, the birth chart and
 // the back cover.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "astro/planet_angles.h"
 #include "core/version.h"
@@ -159,7 +161,7 @@ Page KeyPage(const PlannerContext& context) {
 
   page.Rule(13, "How to read the pages");
   const std::string moon = BodyGlyphText(astro::kMoon);
-  const std::string rows[][2] = {
+  std::vector<std::array<std::string, 2>> rows = {
       {"21" + SignGlyphText(4) + "34", "21 degrees 34 minutes of Cancer"},
       {SignGlyphText(4) + "21", "21 degrees of Cancer (week pages)"},
       {"R", "after a position: the body is retrograde"},
@@ -182,6 +184,9 @@ Page KeyPage(const PlannerContext& context) {
       {"a", "applying: the aspect grows closer"},
       {"s", "separating: it has passed exact"},
   };
+  // The day pages' transits in orb.
+  if (!context.period().wholeYear())
+    rows.insert(rows.end() - 1, {"  2 Jan", "after such a code: in orb, exact 2 Jan"});
   int line = 14;
   for (const auto& row : rows) {
     page.Put(line, 2, row[0]);
@@ -253,8 +258,8 @@ Page KeyPage(const PlannerContext& context) {
             "phases and the slow planets' transits; the sky page lists every event of the "
             "month with its time. The week pages give an overview, and each day has a page "
             "of its own: holidays and reminders, the ten positions at noon with their daily "
-            "motion, the day's events, aspects and transits, hours for appointments and "
-            "lines for notes.";
+            "motion, the day's events, aspects and transits, the slow planets' transits in "
+            "orb, hours for appointments and lines for notes.";
   for (const std::string& l : WrapText(about, kPlannerLineWidth - 2)) {
     if (line >= kPlannerPageLines - 1) break;
     page.Put(line++, 2, l);

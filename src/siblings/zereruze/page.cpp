@@ -101,12 +101,14 @@ void Page::Rule(int line, std::string_view caption) {
   Put(line, 1, text);
 }
 
-void Page::WritingLine(int line, int fromColumn) {
+std::string WritingDots(int fromColumn) {
   std::string dots;
-  for (int c = fromColumn; c < kPlannerLineWidth; c += 2)
+  for (int c = std::max(1, fromColumn); c < kPlannerLineWidth; c += 2)
     dots += c + 1 < kPlannerLineWidth ? ". " : ".";
-  Put(line, fromColumn, dots);
+  return dots;
 }
+
+void Page::WritingLine(int line, int fromColumn) { Put(line, fromColumn, WritingDots(fromColumn)); }
 
 void Page::Footer(std::string_view name, int pageNumber, std::string_view period) {
   const std::string number = std::to_string(pageNumber);

@@ -25,6 +25,13 @@ std::string Digits(int value, int width);
 // Decimal, blank-padded on the left to width.
 std::string Number(int value, int width);
 
+// Lines to write on are every other line: 5.3 mm apart on a booklet page,
+// at the line spacing of its page set-up (print_layout/print_set_ups.h).
+inline constexpr int kWritingLineSpacing = 2;
+
+// The dots of a line to write on from a column to the page's edge.
+std::string WritingDots(int fromColumn);
+
 class Page {
  public:
   Page();

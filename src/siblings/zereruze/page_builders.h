@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "siblings/zereruze/day_layout.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/planner_pages.h"
@@ -94,14 +95,10 @@ Page WeekPage(const PlannerContext& context, const CivilDate& monday);
 
 // personal_pages.cpp
 Page TransitSummaryPage(const PlannerContext& context);
-// The lines a day page keeps below its events for the appointments of
-// every hour, one line each, and the notes' rule.
-inline constexpr int kDayRoomForHours = 22;
-// A day page's events (sky events, aspects, the void of course) and its
-// transits to the chart, captioned, from a line on; one to a line in words
-// while that leaves the hours their room, else as codes several to a line,
-// never past the page's last line. Returns the line after them.
-int DayEventSections(Page& page, const PlannerContext& context, const CivilDate& date, int line);
+// A day page's events (sky events, aspects, the void of course), its exact
+// transits to the chart and the slow transits within orb that day (none
+// when there are none), as sections of the page (day_layout.h).
+std::vector<DaySection> PersonalDaySections(const PlannerContext& context, const CivilDate& date);
 // A week block's events with the void of course, its transits and its
 // holiday rows, from a line up to (not including) end; when they do not
 // all fit, the transits give way first, then the holidays.

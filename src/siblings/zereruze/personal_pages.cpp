@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "astro/transit_search.h"
 #include "siblings/zereruze/clock_texts.h"
@@ -107,13 +108,79 @@ std::vector<std::string> Codes(const std::vector<EventRow>& rows) {
   return codes;
 }
 
-// A captioned list from a line on: the rows, or the words for none.
-int Listed(Page& page, int line, std::string_view caption, const std::vector<std::string>& rows,
-           std::string_view none) {
-  page.Rule(line++, caption);
-  if (rows.empty()) page.Put(line++, 3, none);
-  for (const std::string& row : rows) page.Put(line++, 3, row);
-  return line;
+// The day pages' lists of codes run from column 3 to the page's edge.
+constexpr int kPackedWidth = kPlannerLineWidth - 2;
+
+bool InOrbOn(const astro::TransitPassage& p, const CivilDate& date) {
+  return (!p.fromKnown || DaysBetween(p.from, date) >= 0) &&
+         (!p.untilKnown || DaysBetween(date, p.until) >= 0);
+}
+
+// The exact hit of a passage nearest to a day: "today", "2 Jan", or with
+// its year when that is another ("15 Jan 2028").
+std::string NearestExact(const astro::TransitPassage& p, const CivilDate& date) {
+  const astro::PlannerMoment* nearest = &p.exact.front();
+  for (const astro::PlannerMoment& m : p.exact)
+    if (std::abs(DaysBetween(date, m.date)) < std::abs(DaysBetween(date, nearest->date)))
+      nearest = &m;
+  if (nearest->date == date) return "today";
+  return DayMonth(nearest->date) +
+         (nearest->date.year == date.year ? "" : " " + std::to_string(nearest->date.year));
+}
+
+// The slow planets' passages within orb on a day, Pluto first, as codes
+// with the day each is exact ("♇□n♇ 2 Jan").
+std::vector<std::string> InOrbCodes(const PlannerContext& context, const CivilDate& date) {
+  std::vector<const astro::TransitPassage*> passages;
+  for (const astro::TransitPassage& p : context.inputs().positions.passages)
+    if (p.body >= astro::kJupiter && p.body < astro::kBodyCount && !p.exact.empty() &&
+        InOrbOn(p, date))
+      passages.push_back(&p);
+  std::stable_sort(passages.begin(), passages.end(), [](const auto* a, const auto* b) {
+    return kSummaryRank[static_cast<std::size_t>(a->body)] <
+           kSummaryRank[static_cast<std::size_t>(b->body)];
+  });
+  std::vector<std::string> codes;
+  for (const astro::TransitPassage* p : passages)
+    codes.push_back(PassageCode(*p) + " " + NearestExact(*p, date));
+  return codes;
+}
+
+// Where the passages the summary has no room for are, from the first left
+// out: the pages of the days (or weeks) they are exact on, and how many are
+// exact only outside the period.
+std::vector<std::string> RestText(const PlannerContext& context,
+                                  const std::vector<const astro::TransitPassage*>& passages,
+                                  std::size_t from) {
+  const PlannerPeriod& period = context.period();
+  int inPeriod = 0;
+  int outside = 0;
+  for (std::size_t i = from; i < passages.size(); ++i) {
+    const auto& exact = passages[i]->exact;
+    const bool here = std::any_of(exact.begin(), exact.end(), [&](const astro::PlannerMoment& m) {
+      return period.Contains(m.date);
+    });
+    ++(here ? inPeriod : outside);
+  }
+  const PageKind kind = period.wholeYear() ? PageKind::kWeek : PageKind::kDay;
+  int first = 0;
+  int last = 0;
+  for (std::size_t i = 0; i < context.plan().size(); ++i)
+    if (context.plan()[i].kind == kind) {
+      if (first == 0) first = static_cast<int>(i) + 1;
+      last = static_cast<int>(i) + 1;
+    }
+  const std::string pages = std::string(period.wholeYear() ? "week" : "day") + " pages, pages " +
+                            std::to_string(first) + " to " + std::to_string(last);
+  std::string text;
+  if (inPeriod > 0)
+    text = "The other " + std::to_string(inPeriod) + (inPeriod == 1 ? " is" : " are") + " on the " +
+           pages + ", on the days " + (inPeriod == 1 ? "it is" : "they are") + " exact.";
+  if (outside > 0)
+    text += (text.empty() ? "" : " ") + std::to_string(outside) +
+            (inPeriod > 0 ? " more" : " more passages") + (outside == 1 ? " is" : " are") +
+            " exact only outside " + context.periodText() + ".";
+  return WrapText(text, kPlannerLineWidth - 2);
 }
 
 }  // namespace
@@ -208,11 +275,14 @@ Page TransitSummaryPage(const PlannerContext& context) {
     const bool caption = slow ? !slowSeen : !fastSeen;
     const int needed = static_cast<int>(rows.size()) + (caption ? 2 : 0);
     const bool lastOne = i + 1 == passages.size();
-    // Room for this one and, unless it is the last, for the line saying how many more.
-    if (line + needed - 1 > kLast - (lastOne ? 0 : 1)) {
-      page.Put(line, 2,
-               "... " + std::to_string(passages.size() - i) + " more on the " +
-                   (year ? "week" : "day") + " pages");
+    // Room for this one and, unless it is the last, for the lines saying
+    // where the others are.
+    const std::vector<std::string> rest =
+        lastOne ? std::vector<std::string>() : RestText(context, passages, i + 1);
+    const int reserved = rest.empty() ? 0 : static_cast<int>(rest.size()) + 1;
+    if (line + needed - 1 > kLast - reserved) {
+      ++line;
+      for (const std::string& l : RestText(context, passages, i)) page.Put(line++, 2, l);
       break;
     }
     if (caption) {
@@ -225,44 +295,36 @@ Page TransitSummaryPage(const PlannerContext& context) {
   return page;
 }
 
-int DayEventSections(Page& page, const PlannerContext& context, const CivilDate& date, int line) {
+std::vector<DaySection> PersonalDaySections(const PlannerContext& context, const CivilDate& date) {
   std::vector<EventRow> events;
   std::vector<EventRow> transits;
   DayRows(context, date, events, transits);
-  const std::string_view noEvents = "No sign changes, quarters, stations or aspects.";
-  const std::string_view noTransits = "No exact transit to your chart.";
-  const int eventLines = std::max<int>(1, static_cast<int>(events.size()));
-  const int transitLines = std::max<int>(1, static_cast<int>(transits.size()));
-  // Two rules and the free line between the lists.
-  const int frame = 3;
-  std::vector<std::string> eventRows;
-  std::vector<std::string> transitRows;
-  if (line + frame + eventLines + transitLines <= kPlannerPageLines - kDayRoomForHours) {
-    for (const EventRow& r : events) eventRows.push_back(r.full);
-    for (const EventRow& r : transits) transitRows.push_back(r.full);
-  } else {
-    // Codes with their times, several to a line; as many lines as the page
-    // has when even they do not leave the hours their room.
-    // The lists' lines: after this line's rule, up to the last line above
-    // the foot, less the free line and the second rule.
-    const int room = kPlannerPageLines - 1 - line - 2;
-    const int width = kPlannerLineWidth - 3;
-    const auto lines = [&](const std::vector<EventRow>& rows, int most) {
-      return static_cast<int>(PackedRows(Codes(rows), width, most).size());
-    };
-    // An empty list still takes a line to say so.
-    const int wantEvents = std::max(1, lines(events, room));
-    const int wantTransits = std::max(1, lines(transits, room));
-    int forTransits = std::min(wantTransits, std::max(1, room / 2));
-    const int forEvents = std::min(wantEvents, room - forTransits);
-    forTransits = std::min(wantTransits, room - forEvents);
-    eventRows = PackedRows(Codes(events), width, forEvents);
-    transitRows = PackedRows(Codes(transits), width, forTransits);
-  }
-  line =
-      Listed(page, line, "Events, " + context.DayClockText(context.Day(date)), eventRows, noEvents);
-  line = Listed(page, line + 1, "Transits to your chart", transitRows, noTransits);
-  return line;
+  const auto listed = [](DayPart part, std::string caption, const std::vector<EventRow>& rows,
+                         const std::string& none) {
+    DaySection section{part, std::move(caption), 3, {}};
+    if (rows.empty()) {
+      section.forms.push_back(FixedRows({none}));
+      return section;
+    }
+    std::vector<std::string> words;
+    for (const EventRow& r : rows) words.push_back(r.full);
+    section.forms.push_back(FixedRows(std::move(words)));
+    section.forms.push_back(
+        [codes = Codes(rows)](int maxLines) { return PackedRows(codes, kPackedWidth, maxLines); });
+    return section;
+  };
+  std::vector<DaySection> sections = {
+      listed(DayPart::kEvents, "Events, " + context.DayClockText(context.Day(date)), events,
+             "No sign changes, quarters, stations or aspects."),
+      listed(DayPart::kTransits, "Transits to your chart", transits,
+             "No exact transit to your chart.")};
+  const std::vector<std::string> inOrb = InOrbCodes(context, date);
+  if (!inOrb.empty())
+    sections.push_back(
+        {DayPart::kInOrb, "Slow transits in orb, the day exact", 3, {[inOrb](int maxLines) {
+           return PackedRows(inOrb, kPackedWidth, maxLines);
+         }}});
+  return sections;
 }
 
 void WeekDayMarks(Page& page, const PlannerContext& context, const CivilDate& date,

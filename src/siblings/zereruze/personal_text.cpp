@@ -91,6 +91,11 @@ std::string PassageText(const astro::TransitPassage& passage) {
                  NatalPointWords(passage.point));
 }
 
+std::string PassageCode(const astro::TransitPassage& passage) {
+  return BodyGlyphText(passage.body) + AspectGlyphText(passage.aspect) +
+         NatalPointCode(passage.point);
+}
+
 bool VoidTouches(const astro::VoidOfCourse& span, const astro::CivilDate& date) {
   return Side(span.begins, date) <= 0 && Side(span.ends, date) >= 0;
 }

@@ -26,8 +26,10 @@ std::string NatalPointWords(int point);
 std::string AspectEventCode(const astro::SkyEvent& event);
 std::string AspectEventWords(const astro::SkyEvent& event);
 std::string AspectEventText(const astro::SkyEvent& event);
-// The same for a passage within orb: "♄ □ n☉  Saturn square natal Sun".
+// The same for a passage within orb: "♄ □ n☉  Saturn square natal Sun",
+// and its code "♄□n☉".
 std::string PassageText(const astro::TransitPassage& passage);
+std::string PassageCode(const astro::TransitPassage& passage);
 
 // A void-of-course span as it touches one day, for the day pages: its time
 // column and text ("22:15", "☽ void of course until Thu 03:40"), and the

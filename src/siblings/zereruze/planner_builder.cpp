@@ -14,6 +14,7 @@
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
+#include "siblings/zereruze/month_ahead.h"
 #include "siblings/zereruze/planner_holidays.h"
 
 namespace orbidex::zereruze {
@@ -230,6 +231,7 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   inputs.details.baseName = base;
   inputs.chart = natal.chart;
   inputs.positions = std::move(positions.positions);
+  inputs.ahead = SkyOfMonthAhead(inputs, astro::ZoneDatabase());
   return true;
 }
 

@@ -22,7 +22,8 @@ inline constexpr std::string_view kHolidaysFile = "HOLIDAYS.DAT";
 // blank line stays as an empty name (it is reported, not skipped).
 std::vector<std::string> ReadBatchList(std::string_view bytes);
 
-// A person's natal and positions files as the pages need them. False with a
+// A person's natal and positions files as the pages need them, with the
+// sky of the month after a month planner's (month_ahead.h). False with a
 // sentence for the user when a file is missing, damaged, or the positions
 // were computed for other details than the natal file now holds.
 bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs& inputs,

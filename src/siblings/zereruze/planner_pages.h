@@ -33,7 +33,10 @@ std::vector<PlannerHoliday> HolidaysInPeriod(const std::vector<HolidayLine>& lin
 struct PlannerInputs {
   astro::NatalDetails details;  // the period: plannerMonth and plannerYear
   astro::NatalChart chart;
-  astro::PlannerPositions positions;     // the days of the period
+  astro::PlannerPositions positions;  // the days of the period
+  // Month planners: the sky of the next month, for planning ahead (empty
+  // when it was not computed, see month_ahead.h).
+  astro::PlannerPositions ahead;
   std::vector<PlannerHoliday> holidays;  // those outside the period are not shown
 };
 

@@ -10,76 +10,29 @@ namespace orbidex::zereruze {
 
 namespace {
 
-// The day of a station of the body among two days, if any.
-const CivilDate* StationDay(const PlannerContext& context, int body, bool retrograde,
-                            const CivilDate& a, const CivilDate& b, CivilDate& found) {
-  for (const CivilDate& date : {a, b})
-    if (const astro::DayPositions* day = context.Day(date))
-      for (const astro::SkyEvent& e : day->events)
-        if (e.kind == astro::EventKind::kStation && e.body == body && e.retrograde == retrograde) {
-          found = date;
-          return &found;
-        }
-  return nullptr;
-}
-
-// When a body is retrograde in the period, as texts ("from 9 Jul to 30 Aug").
-// A run of retrograde noons is dated by its stations: the body turns
-// retrograde on the day before the first such noon or on that day, and
-// direct on the last such day or the next.
-std::vector<std::string> RetrogradeSpans(const PlannerContext& context, int body) {
-  std::vector<std::string> spans;
-  const PlannerPeriod& period = context.period();
-  const std::string whole = period.wholeYear() ? "all year" : "all month";
-  int start = -1;
-  for (int k = 0; k <= period.dayCount; ++k) {
-    bool retro = false;
-    if (k < period.dayCount)
-      if (const astro::DayPositions* day = context.Day(astro::AddDays(period.first, k)))
-        retro = day->bodies[static_cast<std::size_t>(body)].retrograde;
-    if (retro && start < 0) start = k;
-    if (!retro && start >= 0) {
-      const int last = k - 1;
-      CivilDate from = astro::AddDays(period.first, start);
-      CivilDate to = astro::AddDays(period.first, last);
-      CivilDate station;
-      const bool turns = StationDay(context, body, true, astro::AddDays(from, -1), from, station);
-      if (turns) from = station;
-      const bool ends = StationDay(context, body, false, to, astro::AddDays(to, 1), station);
-      if (ends) to = station;
-      const bool before = start == 0 && !turns;
-      const bool after = last == period.dayCount - 1 && !ends;
-      if (before && after)
-        spans.push_back(whole);
-      else if (before)
-        spans.push_back("until " + DayMonth(to));
-      else if (after)
-        spans.push_back("from " + DayMonth(from));
-      else
-        spans.push_back("from " + DayMonth(from) + " to " + DayMonth(to));
-      start = -1;
-    }
-  }
-  return spans;
-}
-
 std::string ColumnHeader(int body) {
   static constexpr std::string_view kShort[astro::kBodyCount] = {
       "Sun", "Moon", "Merc", "Ven", "Mars", "Jup", "Sat", "Ura", "Nep", "Plu"};
   return "  " + BodyGlyphText(body) + " " + Fit(kShort[body], 4);
 }
 
+// A month of noon positions, a line a day: the date, then each body's sign
+// and degrees with a blank between; the Sun and the Moon, never
+// retrograde, without the column for "R".
 void EphemerisBlock(Page& page, const PlannerContext& context, int line, int year, int month) {
   page.Rule(line, UpperText(MonthName(month)) + " " + std::to_string(year));
-  std::string header = "Day    ";
-  for (int b = 0; b < astro::kBodyCount; ++b) header += BodyGlyphText(b) + "   ";
+  const auto width = [](int body) { return body <= astro::kMoon ? 3 : 4; };
+  std::string header = "  ";
+  for (int b = 0; b < astro::kBodyCount; ++b) header += " " + Fit(BodyGlyphText(b), width(b));
   page.Put(line + 1, 1, header);
   const int days = astro::DaysInMonth(year, month);
   for (int d = 1; d <= days; ++d) {
-    const CivilDate date{year, month, d};
-    std::string row = std::string(WeekdayShort(Weekday(date))) + " " + Number(d, 2) + " ";
-    if (const astro::DayPositions* day = context.Day(date))
-      for (const astro::BodyDay& b : day->bodies) row += CompactPosition(b.longitude, b.retrograde);
+    std::string row = Digits(d, 2);
+    if (const astro::DayPositions* day = context.Day({year, month, d}))
+      for (int b = 0; b < astro::kBodyCount; ++b) {
+        const astro::BodyDay& body = day->bodies[static_cast<std::size_t>(b)];
+        row += " " + Fit(CompactPosition(body.longitude, body.retrograde), width(b));
+      }
     page.Put(line + 1 + d, 1, row);
   }
 }
@@ -133,7 +86,7 @@ Page MonthSkyPage(const PlannerContext& context) {
   page.Rule(line++, "Retrograde this month");
   bool any = false;
   for (int b = astro::kMercury; b < astro::kBodyCount && line < kPlannerPageLines - 1; ++b) {
-    const auto spans = RetrogradeSpans(context, b);
+    const auto spans = RetrogradeSpans(context.inputs().positions.days, b, "all month");
     if (spans.empty()) continue;
     any = true;
     std::string text = " " + BodyGlyphText(b) + " " + Fit(astro::BodyName(b), 9);
@@ -155,19 +108,32 @@ Page YearSkyPage(const PlannerContext& context) {
     const CivilDate date = astro::AddDays(period.first, k);
     if (const astro::DayPositions* day = context.Day(date)) {
       for (const astro::SkyEvent& e : day->events)
-        if (IsMajorEvent(e) && e.kind != astro::EventKind::kPhase)
+        if (IsMajorEvent(e) && e.kind != astro::EventKind::kPhase) {
+          const std::string code = EventCode(e);
           events.push_back(Number(date.day, 2) + " " + std::string(MonthShort(date.month)) + " " +
-                           Fit(EventCode(e), 4) + " " + ClockTime(e.minuteOfDay));
+                           Fit(code, std::max(4, static_cast<int>(code.size()))) + " " +
+                           ClockTime(e.minuteOfDay));
+        }
       for (const astro::Eclipse& e : context.inputs().positions.eclipses)
         if (e.greatest.moment.date == date)
           events.push_back(Number(date.day, 2) + " " + std::string(MonthShort(date.month)) + " " +
                            Fit(EclipseCode(e), 4) + " " + ClockTime(e.greatest.moment.minuteOfDay));
     }
   }
+  // Two columns, the second as long as the first or one shorter; what two
+  // full columns cannot hold is counted at the foot of the second.
   constexpr int kFirst = 8;
   constexpr int kRows = kPlannerPageLines - 1 - kFirst;
-  for (std::size_t i = 0; i < events.size() && i < 2 * kRows; ++i)
-    page.Put(kFirst + static_cast<int>(i % kRows), 2 + 26 * static_cast<int>(i / kRows), events[i]);
+  constexpr int kColumnWidth = 24;
+  const int count = static_cast<int>(events.size());
+  const bool cut = count > 2 * kRows;
+  const int rows = cut ? kRows : (count + 1) / 2;
+  const int shown = cut ? 2 * kRows - 1 : count;
+  for (int i = 0; i < shown; ++i)
+    page.Put(kFirst + i % rows, 2 + 26 * (i / rows),
+             Fit(events[static_cast<std::size_t>(i)], kColumnWidth));
+  if (cut)
+    page.Put(kFirst + kRows - 1, 28, "... " + std::to_string(count - shown) + " more, month pages");
   if (events.empty()) page.Put(kFirst, 2, "No positions for this year.");
   return page;
 }

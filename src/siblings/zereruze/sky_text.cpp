@@ -5,8 +5,20 @@
 #include "print_layout/glyph_codes.h"
 #include "siblings/zereruze/page.h"
 #include "siblings/zereruze/personal_text.h"
+#include "siblings/zereruze/planner_calendar.h"
 
 namespace orbidex::zereruze {
+
+namespace {
+
+bool StationOn(const astro::DayPositions& day, int body, bool retrograde) {
+  for (const astro::SkyEvent& e : day.events)
+    if (e.kind == astro::EventKind::kStation && e.body == body && e.retrograde == retrograde)
+      return true;
+  return false;
+}
+
+}  // namespace
 
 std::string BodyGlyphText(int body) {
   if (body == astro::kTrueNode) return NodeGlyphText();
@@ -100,6 +112,49 @@ bool IsSkyEvent(const astro::SkyEvent& event) {
 bool IsMajorEvent(const astro::SkyEvent& event) {
   return IsSkyEvent(event) &&
          !(event.kind == astro::EventKind::kIngress && event.body == astro::kMoon);
+}
+
+std::vector<std::string> RetrogradeSpans(const std::vector<astro::DayPositions>& days, int body,
+                                         std::string_view whole) {
+  std::vector<std::string> spans;
+  const auto count = static_cast<int>(days.size());
+  const auto at = [&](int k) -> const astro::DayPositions* {
+    return k >= 0 && k < count ? &days[static_cast<std::size_t>(k)] : nullptr;
+  };
+  int start = -1;
+  for (int k = 0; k <= count; ++k) {
+    const bool retro =
+        k < count &&
+        days[static_cast<std::size_t>(k)].bodies[static_cast<std::size_t>(body)].retrograde;
+    if (retro && start < 0) start = k;
+    if (retro || start < 0) continue;
+    const int last = k - 1;
+    int from = start;
+    int to = last;
+    const auto stationAmong = [&](int a, int b, bool retrograde, int& day) {
+      for (int d : {a, b})
+        if (at(d) && StationOn(*at(d), body, retrograde)) {
+          day = d;
+          return true;
+        }
+      return false;
+    };
+    const bool turns = stationAmong(start - 1, start, true, from);
+    const bool ends = stationAmong(last, last + 1, false, to);
+    const auto text = [&](int d) { return DayMonth(days[static_cast<std::size_t>(d)].date); };
+    const bool before = start == 0 && !turns;
+    const bool after = last == count - 1 && !ends;
+    if (before && after)
+      spans.emplace_back(whole);
+    else if (before)
+      spans.push_back("until " + text(to));
+    else if (after)
+      spans.push_back("from " + text(from));
+    else
+      spans.push_back("from " + text(from) + " to " + text(to));
+    start = -1;
+  }
+  return spans;
 }
 
 }  // namespace orbidex::zereruze

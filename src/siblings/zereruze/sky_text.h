@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "astro/positions_file.h"
 
@@ -39,5 +41,13 @@ bool IsSkyEvent(const astro::SkyEvent& event);
 // True for the sky events that matter beyond their day: all but the Moon's
 // sign changes.
 bool IsMajorEvent(const astro::SkyEvent& event);
+
+// When a body is retrograde over consecutive days, as texts ("from 9 Jul
+// to 30 Aug", "until 4 Jul", "from 28 Jul", or whole for all the days). A
+// run of retrograde noons is dated by its stations: the body turns
+// retrograde on the day before the first such noon or on that day, and
+// direct on the last such day or the next.
+std::vector<std::string> RetrogradeSpans(const std::vector<astro::DayPositions>& days, int body,
+                                         std::string_view whole);
 
 }  // namespace orbidex::zereruze

@@ -4,6 +4,7 @@
 
 #include "astro/planner_positions.h"
 #include "planner_fixtures.h"
+#include "siblings/zereruze/month_ahead.h"
 #include "siblings/zereruze/planner_holidays.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "support/files.h"
@@ -61,6 +62,7 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
   };
   EXPECT_EQ(on(4), "Independence Day;");
   EXPECT_EQ(on(18), "Sam's birthday;");
+  inputs.ahead = SkyOfMonthAhead(inputs, astro::ZoneDatabase());
   EXPECT_EQ(planner, PlannerFileBytes(BuildPlannerPages(inputs)));
   EXPECT_EQ(PlannerFileName(inputs.details.baseName, inputs.details.plannerSize,
                             inputs.details.plannerMonth),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "planner_fixtures.h"
 #include "siblings/zereruze/personal_text.h"
@@ -158,10 +159,17 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
     EXPECT_EQ(missing, LeftOut(text.substr(text.find("Events,")))) << text;
     for (int h = 0; h < c.holidays; ++h)
       EXPECT_TRUE(Has(text, "* Reminder " + std::to_string(h + 1)));
+    // However crowded, 8:00 to 20:00 keep a free line after each hour.
     int hours = 0;
+    int writable = 0;
     for (int line = 1; line < kPlannerPageLines; ++line)
-      hours += page.Line(line).find(":00  . .") == 3;
+      if (page.Line(line).find(":00  . .") == 3) {
+        ++hours;
+        writable += page.Line(line + 1).find_first_not_of(' ') == std::string::npos;
+      }
     EXPECT_EQ(hours == 15, c.allHours) << hours << " hours\n" << text;
+    EXPECT_EQ(writable, hours) << text;
+    EXPECT_GE(hours, 13) << text;
 
     // The week block keeps its holidays and stops short of the next day's.
     const std::string block = WeekBlock({2027, 7, 14});
@@ -169,6 +177,31 @@ TEST_F(PersonalPages, ACrowdedDayNeverOverflowsItsPage) {
       EXPECT_TRUE(Has(block, "* Reminder " + std::to_string(h + 1))) << block;
     EXPECT_EQ(PageOf(PageKind::kWeek, {2027, 7, 12}).Line(34).substr(0, 10), "THU 15 JUL");
   }
+}
+
+// A slow planet's passage stands on every day page from the day it comes
+// within orb to the day it leaves, with the exact hit nearest to the day.
+TEST_F(PersonalPages, SlowTransitsInOrbStandOnEveryDayOfTheirPassage) {
+  int checked = 0;
+  for (const astro::TransitPassage& p : inputs.positions.passages) {
+    if (p.body < astro::kJupiter) continue;
+    for (const astro::DayPositions& day : inputs.positions.days) {
+      const std::string page = PageText(PageOf(PageKind::kDay, day.date));
+      const std::int32_t at = astro::DayNumber(day.date);
+      const bool inOrb = astro::DayNumber(p.from) <= at && at <= astro::DayNumber(p.until);
+      const astro::PlannerMoment* nearest = &p.exact.front();
+      for (const astro::PlannerMoment& m : p.exact)
+        if (std::abs(astro::DayNumber(m.date) - at) <
+            std::abs(astro::DayNumber(nearest->date) - at))
+          nearest = &m;
+      const std::string exact = nearest->date == day.date ? "today" : DayMonth(nearest->date);
+      EXPECT_EQ(Has(page, PassageCode(p) + " " + exact), inOrb)
+          << PassageCode(p) + " " + exact << "\n"
+          << page;
+      checked += inOrb;
+    }
+  }
+  EXPECT_GT(checked, 15);
 }
 
 TEST_F(PersonalPages, TheSummaryListsThePassagesSlowPlanetsFirst) {
@@ -195,7 +228,23 @@ TEST_F(PersonalPages, TheSummaryListsThePassagesSlowPlanetsFirst) {
   }
   EXPECT_GT(slow, 0);
   EXPECT_LT(lastSlow, firstFast);
-  EXPECT_TRUE(Has(text, " more on the day pages")) << text;
+  // What has no room is said to be on the day pages, with their numbers.
+  int firstDay = 0;
+  int lastDay = 0;
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    if (plan[i].kind == PageKind::kDay) {
+      if (firstDay == 0) firstDay = static_cast<int>(i) + 1;
+      lastDay = static_cast<int>(i) + 1;
+    }
+  std::string words;  // the page's lines run together
+  for (int line = 1; line < kPlannerPageLines; ++line) {
+    std::string l = summary.Line(line);
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    words += " " + l.substr(std::min(l.find_first_not_of(' '), l.size()));
+  }
+  EXPECT_TRUE(Has(words, "on the day pages, pages " + std::to_string(firstDay) + " to " +
+                             std::to_string(lastDay) + ", on the days they are exact."))
+      << text;
   EXPECT_EQ(summary.Line(kPlannerPageLines).substr(0, 9), "Pat Smith");
 }
 

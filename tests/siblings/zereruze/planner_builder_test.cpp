@@ -10,6 +10,7 @@
 #include "holidays/holiday_editor.h"
 
 #include "archives/listed_planners.h"
+#include "astro/ephemeris.h"
 #include "astro/natal_chart.h"
 #include "planner_fixtures.h"
 #include "platform/host_tools/archivers.h"
@@ -459,6 +460,9 @@ TEST_P(OwnArchive, TwoRunsAtOnceBothLandInTheArchive) {
                             changed.notify_all();
                           }};
       jones = BuildPerson(*second.shell, secondArchiver, {}, "JONES", nullptr, wait);
+      // The ephemeris library keeps a thread's files open until that
+      // thread closes them; the second run stands for another program.
+      astro::CloseEphemeris();
       std::lock_guard<std::mutex> hold(mutex);
       secondDone = true;
       changed.notify_all();

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "planner_fixtures.h"
+#include "siblings/zereruze/month_ahead.h"
+#include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/planner_layout.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -250,6 +252,7 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
   const PlannerPages pages = BuildPlannerPages(inputs);
   const auto plan = PlanPages(PeriodOf(0, 2027));
   std::set<std::int32_t> dated;
+  int transits = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].kind != PageKind::kWeek) continue;
     for (int k = 0; k < 7; ++k) {
@@ -262,17 +265,80 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
       if (date.year != 2027) continue;
       dated.insert(astro::DayNumber(date));
       // The first body of the day: the Sun's position at noon.
-      const astro::BodyDay& sun =
-          inputs.positions.days[static_cast<std::size_t>(DayOfYear(date) - 1)].bodies[0];
+      const astro::DayPositions& day =
+          inputs.positions.days[static_cast<std::size_t>(DayOfYear(date) - 1)];
+      const astro::BodyDay& sun = day.bodies[0];
       EXPECT_EQ(pages[i].Line(5 + 10 * k).substr(1, 5),
                 BodyGlyphText(astro::kSun) + CompactPosition(sun.longitude, sun.retrograde));
+      // The summary sends the transits it has no room for to the week
+      // pages: each stands in its day's block.
+      std::string block;
+      for (int line = 4 + 10 * k; line < 14 + 10 * k; ++line) block += pages[i].Line(line) + "\n";
+      for (const astro::SkyEvent& e : day.events)
+        if (e.kind == astro::EventKind::kTransit) {
+          ++transits;
+          EXPECT_NE(block.find(AspectEventCode(e) + " " + ClockTime(e.minuteOfDay)),
+                    std::string::npos)
+              << block;
+        }
       if (date == CivilDate{2027, 12, 25}) {
         EXPECT_NE(PageText(pages[i]).find("* Christmas Day"), std::string::npos);
       }
     }
   }
   EXPECT_EQ(dated.size(), 365u);
+  EXPECT_GT(transits, 300);
   test::ExpectPlannerFile(PlannerFileBytes(pages));
+}
+
+}  // namespace
+}  // namespace orbidex::zereruze
+
+namespace orbidex::zereruze {
+namespace {
+
+// January 2027's planning-ahead grid is February's: its quarters, its sign
+// changes and stations on their days, Mercury retrograde from 9 February
+// marked in the cells and listed under the grid.
+TEST(PlanningAhead, TheNextMonthsSkyOnItsGrid) {
+  PlannerInputs inputs = test::Computed(test::Person("SMITH", 'B', 1, 2027));
+  inputs.ahead = SkyOfMonthAhead(inputs, astro::ZoneDatabase());
+  ASSERT_EQ(inputs.ahead.days.size(), 28u);
+  const PlannerPages pages = BuildPlannerPages(inputs);
+  const auto plan = PlanPages(PeriodOf(1, 2027));
+  std::size_t at = 0;
+  while (plan[at].kind != PageKind::kNextMonth) ++at;
+  const Page& page = pages[at];
+  const std::string text = test::PageText(page);
+
+  // A day's cell: its five lines below the date's, seven columns wide.
+  const auto cell = [&](int day) {
+    const int offset = Weekday({2027, 2, 1});
+    const int row = (offset + day - 1) / 7;
+    const int column = 2 + 7 * ((offset + day - 1) % 7);
+    std::string lines;
+    for (int l = 0; l < 5; ++l)
+      lines += page.Line(7 + 6 * row + l).substr(static_cast<std::size_t>(column - 1), 6) + "|";
+    return lines;
+  };
+  int events = 0;
+  for (const astro::DayPositions& day : inputs.ahead.days)
+    for (const astro::SkyEvent& e : day.events) {
+      if (!IsMajorEvent(e)) continue;
+      ++events;
+      const std::string code =
+          e.kind == astro::EventKind::kPhase ? QuarterCode(e.quarter) : EventCode(e);
+      EXPECT_NE(cell(day.date.day).find(code), std::string::npos)
+          << code << " on " << day.date.day << "\n"
+          << text;
+    }
+  EXPECT_GE(events, 8);
+  const std::string mercury = BodyGlyphText(astro::kMercury);
+  EXPECT_NE(cell(9).find(mercury + " SR"), std::string::npos) << text;
+  EXPECT_EQ(cell(8).find(mercury), std::string::npos) << cell(8);
+  for (int d = 10; d <= 28; ++d) EXPECT_NE(cell(d).find(mercury), std::string::npos) << d;
+  EXPECT_NE(text.find(" " + mercury + " Mercury  from 9 Feb"), std::string::npos) << text;
+  EXPECT_NE(text.find("Plans"), std::string::npos);
 }
 
 }  // namespace

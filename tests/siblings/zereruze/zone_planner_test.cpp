@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -147,6 +148,48 @@ TEST_F(MelbournePlanner, FullMoonsAtLocalClockTimesToTheMinute) {
     // Shown to the minute, the series to a few seconds.
     EXPECT_LT(std::fabs(shown[i].second * 60.0 - expected[i].secondsOfDay), 60.0);
   }
+}
+
+// The year's ephemeris: a line a day, each body's sign glyph and degrees
+// with a blank between the columns, so that "R" never runs into the next.
+TEST_F(MelbournePlanner, TheEphemerisKeepsABlankBetweenItsColumns) {
+  const auto plan = PlanPages(PeriodOf(0, 2026));
+  int rows = 0;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].kind != PageKind::kEphemerisPair) continue;
+    const Page& page = (*pages_)[i];
+    for (int line = 1; line < kPlannerPageLines; ++line) {
+      const std::string& l = page.Line(line);
+      if (!std::isdigit(static_cast<unsigned char>(l[0])) || l[2] != ' ') continue;
+      ++rows;
+      // The Sun and the Moon in three characters, Mercury to Pluto in four.
+      std::size_t at = 3;
+      for (int b = 0; b < astro::kBodyCount; ++b) {
+        const int code = static_cast<unsigned char>(l[at]);
+        EXPECT_TRUE(code >= kFirstSignGlyph && code < kFirstSignGlyph + kSignGlyphs)
+            << b << ": " << l;
+        at += b <= astro::kMoon ? 3 : 4;
+        if (at < l.size()) {
+          EXPECT_EQ(l[at], ' ') << b << ": " << l;
+        }
+        ++at;
+      }
+    }
+  }
+  EXPECT_EQ(rows, 365);
+}
+
+// The year's sky page fills its two columns alike.
+TEST_F(MelbournePlanner, TheYearsSkyPageIsBalancedOverItsColumns) {
+  const Page& page = PageOf(PageKind::kYearSky);
+  int left = 0;
+  int right = 0;
+  for (int line = 8; line < kPlannerPageLines; ++line) {
+    left += page.Line(line).substr(1, 2).find_first_not_of(' ') != std::string::npos;
+    right += page.Line(line).substr(27, 2).find_first_not_of(' ') != std::string::npos;
+  }
+  EXPECT_GT(right, 20) << test::PageText(page);
+  EXPECT_TRUE(left == right || left == right + 1) << left << " and " << right;
 }
 
 TEST_F(MelbournePlanner, ClockChangesOnTheirDaysWithTheHolidays) {

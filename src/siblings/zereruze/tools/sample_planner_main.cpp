@@ -12,6 +12,7 @@
 #include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 #include "platform/host_files.h"
+#include "siblings/zereruze/month_ahead.h"
 #include "siblings/zereruze/planner_holidays.h"
 #include "siblings/zereruze/planner_pages.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
       z::PlannerHolidays(orbidex::ReadHolidayLines(bytes), inputs.details.holidayRegion,
                          z::PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear));
 
+  inputs.ahead = z::SkyOfMonthAhead(inputs, orbidex::astro::ZoneDatabase());
   const std::string planner = z::PlannerFileBytes(z::BuildPlannerPages(inputs));
   const std::string temporary = output + ".tmp";
   {
