@@ -19,11 +19,13 @@ struct Step {
 
 // The order in which a crowded day page gives way, first to last, once the
 // notes have nothing left. The hours come late and keep 8:00 to 20:00 with
-// a free line after each hour whatever the day holds.
+// a free line after each hour whatever the day holds. The noon positions
+// go short first: the ephemeris pages have them too, the events' words are
+// on this page alone.
 constexpr std::array kDayGiveWay = {
+    Step{DayPart::kSky, GiveWay::kShorterForm},       // a line a body -> two rows of five
     Step{DayPart::kEvents, GiveWay::kShorterForm},    // words -> codes several to a line
     Step{DayPart::kTransits, GiveWay::kShorterForm},  // words -> codes several to a line
-    Step{DayPart::kSky, GiveWay::kShorterForm},       // a line a body -> two rows of five
     Step{DayPart::kHours, GiveWay::kShorterForm},     // 7:00 to 21:00 -> 7:00 to 20:00
     Step{DayPart::kHours, GiveWay::kShorterForm},     // -> 8:00 to 20:00
     Step{DayPart::kInOrb, GiveWay::kCut},
