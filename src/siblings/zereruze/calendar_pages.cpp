@@ -2,6 +2,7 @@
 // holidays, and the pages for addresses and notes.
 #include <iterator>
 
+#include "siblings/zereruze/horizon_text.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -94,8 +95,11 @@ constexpr int kMarkedRetrograde[] = {astro::kMercury, astro::kVenus, astro::kMar
 // day's other sky events as codes (eclipses, sign changes and stations of
 // the Sun and the planets, whatever the positions hold), and on its last
 // line the inner planets retrograde that day ("☿♀R").
-void AheadCell(Page& page, const astro::DayPositions& day, int line, int column) {
+void AheadCell(Page& page, const astro::PlannerPositions& ahead, const astro::DayPositions& day,
+               int line, int column) {
   std::vector<std::string> codes;
+  for (const astro::Eclipse& e : ahead.eclipses)
+    if (e.greatest.moment.date == day.date) codes.push_back(EclipseCode(e));
   for (const astro::SkyEvent& e : day.events) {
     if (!IsMajorEvent(e)) continue;
     if (e.kind == astro::EventKind::kPhase)
@@ -171,7 +175,7 @@ Page MonthAtAGlancePage(const PlannerContext& context, int year, int month, bool
       if (context.HasHoliday(date)) page.Put(line, column + 2, "*");
       if (planningAhead) {
         if (const astro::DayPositions* day = DayIn(context.inputs().ahead.days, date))
-          AheadCell(page, *day, line, column);
+          AheadCell(page, context.inputs().ahead, *day, line, column);
       } else if (const astro::DayPositions* day = context.Day(date)) {
         for (const astro::SkyEvent& e : day->events)
           if (e.kind == astro::EventKind::kPhase)

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "planner_fixtures.h"
+#include "siblings/zereruze/horizon_text.h"
 #include "siblings/zereruze/month_ahead.h"
 #include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/planner_layout.h"
@@ -297,8 +298,8 @@ TEST(PlannerPages, AYearPlannerDatesEveryWeekPageDay) {
 namespace orbidex::zereruze {
 namespace {
 
-// January 2027's planning-ahead grid is February's: its quarters, its sign
-// changes and stations on their days, Mercury retrograde from 9 February
+// January 2027's planning-ahead grid is February's: its quarters, its
+// eclipses, its sign changes and stations on their days, Mercury retrograde from 9 February
 // marked in the cells and listed under the grid.
 TEST(PlanningAhead, TheNextMonthsSkyOnItsGrid) {
   PlannerInputs inputs = test::Computed(test::Person("SMITH", 'B', 1, 2027));
@@ -333,6 +334,11 @@ TEST(PlanningAhead, TheNextMonthsSkyOnItsGrid) {
           << text;
     }
   EXPECT_GE(events, 8);
+  // The annular eclipse of the 6th and the penumbral one of the 20th.
+  ASSERT_EQ(inputs.ahead.eclipses.size(), 2u);
+  for (const astro::Eclipse& e : inputs.ahead.eclipses)
+    EXPECT_NE(cell(e.greatest.moment.date.day).find(EclipseCode(e)), std::string::npos)
+        << EclipseCode(e) << "\n" << text;
   const std::string mercury = BodyGlyphText(astro::kMercury);
   EXPECT_NE(cell(9).find(mercury + " SR"), std::string::npos) << text;
   EXPECT_EQ(cell(8).find(mercury), std::string::npos) << cell(8);
