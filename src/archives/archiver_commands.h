@@ -46,6 +46,14 @@ ArchiverCall ArchiverCallFor(ArchiveMethod method, ArchiveTask task);
 Command ArchiverCommand(ArchiveMethod method, ArchiveTask task, std::string_view archiveName,
                         std::string_view name, std::string_view outputFile = {});
 
+// Why an extraction that found its member did not deliver it, as the exit
+// status tells: unzip's statuses, which our own ZOO extraction gives too.
+// Other tools fail with statuses that say nothing more than "failed".
+inline constexpr int kStatusUnknownMethod = 81;
+inline constexpr int kStatusDamagedMember = 2;
+enum class ExtractFailure { kOther, kUnknownMethod, kDamaged };
+ExtractFailure ExtractFailureOfStatus(int status);
+
 // What a DOS archiver command line asks for.
 struct ArchiverRequest {
   enum class Action { kList, kVerboseList, kExtract, kAdd, kUnsupported };

@@ -81,30 +81,34 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
     say("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;
   }
-  bool failed = dir.error != 0 && wildcards;  // members past the damage are lost to us
+  // The status says why when every failure has one cause.
+  int status = dir.error != 0 && wildcards ? 1 : 0;  // members past the damage are lost to us
+  const auto fail = [&status](int why) { status = status == 0 || status == why ? why : 1; };
   for (const auto& [name, m] : chosen) {
     std::string target;
-    if (m->method != 0) {
-      say(name + " in " + dosArchive + " is compressed; only stored members can be extracted");
-      failed = true;
-      continue;
-    }
     if (name == "." || name == ".." || files.Resolve(name, target) != 0 ||
         files.IsDirectory(name)) {
       say("Cannot write " + name);
-      failed = true;
+      fail(1);
       continue;
     }
-    const int rc = ExtractZooMember(path, *m, target);
-    if (rc == err::kPathFileAccess)
-      say("ZOO: " + name + " in " + dosArchive + " is damaged");
-    else if (rc != 0)
-      say("Cannot write " + name);
-    else
+    ZooExpansion expansion = ZooExpansion::kDone;
+    const int rc = ExtractZooMember(path, *m, target, &expansion);
+    if (rc == 0) {
       out(ConsoleLine(name + " -- extracted"));
-    failed = failed || rc != 0;
+    } else if (expansion == ZooExpansion::kUnknownMethod) {
+      say(name + " in " + dosArchive + " is packed by method " + std::to_string(m->method) +
+          ", which cannot be extracted here");
+      fail(kStatusUnknownMethod);
+    } else if (expansion == ZooExpansion::kDamaged) {
+      say("ZOO: " + name + " in " + dosArchive + " is damaged");
+      fail(kStatusDamagedMember);
+    } else {
+      say("Cannot write " + name);
+      fail(1);
+    }
   }
-  return failed ? 1 : 0;
+  return status;
 }
 
 }  // namespace orbidex

@@ -342,7 +342,8 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   switch (method) {
     case ArchiveMethod::kArc: arguments = {"a", path}; break;
     case ArchiveMethod::kZip: arguments = {"-q", "-j", "-nw", path}; break;
-    case ArchiveMethod::kZoo: arguments = {"a:", path}; break;
+    // ZOO -add packs afterwards: a replaced member leaves no deleted entry.
+    case ArchiveMethod::kZoo: arguments = {"aP:", path}; break;
     case ArchiveMethod::kLzh: break;
   }
   for (const auto& input : inputs) {
