@@ -13,113 +13,23 @@
 #include "archives/zoo_lzw.h"
 #include "fake_programs.h"
 #include "headless.h"
+#include "zoo_fixture.h"
 #include "zoo_lzw_encoder.h"
 
 namespace orbidex {
 namespace {
 
+using test::FixtureArchive;
+using test::FixtureMember;
+using test::Get16;
+using test::Set32;
+using test::Get32;
+using test::kDate;
+using test::kTime;
 using test::PseudoRandomBytes;
 using test::TempDir;
 using test::ZooLzwEncode;
 using test::ZooLzwOptions;
-
-// ZOO archives put together here byte by byte from the format's published
-// layout, as the ZOO programs of DOS and Unix wrote them, independently of
-// the writer under test.
-void Set16(std::string& b, std::size_t at, unsigned v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void Set32(std::string& b, std::size_t at, std::uint32_t v) {
-  Set16(b, at, v & 0xFFFF);
-  Set16(b, at + 2, v >> 16);
-}
-unsigned Get16(const std::string& b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-std::uint32_t Get32(const std::string& b, std::size_t at) {
-  return Get16(b, at) | static_cast<std::uint32_t>(Get16(b, at + 2)) << 16;
-}
-
-struct FixtureMember {
-  int type = 2;
-  int method = 0;
-  std::string shortName{};
-  std::string longName{};          // type 2 only
-  std::string directory{};         // type 2 only
-  std::string data{};              // as stored
-  std::uint32_t originalSize = 0;  // 0: the size of data
-  bool deleted = false;
-  std::string comment{};
-  std::string original{};  // packed members: what data expands to, for the CRC
-};
-
-constexpr unsigned kDate = (46u << 9) | (12u << 5) | 20u;   // 20 Dec 2026
-constexpr unsigned kTime = (22u << 11) | (28u << 5) | 15u;  // 22:28:30
-
-// The header (42 bytes, or the 34 of the first format), the archive comment,
-// then each member as entry, data and comment, then a type-1 entry with a
-// next pointer of 0.
-std::string FixtureArchive(const std::vector<FixtureMember>& members,
-                           const std::string& archiveComment = "", bool firstFormat = false) {
-  const std::size_t headerSize = firstFormat ? 34 : 42;
-  std::string a(headerSize, '\0');
-  std::memcpy(a.data(), "ZOO 2.00 Archive.\x1a", 18);
-  Set32(a, 20, 0xFDC4A7DC);
-  const auto first = static_cast<std::uint32_t>(headerSize + archiveComment.size());
-  Set32(a, 24, first);
-  Set32(a, 28, 0u - first);
-  a[32] = 2;
-  a[33] = 0;
-  if (!firstFormat) {
-    a[34] = 1;
-    Set32(a, 35, archiveComment.empty() ? 0 : static_cast<std::uint32_t>(headerSize));
-    Set16(a, 39, static_cast<unsigned>(archiveComment.size()));
-  }
-  a += archiveComment;
-  for (const FixtureMember& m : members) {
-    std::string e(m.type == 1 ? 51 : 56, '\0');
-    std::string variable;
-    if (m.type == 2) {
-      variable.push_back(static_cast<char>(m.longName.empty() ? 0 : m.longName.size() + 1));
-      variable.push_back(static_cast<char>(m.directory.empty() ? 0 : m.directory.size() + 1));
-      if (!m.longName.empty()) variable += m.longName + '\0';
-      if (!m.directory.empty()) variable += m.directory + '\0';
-      variable += std::string("\1\0", 2);  // MS-DOS
-    }
-    const std::size_t entryAt = a.size();
-    const std::size_t dataAt = entryAt + e.size() + variable.size();
-    const std::size_t commentAt = dataAt + m.data.size();
-    Set32(e, 0, 0xFDC4A7DC);
-    e[4] = static_cast<char>(m.type);
-    e[5] = static_cast<char>(m.method);
-    Set32(e, 6, static_cast<std::uint32_t>(commentAt + m.comment.size()));
-    Set32(e, 10, static_cast<std::uint32_t>(dataAt));
-    Set16(e, 14, kDate);
-    Set16(e, 16, kTime);
-    const std::string& unpacked = m.original.empty() ? m.data : m.original;
-    Set16(e, 18, Crc16(unpacked));
-    Set32(e, 20, m.originalSize ? m.originalSize : static_cast<std::uint32_t>(unpacked.size()));
-    Set32(e, 24, static_cast<std::uint32_t>(m.data.size()));
-    e[28] = static_cast<char>(m.method == 2 ? 2 : 1);
-    e[29] = static_cast<char>(m.method == 2 ? 1 : 0);
-    e[30] = m.deleted ? 1 : 0;
-    Set32(e, 32, m.comment.empty() ? 0 : static_cast<std::uint32_t>(commentAt));
-    Set16(e, 36, static_cast<unsigned>(m.comment.size()));
-    std::memcpy(e.data() + 38, m.shortName.data(), std::min<std::size_t>(m.shortName.size(), 12));
-    if (m.type == 2) {
-      Set16(e, 51, static_cast<unsigned>(variable.size()));
-      e[53] = 127;  // time zone unknown
-      e += variable;
-      Set16(e, 54, Crc16(e));  // over the entry with its CRC field still 0
-    }
-    a += e + m.data + m.comment;
-  }
-  std::string end(51, '\0');
-  Set32(end, 0, 0xFDC4A7DC);
-  end[4] = 1;
-  return a + end;
-}
 
 const std::vector<FixtureMember>& OldArchiveMembers() {
   static const std::vector<FixtureMember> members = {

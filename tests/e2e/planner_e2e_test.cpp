@@ -28,6 +28,8 @@
 #include "shell_screens.h"
 #include "support/files.h"
 #include "support/print_fixtures.h"
+#include "support/zoo_fixture.h"
+#include "support/zoo_lzw_encoder.h"
 #include "terminal_harness.h"
 
 namespace orbidex::e2e {
@@ -627,6 +629,70 @@ TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
   const std::string printed = Read("LPT1.PRN");
   EXPECT_EQ(printed.size(), expected.size());
   EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the sample planner's stream";
+}
+
+// A PLANNERS.ZOO a zoo made: its planners packed with LZW (method 1), the
+// header's generations on. No zoo is installed: our own reader expands
+// them; a damaged one stops its job before the printer gets a byte.
+TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
+  if (RunTool({"which", "zoo"}).status == 0) GTEST_SKIP() << "a zoo is installed";
+  std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZOO/V:1.9\r\n";
+  const std::string sample = Read("SAMPLE.B07");
+  std::string damaged = test::ZooLzwEncode(sample);
+  damaged[damaged.size() / 2] ^= 0x24;
+  std::string archive = test::FixtureArchive(
+      {{.method = 1,
+        .shortName = "ANNA.B07",
+        .data = test::ZooLzwEncode(sample),
+        .original = sample},
+       {.method = 1, .shortName = "BAD.B07", .data = damaged, .original = sample}});
+  archive[41] = static_cast<char>(0x83);
+  std::ofstream(package_ / "PLANNERS.ZOO", std::ios::binary) << archive;
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+
+  term.Send("5");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(5)), "item 5"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({RowContains(4, "mark filenames of planners to print"),
+                                  ShowsAt(7, 1, "»   ANNA    .B07  Anna Lindqvist"),
+                                  RowContains(8, "BAD     .B07  not a planner file")}),
+                           "the annotated planners", kComputing))
+      << term.Dump();
+  term.Press(Key::Enter);
+  term.Press(Key::Down);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(7, 1, "  ►"), ShowsAt(8, 3, "►")}), "both marked"));
+  term.Press(Key::Esc);
+  ASSERT_TRUE(PrintOneCopy(term, "ANNA.B07", "for booklet size flip the paper length-wise"));
+  const std::string expected = test::ExpectedDownload(Read(test::kBookletBytes.fontFile)) +
+                               test::kBookletBytes.setUp + PrintedCopy(sample, test::kBookletBytes);
+  ASSERT_TRUE(term.WaitFor(
+      RowContains(9, "I tried to unpack BAD.B07 (damaged in the archive) but it didn't work!"),
+      "the trouble box", kComputing))
+      << term.Dump();
+  // Nothing of the damaged planner's job reached the printer.
+  EXPECT_TRUE(Read("LPT1.PRN") == expected) << "LPT1.PRN differs from ANNA's stream alone";
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+  EXPECT_FALSE(Exists("ANNA.B07"));
+  EXPECT_FALSE(Exists("BAD.B07"));
+
+  // Adding a planner keeps what a zoo reads in the header, and the packed
+  // members as they were.
+  fs::copy_file(package_ / "SAMPLE.B07", package_ / "JONES.W03");
+  ASSERT_EQ(AddToZooArchive((package_ / "PLANNERS.ZOO").string(),
+                            {{"JONES.W03", (package_ / "JONES.W03").string()}}),
+            0);
+  const std::string added = Read("PLANNERS.ZOO");
+  EXPECT_EQ(added[32], 2);
+  EXPECT_EQ(added[33], 0);
+  EXPECT_EQ(static_cast<unsigned char>(added[41]), 0x83u);
+  const ZooDirectory dir = ReadZooDirectory(added);
+  ASSERT_EQ(dir.members.size(), 3u);
+  ASSERT_EQ(ExtractZooMember((package_ / "PLANNERS.ZOO").string(), dir.members[0],
+                             (package_ / "ANNA.B07").string()),
+            0);
+  EXPECT_TRUE(Read("ANNA.B07") == sample);
 }
 
 }  // namespace
