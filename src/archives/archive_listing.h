@@ -41,6 +41,7 @@ struct ListingLine {
   std::string text;
   std::optional<std::string> member;  // set on member lines
   std::optional<std::uint64_t> size;  // set on member lines that show it
+  std::size_t nameAt = 0;             // where the member's name stands in text
 };
 
 // Splits a listing into lines and marks its member lines.
@@ -49,16 +50,35 @@ std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view list
 // True when name holds a DOS wildcard ("*" or "?").
 bool HasWildcards(std::string_view name);
 
-// True when the base name matches one of the DOS patterns.
+// True when the base name matches one of the DOS patterns. A name DOS
+// could not hold is matched with the pattern widened to its length
+// (WideNameMatches), so that "*.*" finds every member with an extension.
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName);
 
-// The listing without the member lines whose base name no DOS pattern
-// matches; headers, rules and totals stay.
-std::vector<std::string> FilterListing(const std::vector<ListingLine>& lines,
-                                       const std::vector<std::string>& patterns);
+// The name a DOS archiver shows for a stored name: its base name when that
+// has the 8.3 shape, or nothing when it is longer or holds a blank (or a
+// control character). Other tools write such names, and the listing rules
+// would take a piece of one for another member's name. Characters DOS
+// refused but the rules take whole ("A[1].NAT") are kept.
+std::optional<std::string> DosMemberName(std::string_view storedName);
+
+// The word on screen for a member left out for its name.
+std::string NotDosNameNotice(std::string_view dosArchive, std::string_view shownName);
+
+struct FilteredListing {
+  std::vector<std::string> lines;    // what the listing shows
+  std::vector<std::string> leftOut;  // matching members without a DOS name, as listed
+};
+
+// The listing as a DOS archiver shows it for the patterns: headers, rules
+// and totals stay, member lines whose base name no pattern matches go, a
+// member in a directory shows its base name, and a matching member without
+// a DOS name is left out (and named in leftOut).
+FilteredListing FilterListing(const std::vector<ListingLine>& lines,
+                              const std::vector<std::string>& patterns);
 
 // The names (as shown) of the members whose base name a pattern matches, in
-// listing order.
+// listing order; members without a DOS name are not among them.
 std::vector<std::string> MatchingMembers(const std::vector<ListingLine>& lines,
                                          const std::vector<std::string>& patterns);
 

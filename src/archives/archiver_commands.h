@@ -54,6 +54,11 @@ inline constexpr int kStatusDamagedMember = 2;
 enum class ExtractFailure { kOther, kUnknownMethod, kDamaged };
 ExtractFailure ExtractFailureOfStatus(int status);
 
+// A listing that went well but left out members whose names DOS could not
+// hold ends with this status (ours, not a tool's), so that the shell can
+// still say so after the listing's words have left the screen.
+inline constexpr int kStatusNamesLeftOut = 82;
+
 // What a DOS archiver command line asks for.
 struct ArchiverRequest {
   enum class Action { kList, kVerboseList, kExtract, kAdd, kUnsupported };

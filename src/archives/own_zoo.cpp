@@ -49,10 +49,21 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
   std::vector<ZooMemberInfo> shown;
-  for (const auto& m : dir.members)
-    if (!m.deleted && MatchesAny(patterns, m.name)) shown.push_back(m);
+  bool leftOut = false;
+  for (const auto& m : dir.members) {
+    if (m.deleted || !MatchesAny(patterns, m.name)) continue;
+    const auto dosName = DosMemberName(m.name);
+    if (!dosName) {
+      say(NotDosNameNotice(dosArchive, m.name));
+      leftOut = true;
+      continue;
+    }
+    shown.push_back(m);
+    shown.back().name = *dosName;
+  }
   for (const auto& line : ZooListing(dosArchive, shown)) out(ConsoleLine(line));
-  return dir.error ? 1 : 0;
+  if (dir.error) return 1;
+  return leftOut ? kStatusNamesLeftOut : 0;
 }
 
 int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::string_view memberName,
@@ -67,7 +78,8 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
   const bool wildcards = HasWildcards(memberName);
   std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
   for (const auto& m : dir.members) {
-    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name)) continue;
+    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name) || !DosMemberName(m.name))
+      continue;
     const std::string name =
         DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
     auto same = std::find_if(chosen.begin(), chosen.end(),

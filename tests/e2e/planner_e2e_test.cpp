@@ -695,5 +695,52 @@ TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
   EXPECT_TRUE(Read("ANNA.B07") == sample);
 }
 
+// A PLANNERS.ZIP another zip made: a member whose name holds a blank is not
+// listed (the listing rules would take PLAN.B07 from its line), and the
+// trouble box or the picker says so; a planner in a directory is listed and
+// printed whole.
+TEST_F(PlannerE2e, ZipMembersWithoutADosNameAreLeftOutWithAWordAndTheOthersPrint) {
+  if (RunTool({"which", "zip"}).status != 0 || RunTool({"which", "unzip"}).status != 0)
+    GTEST_SKIP() << "zip is not installed";
+  std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZIP/V:1.9\r\n";
+  const fs::path staging = package_ / "made";
+  fs::create_directories(staging / "plans");
+  fs::copy_file(package_ / "SAMPLE.B07", staging / "MY PLAN.B07");
+  fs::copy_file(package_ / "SAMPLE.B07", staging / "plans" / "ANNA.B07");
+  const std::string archive = (package_ / "PLANNERS.ZIP").string();
+  ASSERT_EQ(RunTool({"zip", "-q", archive, "MY PLAN.B07"}, staging).status, 0);
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+
+  term.Send("5");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(5)), "item 5"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(RowContains(9,
+                                       "I tried to find planners to print (names DOS cannot "
+                                       "hold are left out)"),
+                           "the trouble box saying why", kComputing))
+      << term.Dump();
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+
+  ASSERT_EQ(RunTool({"zip", "-q", archive, "plans/ANNA.B07"}, staging).status, 0);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({RowContains(2, "members whose names DOS cannot hold are left out"),
+                                  RowContains(4, "mark filenames of planners to print"),
+                                  ShowsAt(7, 1, "»   ANNA    .B07  Anna Lindqvist")}),
+                           "ANNA listed alone", kComputing))
+      << term.Dump();
+  EXPECT_EQ(term.Text(8, 1, 80), std::string(80, ' '));
+  term.Press(Key::Enter);
+  term.Press(Key::Esc);
+  ASSERT_TRUE(PrintOneCopy(term, "ANNA.B07", "for booklet size flip the paper length-wise"));
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+  const std::string sample = Read("SAMPLE.B07");
+  EXPECT_TRUE(Read("LPT1.PRN") == test::ExpectedDownload(Read(test::kBookletBytes.fontFile)) +
+                                      test::kBookletBytes.setUp +
+                                      PrintedCopy(sample, test::kBookletBytes))
+      << "LPT1.PRN differs from ANNA's stream";
+  EXPECT_FALSE(Exists("ANNA.B07"));
+}
+
 }  // namespace
 }  // namespace orbidex::e2e
