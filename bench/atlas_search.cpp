@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-#include "platform/keys.h"
 #include "astro/zone_database.h"
+#include "platform/keys.h"
 #include "siblings/rezazeva/atlas.h"
 #include "siblings/rezazeva/natal_form_screen.h"
 #include "siblings/rezazeva/town_list.h"

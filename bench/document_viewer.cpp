@@ -1,5 +1,6 @@
 // Opens a 100 MB document in the viewer, presses END then ESC, and compares
-// the time with `wc -l` on the same file. Goal: the viewer within 2 x wc -l.
+// the time with `wc -l` on the same file. Goals: the viewer within 2 x wc -l,
+// its line index within 1.2 x.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -153,12 +154,19 @@ int main() {
     preadPass = std::min(preadPass, PreadPass(path, length));
   }
   std::vector<std::int64_t> starts;
-  orbidex::BuildLineIndex(file, length, starts);
+  double index = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = Clock::now();
+    orbidex::BuildLineIndex(file, length, starts);
+    index = std::min(index, Seconds(Clock::now() - start));
+  }
 
   std::printf("document: %lld bytes, %zu text lines\n", static_cast<long long>(length),
               starts.size() - 1);
   std::printf("viewer (END, ESC): %.1f ms   wc -l: %.1f ms   ratio %.2f (goal <= 2)\n",
               viewer * 1e3, wc * 1e3, viewer / wc);
+  std::printf("the line index alone: %.1f ms, ratio to wc -l %.2f (goal <= 1.2)\n", index * 1e3,
+              index / wc);
   std::printf("reading alone, 8192-byte blocks: RawFile::ReadAt %.1f ms, plain pread %.1f ms\n",
               readPass * 1e3, preadPass * 1e3);
   std::printf(

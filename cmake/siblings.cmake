@@ -14,7 +14,8 @@ orbidex_program(rezazeva siblings/rezazeva/main/rezazeva_main.cpp PACKAGE
   DEPENDS orbidex_rezazeva orbidex_startup orbidex_linux)
 
 # dovoziri: the planet-locations program.
-orbidex_library(orbidex_dovoziri siblings/dovoziri DEPENDS orbidex_sibling_ui)
+# Its batch runs on every processor through worker processes.
+orbidex_library(orbidex_dovoziri siblings/dovoziri DEPENDS orbidex_sibling_ui orbidex_host_tools)
 orbidex_program(dovoziri siblings/dovoziri/main/dovoziri_main.cpp PACKAGE
   DEPENDS orbidex_dovoziri orbidex_startup orbidex_linux)
 

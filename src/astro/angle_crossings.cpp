@@ -108,8 +108,8 @@ double CubicFraction(double travel, double m0, double m1, double u) {
 class CrossingSearch {
  public:
   CrossingSearch(const MovingAngle& angle, const std::vector<double>& values,
-                 std::vector<Crossing>& out, std::string& error)
-      : ephemeris_(angle, error), values_(values), out_(out) {}
+                 std::vector<Crossing>& out, std::string& error, const GuessSuffices& guessSuffices)
+      : ephemeris_(angle, error), values_(values), out_(out), guessSuffices_(guessSuffices) {}
 
   // One step between two samples: split at a turning point, then look for
   // crossings on either side of it.
@@ -146,7 +146,12 @@ class CrossingSearch {
       const double u = NormalizeDegrees(dir * (value - a.angle));
       if (u <= 0 || u > travel) continue;
       const double s = CubicFraction(travel, dir * a.rate * h, dir * b.rate * h, u);
-      const double t = Bracketed(a.t, b.t, a.t + s * h, [&](double when) {
+      const double guess = a.t + s * h;
+      if (guessSuffices_ && guessSuffices_(i, guess)) {
+        out_.push_back({guess, i, dir > 0});
+        continue;
+      }
+      const double t = Bracketed(a.t, b.t, guess, [&](double when) {
         const AngleSample at = ephemeris_.At(when);
         return Probe{dir * SignedAngle(at.angle - value), dir * at.rate};
       });
@@ -159,6 +164,7 @@ class CrossingSearch {
   AngleOnEphemeris ephemeris_;
   const std::vector<double>& values_;
   std::vector<Crossing>& out_;
+  const GuessSuffices& guessSuffices_;
 };
 
 }  // namespace
@@ -190,9 +196,9 @@ bool EphemerisSamples::At(int body, long k, BodyPosition& position, std::string&
 
 bool FindCrossings(EphemerisSamples& samples, const MovingAngle& angle, long kFrom, long kTo,
                    long stride, const std::vector<double>& values, std::vector<Crossing>& crossings,
-                   std::string& error) {
+                   std::string& error, const GuessSuffices& guessSuffices) {
   crossings.clear();
-  CrossingSearch search(angle, values, crossings, error);
+  CrossingSearch search(angle, values, crossings, error, guessSuffices);
   AngleSample previous;
   if (!search.ephemeris().AtGrid(samples, kFrom, previous)) return false;
   for (long k = kFrom + stride; k <= kTo; k += stride) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,13 +50,18 @@ struct Crossing {
   bool forward = true;    // the angle grows through it
 };
 
+// Whether the first guess at a crossing of values[value] (a Julian day, UT)
+// is as good as the instant for what the caller makes of it, so that the
+// ephemeris need not be probed.
+using GuessSuffices = std::function<bool(std::size_t value, double guess)>;
+
 // Every crossing of one of the values (degrees) by the angle between the
 // grid points kFrom and kTo, looked at every stride points, in order of
 // time. A crossing's instant is the first at which the angle stands at the
-// value or beyond it in its direction of motion. False with the
-// ephemeris's message when it fails.
+// value or beyond it in its direction of motion, or the guess where
+// guessSuffices says so. False with the ephemeris's message when it fails.
 bool FindCrossings(EphemerisSamples& samples, const MovingAngle& angle, long kFrom, long kTo,
                    long stride, const std::vector<double>& values, std::vector<Crossing>& crossings,
-                   std::string& error);
+                   std::string& error, const GuessSuffices& guessSuffices = {});
 
 }  // namespace orbidex::astro

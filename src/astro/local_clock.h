@@ -41,6 +41,8 @@ class LocalClock {
   bool followsZone() const { return zone_.has_value(); }
   // The zone's name; empty for a fixed offset.
   std::string zoneName() const { return zone_ ? zone_->name() : std::string(); }
+  // The offset of a fixed clock, hours east of UTC; 0 for a zone's.
+  double fixedOffset() const { return zone_ ? 0.0 : fixedOffset_; }
 
   ClockReading At(double julianDayUt) const;
   // The instant a local clock time of a date names. A time the clocks

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "astro/transit_search.h"
 #include "astro/void_of_course.h"
 
 namespace orbidex::astro {
@@ -54,11 +53,9 @@ void AddEvents(const std::vector<ExactAspect>& found, EventKind kind, const Loca
   }
 }
 
-}  // namespace
-
-bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
-                       PlannerPositions& positions, std::string& error) {
-  // What an earlier call added gives way to this chart's.
+// What an earlier call added gives way to this chart's. True when there
+// are days to search.
+bool ClearPersonalEvents(const NatalChart& chart, PlannerPositions& positions) {
   positions.natalPoints = NatalPointsOf(chart);
   positions.voids.clear();
   positions.passages.clear();
@@ -66,16 +63,11 @@ bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
     std::erase_if(day.events, [](const SkyEvent& e) {
       return e.kind == EventKind::kTransit || e.kind == EventKind::kAspect;
     });
-  if (positions.days.empty()) return true;
+  return !positions.days.empty();
+}
 
-  const CivilDate& first = positions.days.front().date;
-  const CivilDate after = AddDays(positions.days.back().date, 1);
-  const double start =
-      JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0) - kLocalDayReach;
-  const double end = JulianDayUt({after.year, after.month, after.day, 0, 0, 0}, 0) + kLocalDayReach;
-  TransitSearch found;
-  if (!SearchTransits(positions.natalPoints, start, end, found, error)) return false;
-
+void AddFoundEvents(const TransitSearch& found, const LocalClock& clock,
+                    PlannerPositions& positions) {
   PeriodDays days(positions);
   AddEvents(found.transits, EventKind::kTransit, clock, days);
   AddEvents(found.aspects, EventKind::kAspect, clock, days);
@@ -112,6 +104,32 @@ bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
                    [](const TransitPassage& a, const TransitPassage& b) {
                      return MinuteCount(a.exact.front()) < MinuteCount(b.exact.front());
                    });
+}
+
+}  // namespace
+
+SearchSpan SearchSpanOf(const CivilDate& first, const CivilDate& last) {
+  const CivilDate after = AddDays(last, 1);
+  return {JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0) - kLocalDayReach,
+          JulianDayUt({after.year, after.month, after.day, 0, 0, 0}, 0) + kLocalDayReach};
+}
+
+bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error) {
+  if (!ClearPersonalEvents(chart, positions)) return true;
+  const SearchSpan span = SearchSpanOf(positions.days.front().date, positions.days.back().date);
+  TransitSearch found;
+  if (!SearchTransits(positions.natalPoints, span.start, span.end, found, error)) return false;
+  AddFoundEvents(found, clock, positions);
+  return true;
+}
+
+bool AddPersonalEvents(PeriodTransits& period, const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error) {
+  if (!ClearPersonalEvents(chart, positions)) return true;
+  TransitSearch found;
+  if (!SearchTransits(period, positions.natalPoints, clock, found, error)) return false;
+  AddFoundEvents(found, clock, positions);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "astro/natal_file/natal_file.h"
 #include "astro/positions_file.h"
+#include "astro/transit_search.h"
 
 namespace orbidex::astro {
 
@@ -18,6 +19,19 @@ namespace orbidex::astro {
 // found to, in place of what an earlier call added. False with a message
 // when the ephemeris fails.
 bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
+                       PlannerPositions& positions, std::string& error);
+
+// The span of UT searched for the events of the days from first to last:
+// the days with the reach of any clock's day to either side.
+struct SearchSpan {
+  double start = 0;
+  double end = 0;
+};
+SearchSpan SearchSpanOf(const CivilDate& first, const CivilDate& last);
+
+// The same, searched on the shared part of a period made for the span of
+// the positions' days.
+bool AddPersonalEvents(PeriodTransits& period, const NatalChart& chart, const LocalClock& clock,
                        PlannerPositions& positions, std::string& error);
 
 }  // namespace orbidex::astro

@@ -128,10 +128,7 @@ class EventSearch {
 
 }  // namespace
 
-bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
-                             PlannerPositions& positions, std::string& error) {
-  error = ValidateNatalDetails(details);
-  if (!error.empty()) return false;
+PlannerPositions PositionsHeading(const NatalDetails& details, const LocalClock& clock) {
   PlannerPositions result;
   result.baseName = details.baseName;
   result.plannerSize = details.plannerSize;
@@ -143,10 +140,25 @@ bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& cloc
   result.useUtcOffset = RoundToMinute(details.useUtcOffset);
   result.useZone = PositionsZoneName(details);
   result.followsZone = clock.followsZone();
+  return result;
+}
 
-  const int count = PeriodDayCount(details.plannerMonth, details.plannerYear);
-  const CivilDate first{details.plannerYear, details.plannerMonth == 0 ? 1 : details.plannerMonth,
-                        1};
+bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
+                             PlannerPositions& positions, std::string& error) {
+  error = ValidateNatalDetails(details);
+  if (!error.empty()) return false;
+  PlannerPositions result = PositionsHeading(details, clock);
+  if (!ComputePeriodDays(details.plannerMonth, details.plannerYear, clock, result.days, error))
+    return false;
+  positions = std::move(result);
+  return true;
+}
+
+bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& clock,
+                       std::vector<DayPositions>& days, std::string& error) {
+  const int count = PeriodDayCount(plannerMonth, plannerYear);
+  const CivilDate first{plannerYear, plannerMonth == 0 ? 1 : plannerMonth, 1};
+  std::vector<DayPositions> result;
 
   // Each day is looked at three times: its midnight, its noon and the next
   // midnight of the local clock (a day of a clock change is shorter or
@@ -154,7 +166,7 @@ bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& cloc
   Positions dayStart;
   double startJd = clock.InstantOf(first, 0);
   if (!AllBodiesAt(startJd, dayStart, &error)) return false;
-  result.days.reserve(static_cast<std::size_t>(count));
+  result.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const CivilDate date = AddDays(first, k);
     const double noonJd = clock.InstantOf(date, 12 * 60);
@@ -199,11 +211,11 @@ bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& cloc
       if (event.kind == EventKind::kPhase)
         day.moonPhaseName = std::string(QuarterName(event.quarter));
 
-    result.days.push_back(std::move(day));
+    result.push_back(std::move(day));
     startJd = endJd;
     dayStart = dayEnd;
   }
-  positions = std::move(result);
+  days = std::move(result);
   return true;
 }
 

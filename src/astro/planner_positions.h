@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "astro/local_clock.h"
 #include "astro/natal_file/natal_file.h"
@@ -19,5 +20,13 @@ namespace orbidex::astro {
 // details are invalid or the ephemeris fails.
 bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
                              PlannerPositions& positions, std::string& error);
+
+// The two parts of it. The heading: the details' planner and place as the
+// file holds them, no days; the details must be valid.
+PlannerPositions PositionsHeading(const NatalDetails& details, const LocalClock& clock);
+// The days of a period (month 0: the whole year) on the clock, the same for
+// every person whose planner it is. False with the ephemeris's message.
+bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& clock,
+                       std::vector<DayPositions>& days, std::string& error);
 
 }  // namespace orbidex::astro

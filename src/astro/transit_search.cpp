@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "astro/angle_crossings.h"
+#include "astro/planner_time.h"
 
 namespace orbidex::astro {
 
@@ -69,6 +69,12 @@ Window WindowOf(const EphemerisSamples& samples, double start, double end, doubl
   return {samples.PointBefore(lo, stride), samples.PointAfter(hi, stride), stride};
 }
 
+// The grid points a natal search of the body looks at.
+Window NatalWindow(const EphemerisSamples& samples, int body, double start, double end) {
+  const auto b = static_cast<std::size_t>(body);
+  return WindowOf(samples, start, end, body != kMoon ? kPassageMargin[b] : kMoonMargin, kStride[b]);
+}
+
 // What a value searched for in a body's longitude stands for.
 struct Target {
   int point;
@@ -119,8 +125,12 @@ class PassageTracker {
   OrbPassage current_;
 };
 
+// With dayClock the orb edges are taken from their guesses where that
+// gives the same day, and the Moon's sign changes are left to the period's
+// own search.
 bool NatalSearch(EphemerisSamples& samples, const NatalPoints& natal, int body, double start,
-                 double end, TransitSearch& found, std::string& error) {
+                 double end, TransitSearch& found, std::string& error,
+                 const LocalClock* dayClock = nullptr) {
   const bool passages = body != kMoon;
   std::vector<double> values;
   std::vector<Target> targets;
@@ -134,14 +144,18 @@ bool NatalSearch(EphemerisSamples& samples, const NatalPoints& natal, int body, 
       }
   // The Moon's sign boundaries, for its void of course.
   const std::size_t signValues = values.size();
-  if (body == kMoon)
+  if (body == kMoon && !dayClock)
     for (int s = 0; s < 12; ++s) values.push_back(30.0 * s);
 
-  const auto b = static_cast<std::size_t>(body);
-  const Window w =
-      WindowOf(samples, start, end, passages ? kPassageMargin[b] : kMoonMargin, kStride[b]);
+  const Window w = NatalWindow(samples, body, start, end);
+  GuessSuffices edgeGuess;
+  if (dayClock)
+    edgeGuess = [&](std::size_t value, double guess) {
+      return value < signValues && targets[value].edge != 0 && EdgeGuessSuffices(*dayClock, guess);
+    };
   std::vector<Crossing> crossings;
-  if (!FindCrossings(samples, {body, -1}, w.from, w.to, w.stride, values, crossings, error))
+  if (!FindCrossings(samples, {body, -1}, w.from, w.to, w.stride, values, crossings, error,
+                     edgeGuess))
     return false;
 
   // Whether the window opens inside an orb.
@@ -202,6 +216,62 @@ bool EarlierAspect(const ExactAspect& a, const ExactAspect& b) {
 }  // namespace
 
 const std::array<AspectAngle, 8>& AspectAngles() { return kAngles; }
+
+bool EdgeGuessSuffices(const LocalClock& clock, double guess) {
+  double offsetBefore = 0;
+  double offsetAfter = 0;
+  const PlannerMoment before = PlannerTimeOf(clock, guess - kEdgeGuessMargin, &offsetBefore);
+  const PlannerMoment after = PlannerTimeOf(clock, guess + kEdgeGuessMargin, &offsetAfter);
+  return before.date == after.date && offsetBefore == offsetAfter;
+}
+
+PeriodTransits::PeriodTransits(double start, double end)
+    : start_(start), end_(end), samples_(std::floor(start), kGridStep) {}
+
+bool PeriodTransits::Prepare(std::string& error) {
+  if (prepared_) return true;
+  TransitSearch shared;
+  for (int first = 0; first < kBodyCount; ++first)
+    for (int second = first + 1; second < kBodyCount; ++second)
+      if (!PairSearch(samples_, first, second, start_, end_, shared, error)) return false;
+  std::stable_sort(shared.aspects.begin(), shared.aspects.end(), EarlierAspect);
+
+  std::vector<double> signs;
+  for (int s = 0; s < 12; ++s) signs.push_back(30.0 * s);
+  const Window moon = NatalWindow(samples_, kMoon, start_, end_);
+  std::vector<Crossing> crossings;
+  if (!FindCrossings(samples_, {kMoon, -1}, moon.from, moon.to, moon.stride, signs, crossings,
+                     error))
+    return false;
+  for (const Crossing& c : crossings) moonIngresses_.push_back(c.julianDayUt);
+  std::sort(moonIngresses_.begin(), moonIngresses_.end());
+
+  // Every chart's search looks at these points; a batch's workers forked
+  // after this find them known.
+  for (int body = 0; body < kBodyCount; ++body) {
+    const Window w = NatalWindow(samples_, body, start_, end_);
+    BodyPosition p;
+    for (long k = w.from; k <= w.to; k += w.stride)
+      if (!samples_.At(body, k, p, error)) return false;
+  }
+  aspects_ = std::move(shared.aspects);
+  prepared_ = true;
+  return true;
+}
+
+bool SearchTransits(PeriodTransits& period, const NatalPoints& natal, const LocalClock& clock,
+                    TransitSearch& found, std::string& error) {
+  found = {};
+  if (!period.Prepare(error)) return false;
+  for (int body = 0; body < kBodyCount; ++body)
+    if (!NatalSearch(period.samples_, natal, body, period.start_, period.end_, found, error,
+                     &clock))
+      return false;
+  std::stable_sort(found.transits.begin(), found.transits.end(), EarlierAspect);
+  found.aspects = period.aspects_;
+  found.moonIngresses = period.moonIngresses_;
+  return true;
+}
 
 bool SearchTransits(const NatalPoints& natal, double start, double end, TransitSearch& found,
                     std::string& error) {

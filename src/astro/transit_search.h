@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/angle_crossings.h"
+#include "astro/local_clock.h"
 #include "astro/natal_file/natal_points.h"
 #include "astro/planet_angles.h"
 
@@ -57,5 +59,48 @@ struct TransitSearch {
 // ephemeris's message when it fails.
 bool SearchTransits(const NatalPoints& natal, double start, double end, TransitSearch& found,
                     std::string& error);
+
+// The part of the search around a period that no birth chart changes: the
+// sample grid, the aspects among the moving bodies and the Moon's sign
+// changes. Worked out once, on first use, and shared by every chart
+// searched in the period.
+class PeriodTransits {
+ public:
+  PeriodTransits(double start, double end);
+
+  double start() const { return start_; }
+  double end() const { return end_; }
+  // False with the ephemeris's message when it fails.
+  bool Prepare(std::string& error);
+
+ private:
+  friend bool SearchTransits(PeriodTransits& period, const NatalPoints& natal,
+                             const LocalClock& clock, TransitSearch& found, std::string& error);
+
+  double start_;
+  double end_;
+  bool prepared_ = false;
+  EphemerisSamples samples_;
+  std::vector<ExactAspect> aspects_;
+  std::vector<double> moonIngresses_;
+};
+
+// Finds what SearchTransits finds around the period's [start, end), the
+// chart's part searched on the period's shared one. The edges of a passage
+// are shown only as days of the clock, so they are found only as closely
+// as that needs (EdgeGuessSuffices).
+bool SearchTransits(PeriodTransits& period, const NatalPoints& natal, const LocalClock& clock,
+                    TransitSearch& found, std::string& error);
+
+// How near a local midnight the first guess at an orb edge has to lie to be
+// probed on the ephemeris: the guess comes within seconds of the instant, so
+// beyond this the instant falls on the guess's day.
+inline constexpr double kEdgeGuessMargin = 30.0 / 1440.0;
+
+// Whether the clock shows the same date and UTC offset from kEdgeGuessMargin
+// before the guess to kEdgeGuessMargin after it: no midnight and no change of
+// the clocks lies that near, so an instant within the margin is on the
+// guess's planner day.
+bool EdgeGuessSuffices(const LocalClock& clock, double guess);
 
 }  // namespace orbidex::astro

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "platform/cp437.h"
@@ -232,28 +233,13 @@ bool Viewer::HandleKey(const std::string& key) {
   return true;
 }
 
-// Calls found(k) for the index k of every CR in the block, in order. The
-// index is the bulk of opening a large document, so whole 64-byte stretches
-// are tested at once where the processor allows.
+// Calls found(k) for the index k of every CR in [from, size), in order,
+// and returns where it stopped: the plain scan finishes what the wide ones
+// leave. The index is the bulk of opening a large document, so whole 64-byte
+// stretches are tested at once where the processor allows.
 template <typename Found>
-void ForEachCr(const char* data, std::size_t size, Found&& found) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  auto mask16 = [&cr](const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(bits));
-  };
-  for (; i + 64 <= size; i += 64) {
-    std::uint64_t mask = mask16(data + i) | mask16(data + i + 16) << 16 |
-                         mask16(data + i + 32) << 32 | mask16(data + i + 48) << 48;
-    while (mask != 0) {
-      found(i + static_cast<std::size_t>(__builtin_ctzll(mask)));
-      mask &= mask - 1;
-    }
-  }
-#endif
+std::size_t ForEachCrPlain(const char* data, std::size_t from, std::size_t size, Found&& found) {
+  std::size_t i = from;
   while (i < size) {
     const void* hit = std::memchr(data + i, '\r', size - i);
     if (hit == nullptr) break;
@@ -261,6 +247,60 @@ void ForEachCr(const char* data, std::size_t size, Found&& found) {
     found(k);
     i = k + 1;
   }
+  return size;
+}
+
+template <typename Found>
+void CallForBits(std::uint64_t mask, std::size_t at, Found& found) {
+  while (mask != 0) {
+    found(at + static_cast<std::size_t>(__builtin_ctzll(mask)));
+    mask &= mask - 1;
+  }
+}
+
+#if defined(__x86_64__)
+template <typename Found>
+std::size_t ForEachCrSse2(const char* data, std::size_t size, Found& found) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  auto mask16 = [&cr](const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))));
+  };
+  std::size_t i = 0;
+  for (; i + 64 <= size; i += 64)
+    CallForBits(mask16(data + i) | mask16(data + i + 16) << 16 | mask16(data + i + 32) << 32 |
+                    mask16(data + i + 48) << 48,
+                i, found);
+  return i;
+}
+
+template <typename Found>
+__attribute__((target("avx2"))) std::size_t ForEachCrAvx2(const char* data, std::size_t size,
+                                                          Found& found) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  std::size_t i = 0;
+  for (; i + 64 <= size; i += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+    const auto lowBits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
+    const auto highBits =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
+    CallForBits(static_cast<std::uint64_t>(highBits) << 32 | lowBits, i, found);
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+template <typename Found>
+void ForEachCr(const char* data, std::size_t size, Found&& found) {
+  std::size_t done = 0;
+#if defined(__x86_64__)
+  done = kHasAvx2 ? ForEachCrAvx2(data, size, found) : ForEachCrSse2(data, size, found);
+#endif
+  ForEachCrPlain(data, done, size, found);
 }
 
 // Appends line starts. The vector grows towards the number of lines the part
@@ -293,7 +333,10 @@ class StartCollector {
 int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::int64_t>& starts) {
   starts.clear();
   StartCollector collector(starts, length);
-  std::string block;
+  constexpr std::size_t kReadSize = kBlockSize * kBlocksPerRead;
+  constexpr std::int64_t kViewSize = 1 << 20;
+  // Read straight into one buffer: nothing to clear or copy per read.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
   std::int64_t offset = 0;  // of the block, counted from 0
   bool crAtBlockEnd = false;
   int error = 0;
@@ -301,16 +344,22 @@ int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::in
   // or a block without any CR, simply carries on into the next one. A line
   // ends at a CR directly followed by LF; any other CR is a character.
   while (offset < length) {
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(kBlockSize * kBlocksPerRead), length - offset));
-    error = file.ReadAt(offset, want, block);
+    // A window of the file seen in place where it can be; read otherwise.
+    std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(kViewSize, length - offset));
+    const char* data = file.View(offset, size, error);
     if (error != 0) break;
-    if (block.empty()) {  // the file got shorter since its length was taken
+    const char* view = data;
+    if (data == nullptr) {
+      const auto want =
+          static_cast<std::size_t>(std::min<std::int64_t>(kReadSize, length - offset));
+      error = file.ReadInto(offset, buffer.get(), want, size);
+      if (error != 0) break;
+      data = buffer.get();
+    }
+    if (size == 0) {  // the file got shorter since its length was taken
       length = offset;
       break;
     }
-    const char* data = block.data();
-    const std::size_t size = block.size();
     if (crAtBlockEnd) {
       crAtBlockEnd = false;
       if (data[0] == '\n') collector.Add(offset + 2);
@@ -321,6 +370,7 @@ int BuildLineIndex(const RawFile& file, std::int64_t length, std::vector<std::in
       else if (data[k + 1] == '\n')
         collector.Add(offset + static_cast<std::int64_t>(k) + 3);
     });
+    RawFile::Unview(view, size, offset);
     offset += static_cast<std::int64_t>(size);
   }
   if (error == 0) {

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -521,9 +522,6 @@ int RawFile::Length(std::int64_t& length) const {
 int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) const {
   bytes.clear();
   if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
-  if (faults_)
-    if (int rc = faults_->Fault(FileCall::kReadAt, name_)) return rc;
-  if (offset < 0) return err::kDiskMedia;
   // Never reserve more than the file can give; small reads (the usual
   // blocks and pages) skip the look-up, which would cost as much as the read.
   struct stat st;
@@ -533,19 +531,58 @@ int RawFile::ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) 
   }
   bytes.resize(count);
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = pread(fd_, bytes.data() + done, count - done,
-                            static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+  const int rc = ReadInto(offset, bytes.data(), count, done);
+  bytes.resize(rc == 0 ? done : 0);
+  return rc;
+}
+
+int RawFile::ReadInto(std::int64_t offset, char* buffer, std::size_t size,
+                      std::size_t& got) const {
+  got = 0;
+  if (fd_ < 0) return openError_ ? openError_ : err::kPathFileAccess;
+  if (faults_)
+    if (int rc = faults_->Fault(FileCall::kReadAt, name_)) return rc;
+  if (offset < 0) return err::kDiskMedia;
+  while (got < size) {
+    const ssize_t n = pread(fd_, buffer + got, size - got,
+                            static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      bytes.clear();
+      got = 0;
       return err::kDiskMedia;
     }
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    got += static_cast<std::size_t>(n);
   }
-  bytes.resize(done);
   return 0;
+}
+
+const char* RawFile::View(std::int64_t offset, std::size_t& size, int& error) const {
+  error = 0;
+  if (fd_ < 0) {
+    error = openError_ ? openError_ : err::kPathFileAccess;
+    return nullptr;
+  }
+  if (faults_)
+    if ((error = faults_->Fault(FileCall::kReadAt, name_)) != 0) return nullptr;
+  struct stat st;
+  const long page = sysconf(_SC_PAGESIZE);
+  if (offset < 0 || page <= 0 || offset % page != 0 || fstat(fd_, &st) != 0 ||
+      !S_ISREG(st.st_mode))
+    return nullptr;
+  if (offset >= st.st_size) {
+    size = 0;
+    return nullptr;
+  }
+  size = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(size),
+                                                         st.st_size - offset));
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
+                    static_cast<off_t>(offset));
+  return view == MAP_FAILED ? nullptr : static_cast<const char*>(view);
+}
+
+void RawFile::Unview(const char* view, std::size_t size, std::int64_t) {
+  if (view != nullptr) munmap(const_cast<char*>(view), size);
 }
 
 void RawFile::Close() {

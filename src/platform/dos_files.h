@@ -194,6 +194,15 @@ class RawFile {
   // Reads up to count bytes from a 0-based offset; fewer at the end, none
   // at or past it. A failing read is 72.
   int ReadAt(std::int64_t offset, std::size_t count, std::string& bytes) const;
+  // The same into a caller's buffer, which is neither cleared nor grown:
+  // a scan over a large file reuses one buffer. got tells how many came.
+  int ReadInto(std::int64_t offset, char* buffer, std::size_t size, std::size_t& got) const;
+  // Bytes [offset, offset + size) of a regular file seen in place, for a
+  // scan over a large file that needs no copy: size is cut at the end of
+  // the file; nullptr where the file cannot be mapped (read it instead).
+  // The view holds until Unview.
+  const char* View(std::int64_t offset, std::size_t& size, int& error) const;
+  static void Unview(const char* view, std::size_t size, std::int64_t offset);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
+
 namespace orbidex {
 
 namespace {
@@ -70,6 +72,18 @@ std::string Keyboard::WaitKey(bool stopOnTrap) {
     Present();
     PumpInput(-1);
   }
+  std::string key = std::move(queue_.front());
+  queue_.pop_front();
+  return key;
+}
+
+std::string Keyboard::WaitKeyUntil(std::int64_t deadlineMs) {
+  if (queue_.empty()) {
+    Present();
+    const std::int64_t left = std::clamp<std::int64_t>(deadlineMs - clock_.MonotonicMs(), 0, 1000);
+    PumpInput(static_cast<int>(left));
+  }
+  if (queue_.empty()) return {};
   std::string key = std::move(queue_.front());
   queue_.pop_front();
   return key;

@@ -33,6 +33,10 @@ class Keyboard {
   // Waits until a key text arrives. With stopOnTrap, returns "" as soon as a
   // trap handler has run, so the caller can look at its redraw requests.
   std::string WaitKey(bool stopOnTrap = false);
+  // Shows the model, then waits for a key until deadlineMs of the clock's
+  // monotonic count; "" when none came by then or a trap handler ran. Lets
+  // an animation sleep between its frames instead of polling.
+  std::string WaitKeyUntil(std::int64_t deadlineMs);
   // Empties the type-ahead queue and the terminal's unread input.
   void DiscardWaiting();
   // Reads a typed line echoed at the cursor, ended by ENTER; Backspace

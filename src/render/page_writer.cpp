@@ -24,7 +24,7 @@ bool PageWriter::Write(const PageImage& page) {
   if (request.pngPrefix.empty()) return true;
   const std::string name = PngName(request.pngPrefix, outcome.pages, count);
   std::string error;
-  if (!WritePng(page, name, error)) {
+  if (!WritePng(page, name, request.pngDepth, error)) {
     outcome.error = "cannot write " + name + ": " + error;
     return false;
   }

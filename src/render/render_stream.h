@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/png_output.h"
 #include "render/render_problems.h"
 
 namespace orbidex::render {
@@ -26,6 +27,7 @@ struct RenderRequest {
   std::string title;  // the document's title in the PDF
   bool duplex = false;
   std::string pngPrefix;     // when not empty: PREFIX-01.png and on
+  PngDepth pngDepth = PngDepth::kOneBit;
   int job = 0;               // from 1: that print job alone; 0: all of them
   std::string creationDate;  // for the PDF, "YYYY-MM-DDThh:mm:ssZ"; empty: none
 };

@@ -1,5 +1,8 @@
 #include "shell/title_screen.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/version.h"
 #include "ui/colours.h"
 #include "ui/sounds.h"
@@ -76,25 +79,37 @@ void TitleScreen(Shell& shell) {
   Console& screen = shell.screen();
   Random& random = shell.os.random;
   Paint(shell);
-  // One dot per pass, as fast as the console allows; the keyboard read is
-  // also what presents the screen and runs the F9 and F10 traps.
-  while (shell.keys().ReadKey().empty()) {
+  // The dots twinkle at about one a millisecond, drawn a frame's worth at a
+  // time; between frames the program sleeps until the next one or a key.
+  // The keyboard wait is also what presents the screen and runs the F9 and
+  // F10 traps.
+  constexpr std::int64_t kFrameMs = 16;
+  constexpr int kDotsPerFrame = 16;
+  std::int64_t frame = shell.os.clock.MonotonicMs();
+  for (;;) {
+    frame += kFrameMs;
+    if (!shell.keys().WaitKeyUntil(frame).empty()) break;
     if (shell.state.ColourChanged) {
       shell.state.ColourChanged = false;
       Paint(shell);
       continue;
     }
-    const auto k = static_cast<std::size_t>(random.Next() * 48 + 1);
-    const ScreenPosition& dot = EmblemDots[k - 1];
-    screen.Locate(dot.row, dot.column);
-    if (shell.options.colourDisplay) {
-      SelectColours(shell, static_cast<int>(random.Next() * 15 + 1), 0);
-    } else if (static_cast<int>(random.Next() * 2 + 1) == 1) {
-      SelectColours(shell, ColourRole::kNormal);
-    } else {
-      SelectColours(shell, shell.scheme.colourBright, shell.scheme.colourBlack);
+    // After a stall (a suspended terminal, a slow link) start afresh
+    // rather than draw the missed frames in a burst.
+    frame = std::max(frame, shell.os.clock.MonotonicMs() - kFrameMs);
+    for (int i = 0; i < kDotsPerFrame; ++i) {
+      const auto k = static_cast<std::size_t>(random.Next() * 48 + 1);
+      const ScreenPosition& dot = EmblemDots[k - 1];
+      screen.Locate(dot.row, dot.column);
+      if (shell.options.colourDisplay) {
+        SelectColours(shell, static_cast<int>(random.Next() * 15 + 1), 0);
+      } else if (static_cast<int>(random.Next() * 2 + 1) == 1) {
+        SelectColours(shell, ColourRole::kNormal);
+      } else {
+        SelectColours(shell, shell.scheme.colourBright, shell.scheme.colourBlack);
+      }
+      screen.Write(".");
     }
-    screen.Write(".");
   }
   AttentionBeep(shell);
   shell.keys().DiscardWaiting();

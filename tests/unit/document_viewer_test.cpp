@@ -336,8 +336,9 @@ TEST(DocumentViewer, AFileOnAFailingDeviceIsReportedByTheTroubleBox) {
 // The index is built in reads of 256 KiB; the second one fails. The lines
 // the first one ended stay viewable, the failure is recorded.
 TEST(DocumentViewer, AReadFailingWhileIndexingKeepsWhatWasIndexed) {
-  const std::string doc = Document("T", 40000);
-  constexpr std::size_t kFirstRead = 256 * 1024;
+  // The index takes the file a megabyte at a time.
+  const std::string doc = Document("T", 120000);
+  constexpr std::size_t kFirstRead = 1 << 20;
   ASSERT_GT(doc.size(), kFirstRead);
   const std::string firstPart = doc.substr(0, kFirstRead);
   const std::size_t lastEnd = firstPart.rfind("\r\n");
@@ -383,6 +384,10 @@ TEST(LineIndex, EntriesMarkTheLineStarts) {
       {"last line without line end", "T\r\nab", {4, 8}},
       {"CR as the last byte", "T\r\nab\r", {4, 8}},
       {"lone CR", "T\r\na\rb\r\n", {4, 9}},
+      // Whole 64-byte stretches are scanned at once, the rest byte by byte.
+      {"CR LF across a stretch and in the rest",
+       std::string(63, 'x') + "\r\n" + std::string(60, 'y') + "\r\nz\r\n",
+       {66, 128, 131}},
       {"CR LF across blocks", std::string(8191, 'x') + "\r\nab\r\n", {8194, 8198}},
       {"lone CR at a block end", std::string(8191, 'x') + "\rab\r\n", {8197}},
       // The scan reads 32 blocks at a time: the same across that edge.

@@ -219,6 +219,44 @@ void BuildEnterSequence() {
   std::memcpy(g.enter, enter.data(), g.enterLength);
 }
 
+std::string Parametrised(const char* name, int a, int b = 0) {
+  const char* cap = RawCapability(name);
+  return cap ? WithoutPadding(tiparm(cap, a, b)) : std::string();
+}
+
+// An ANSI terminal takes a whole look in one SGR sequence; any other is
+// told it with its own capabilities one after the other.
+bool TakesAnsiLooks() {
+  return Parametrised("setaf", 1) == "\033[31m" && Parametrised("setab", 1) == "\033[41m" &&
+         (COLORS < 16 || Parametrised("setaf", 9) == "\033[91m");
+}
+
+TerminalCodes CodesOfThisTerminal() {
+  TerminalCodes codes;
+  codes.moveTo = [](int row, int column) { return Parametrised("cup", row, column); };
+  if (TakesAnsiLooks()) {
+    codes.look = AnsiLook;
+  } else {
+    codes.look = [sgr0 = Capability("sgr0"), bold = Capability("bold"),
+                  blink = Capability("blink"), reverse = Capability("rev")](const CellStyle*,
+                                                                 const CellStyle& s) {
+      std::string out = sgr0;
+      if (s.bold) out += bold;
+      if (s.blink) out += blink;
+      if (s.reverse) out += reverse;
+      if (s.foreground >= 0) out += Parametrised("setaf", s.foreground);
+      if (s.background >= 0) out += Parametrised("setab", s.background);
+      return out;
+    };
+  }
+  codes.clear = Capability("clear");
+  codes.hideCursor = Capability("civis");
+  codes.showCursor = Capability("cnorm");
+  codes.strongCursor = Capability("cvvis");
+  codes.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  return codes;
+}
+
 [[noreturn]] void Fail(const std::string& message) {
   const std::string text = std::string(program_invocation_short_name) + ": " + message + "\n";
   WriteAll(STDERR_FILENO, text.data(), text.size());
@@ -302,6 +340,10 @@ void Terminal::Start() {
   tcgetattr(inFd_, &g.programModes);
 
   if (has_colors() && start_color() == OK && COLORS >= 8) colours_ = COLORS >= 16 ? 16 : 8;
+  // curses switches to the full-screen mode with its first update.
+  wnoutrefresh(stdscr);
+  doupdate();
+  writer_.emplace(CodesOfThisTerminal());
   BuildLeaveSequence(LINES);
   BuildEnterSequence();
   tooSmall_ = LINES < kRows || COLS < kColumns;
@@ -319,7 +361,10 @@ void Terminal::Start() {
 void Terminal::Shutdown() {
   if (!running_) return;
   running_ = false;
-  if (!isendwin()) endwin();
+  if (!isendwin()) {
+    LeaveScreen();
+    endwin();
+  }
   g.active = 0;
   g.suspended = 0;
   delscreen(screen_);
@@ -336,21 +381,8 @@ void Terminal::Shutdown() {
   g_active = nullptr;
 }
 
-short Terminal::PairFor(int foreground, int background) {
-  short& pair = pairs_[foreground & 15][background & 7];
-  if (pair != 0) return pair;
-  if (nextPair_ < COLOR_PAIRS &&
-      init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == OK) {
-    pair = nextPair_++;
-    return pair;
-  }
-  // Out of pairs (a terminal with very few): keep at least the background.
-  for (const auto& row : pairs_)
-    if (row[background & 7] != 0) return row[background & 7];
-  return 0;
-}
-
 void Terminal::ShowTooSmall() {
+  LeaveScreen();
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   const std::string first = "Orbidex needs a terminal of at least 80 x 25;";
@@ -364,12 +396,10 @@ void Terminal::ShowTooSmall() {
     mvwaddstr(stdscr, 1, 0, second.c_str());
   }
   leaveok(stdscr, TRUE);
-  if (cursorMode_ != 0) {
-    curs_set(0);
-    cursorMode_ = 0;
-  }
   wnoutrefresh(stdscr);
   doupdate();
+  curs_set(0);
+  cursorMode_ = 0;
 }
 
 namespace {
@@ -402,8 +432,7 @@ void Terminal::ApplyResize() {
   // cursor may have been shown behind our back, so curses is told afresh.
   clearok(curscr, TRUE);
   werase(stdscr);
-  curs_set(1);
-  cursorMode_ = 1;
+  if (writer_) writer_->Forget();
   if (tooSmall_)
     ShowTooSmall();
   else if (lastConsole_ != nullptr)
@@ -427,53 +456,23 @@ void Terminal::Present(Console& console) {
 
   const bool visible = console.CursorVisible();
   const int mode = !visible ? 0 : console.GetCursorShape() == CursorShape::kFullBlock ? 2 : 1;
-  const int cursorRow = console.Row() - 1;
-  const int cursorColumn = console.Column() - 1;
-  int row = 0, column = 0;
-  getyx(stdscr, row, column);
-  const bool cursorStays =
-      mode == cursorMode_ && (!visible || (row == cursorRow && column == cursorColumn));
-  if (!console.AnyDirty() && cursorStays) return;
-
-  std::array<cchar_t, kColumns> run{};
-  for (int r = 1; r <= kRows; ++r) {
-    int c = 1;
-    while (c <= kColumns) {
-      if (!console.IsDirty(r, c)) {
-        ++c;
-        continue;
-      }
-      const int start = c;
-      int n = 0;
-      for (; c <= kColumns && console.IsDirty(r, c); ++c) {
-        const Cell& cell = console.At(r, c);
-        const CellStyle style = StyleForCell(cell, colours_);
-        attr_t attrs = A_NORMAL;
-        if (style.bold) attrs |= A_BOLD;
-        if (style.blink) attrs |= A_BLINK;
-        if (style.reverse) attrs |= A_REVERSE;
-        const short pair = style.foreground >= 0 ? PairFor(style.foreground, style.background) : 0;
-        const wchar_t glyph = style.blank ? L' ' : static_cast<wchar_t>(kCp437Glyphs[cell.ch]);
-        const wchar_t text[2] = {glyph, L'\0'};
-        setcchar(&run[static_cast<std::size_t>(n++)], text, attrs, pair, nullptr);
-      }
-      mvwadd_wchnstr(stdscr, r - 1, start - 1, run.data(), n);
-    }
-  }
-
-  if (mode == 0 && cursorMode_ != 0) {
-    curs_set(0);
-    cursorMode_ = 0;
-  }
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  if (visible) wmove(stdscr, cursorRow, cursorColumn);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (mode != 0 && mode != cursorMode_) {
-    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
-    cursorMode_ = mode;
-  }
+  if (!console.AnyDirty() && writer_->Known() && mode == 0 && cursorMode_ == 0) return;
+  WriteOut(writer_->Update(console, colours_, mode));
+  cursorMode_ = mode;
   console.ClearDirty();
+}
+
+void Terminal::WriteOut(const std::string& bytes) {
+  std::fflush(outFile_);
+  WriteAll(outFd_, bytes.data(), bytes.size());
+}
+
+void Terminal::LeaveScreen() {
+  if (!writer_) return;
+  const int lastRow = std::max(LINES - 1, 0);
+  WriteOut(writer_->Leave(lastRow));
+  // curses, which did not see those bytes, learns where the cursor is.
+  mvcur(lastRow, 0, lastRow, 0);
 }
 
 void Terminal::Bell() {
@@ -482,6 +481,7 @@ void Terminal::Bell() {
 
 void Terminal::Suspend() {
   if (!running_ || suspended_) return;
+  LeaveScreen();
   def_prog_mode();
   endwin();
   suspended_ = true;
@@ -502,6 +502,9 @@ void Terminal::Resume(Console& console) {
     while (read(g.wakeRead, buffer, sizeof buffer) > 0) {
     }
     ApplyResize();
+    // curses takes the full-screen mode back with an update of its own.
+    wnoutrefresh(stdscr);
+    doupdate();
   }
   console.MarkAllDirty();
   Present(console);
@@ -509,6 +512,7 @@ void Terminal::Resume(Console& console) {
 
 void Terminal::PrepareForExec() {
   if (!running_ || suspended_) return;
+  LeaveScreen();
   def_prog_mode();
   endwin();
   suspended_ = true;

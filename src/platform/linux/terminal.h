@@ -1,5 +1,5 @@
-// The Linux terminal: shows the console model through ncursesw and reads the
-// keys as raw bytes (KeyParser), so that every terminal's escape sequences
+// The Linux terminal: set up through ncursesw's terminfo, shows the console
+// model with its own screen writer and reads the keys as raw bytes (KeyParser), so that every terminal's escape sequences
 // and typed UTF-8 are understood the same way.
 //
 // Only one terminal is active in a process. While it is, the terminal is
@@ -20,6 +20,7 @@
 #include "platform/key_parser.h"
 #include "platform/key_source.h"
 #include "platform/linux/cell_style.h"
+#include "platform/linux/screen_writer.h"
 
 // ncurses types, kept out of the header.
 struct screen;
@@ -62,7 +63,10 @@ class Terminal : public Display, public KeySource {
   void Start();
   void ApplyResize();
   void ShowTooSmall();
-  short PairFor(int foreground, int background);
+  // Writes the screen writer's bytes after what curses has buffered.
+  void WriteOut(const std::string& bytes);
+  // Before curses or another program takes the screen.
+  void LeaveScreen();
   void ReadInput();
   // Drops what was typed while the size notice showed, all but F9 and F10.
   void DropKeysTypedUnderNotice();
@@ -79,9 +83,8 @@ class Terminal : public Display, public KeySource {
   bool suspended_ = false;
   bool tooSmall_ = false;
   int colours_ = 0;
-  int cursorMode_ = -1;  // what curs_set was last given
-  short pairs_[16][8] = {};
-  short nextPair_ = 1;
+  int cursorMode_ = -1;  // what curs_set was last given, for the size notice
+  std::optional<ScreenWriter> writer_;
   Console* lastConsole_ = nullptr;
   KeyParser parser_;
   std::deque<KeyEvent> keptKeys_;  // F9 and F10 taken in by the drop

@@ -29,7 +29,7 @@ constexpr std::size_t kLargestStream = 256u << 20;
 
 constexpr const char* kUsage =
     "usage: tivorepa [--reading-order | --printed-order | --duplex] [--job N]\n"
-    "                [--png PREFIX] [-o OUTPUT] [INPUT]\n"
+    "                [--png PREFIX | --png-grey PREFIX] [-o OUTPUT] [INPUT]\n"
     "Renders a printer stream of the package (default INPUT: LPT1.PRN; - reads\n"
     "standard input) to a PDF, one page a printed side, at 300 dots per inch. A\n"
     "planner file (SMITH.B07) is printed as one copy of its job, in the softfont of\n"
@@ -37,7 +37,9 @@ constexpr const char* kUsage =
     "printed sides are asked for.\n"
     "  -o OUTPUT        the PDF (default: INPUT with the extension PDF, for a planner\n"
     "                   file its name and .PDF; - writes standard output)\n"
-    "  --png PREFIX     also writes every page as PREFIX-01.png, PREFIX-02.png, ...\n"
+    "  --png PREFIX     also writes every page as PREFIX-01.png, PREFIX-02.png, ...,\n"
+    "                   one bit a dot\n"
+    "  --png-grey PREFIX the same pictures with eight-bit grey levels\n"
     "  --reading-order  one planner job's pages 1 to 80 at their own size, to read\n"
     "                   on a screen\n"
     "  --printed-order  a planner file's printed sides: side A of every sheet, then\n"
@@ -92,12 +94,13 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) 
         return false;
     } else if (arg == "--job") {
       if (!ParseJob(i + 1 < argc ? argv[++i] : nullptr, args.request.job, error)) return false;
-    } else if (arg == "--png" || arg == "-o") {
+    } else if (arg == "--png" || arg == "--png-grey" || arg == "-o") {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
         return false;
       }
       (arg == "-o" ? args.output : args.request.pngPrefix) = argv[++i];
+      if (arg == "--png-grey") args.request.pngDepth = rd::PngDepth::kGrey;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + std::string(arg);
       return false;

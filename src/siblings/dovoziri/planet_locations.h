@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "astro/natal_file/natal_file.h"
+#include "astro/period_cache.h"
 #include "astro/zone_database.h"
 #include "core/shell.h"
 #include "platform/dos_files.h"
@@ -31,6 +32,24 @@ bool ComputeAndWritePositions(const DosFiles& files, const astro::ZoneDatabase& 
                               const astro::NatalDetails& details, const astro::NatalChart& chart,
                               std::string& reason, std::string& fallback);
 
+// One person's positions file, computed but not yet written: its bytes, or
+// why it could not be computed.
+struct ComputedPositions {
+  bool computed = false;
+  std::string reason;    // when not computed
+  std::string fallback;  // why the times are at the fixed offset, if they are
+  std::string file;      // the positions file
+};
+
+// The computation of ComputeAndWritePositions, with what the person shares
+// with others of the same period taken from the cache.
+ComputedPositions ComputePositions(astro::PeriodCache& cache, const astro::ZoneDatabase& zones,
+                                   const astro::NatalDetails& details,
+                                   const astro::NatalChart& chart);
+// Writes it as BASE.POS; false with the reason.
+bool WritePositions(const DosFiles& files, const std::string& baseName,
+                    const ComputedPositions& computed, std::string& reason);
+
 struct RunSummary {
   int lines = 0;     // lines of PLANNERS, blank ones included
   int computed = 0;  // positions files written
@@ -39,9 +58,11 @@ struct RunSummary {
 };
 
 // The whole program after start-up: a progress line per line of PLANNERS.
+// The persons are computed on up to workers processors at once
+// (AvailableProcessors() when 0), and shown and written in the list's order.
 // When anything could not be processed, or a zone had to give way to the
 // fixed offset, it ends with a summary and waits for a key; otherwise it
 // returns at once, so unattended processing flows on.
-RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones);
+RunSummary PlanetLocationsProgram(Shell& shell, const astro::ZoneDatabase& zones, int workers = 0);
 
 }  // namespace orbidex::dovoziri

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "astro/positions_file.h"
 #include "siblings/dovoziri/planet_locations.h"
 #include "siblings/rezazeva/natal_writer.h"
@@ -77,6 +79,33 @@ TEST_F(PlanetLocations, EveryListedPersonOrAClearLineWhy) {
   EXPECT_NE(RowOf("(blank)   ").find("names nobody"), std::string::npos);
   EXPECT_NE(hs.screen().Text(25).find(" 2 of 4 lines of PLANNERS computed, 2 could not be."),
             std::string::npos);
+}
+
+// The batch on four worker processes: the same files and the same screen as
+// on one.
+TEST_F(PlanetLocations, WorkersChangeNeitherTheFilesNorTheScreen) {
+  const std::vector<std::string> bases = {"ANNA", "JONES", "ANNA2", "SAMPLE", "JONES2"};
+  for (std::size_t k = 0; k < bases.size(); ++k)
+    WritePerson(bases[k], static_cast<int>(k % 3), 1 + static_cast<int>(k % 2));
+  hs.dir.Write("PLANNERS", "ANNA\r\nJONES\r\nANNA2\r\nSAMPLE\r\nJONES2\r\n");
+  std::vector<std::string> screens;
+  std::vector<std::vector<std::string>> files;
+  for (int workers : {1, 4}) {
+    const RunSummary summary = PlanetLocationsProgram(*hs.shell, zones, workers);
+    EXPECT_EQ(summary.computed, 5);
+    EXPECT_EQ(summary.failed, 0);
+    std::string screen;
+    for (int row = 2; row <= kRows; ++row) screen += hs.screen().Text(row) + "\n";
+    screens.push_back(screen);
+    files.emplace_back();
+    for (const std::string& base : bases) {
+      files.back().push_back(hs.dir.Read(base + ".POS"));
+      std::filesystem::remove(hs.dir.path() / (base + ".POS"));
+    }
+  }
+  EXPECT_EQ(screens[0], screens[1]);
+  EXPECT_EQ(files[0], files[1]);
+  EXPECT_NE(screens[1].find("SAMPLE    computing February 2027 ... done"), std::string::npos);
 }
 
 TEST_F(PlanetLocations, AllComputedReturnsWithoutWaiting) {
