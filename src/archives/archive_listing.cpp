@@ -1,5 +1,7 @@
 #include "archives/archive_listing.h"
 
+#include <algorithm>
+
 #include "platform/dos_files.h"
 #include "platform/output_lines.h"
 #include "platform/text.h"
@@ -164,7 +166,7 @@ bool HasWildcards(std::string_view name) {
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName) {
   const auto name = BaseName(storedName);
   for (const auto& pattern : patterns)
-    if (WideNameMatches(pattern, name)) return true;
+    if (DosNameMatches(pattern, name)) return true;
   return false;
 }
 
@@ -177,6 +179,13 @@ std::optional<std::string> DosMemberName(std::string_view storedName) {
   for (const char c : base)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return std::nullopt;
   return std::string(base);
+}
+
+bool ListingMatches(const std::vector<std::string>& patterns, std::string_view storedName) {
+  if (DosMemberName(storedName)) return MatchesAny(patterns, storedName);
+  const auto name = BaseName(storedName);
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [name](const std::string& pattern) { return WideNameMatches(pattern, name); });
 }
 
 std::string NotDosNameNotice(std::string_view dosArchive, std::string_view shownName) {
@@ -192,7 +201,7 @@ FilteredListing FilterListing(const std::vector<ListingLine>& lines,
       filtered.lines.push_back(line.text);
       continue;
     }
-    if (!MatchesAny(patterns, *line.member)) continue;
+    if (!ListingMatches(patterns, *line.member)) continue;
     const auto dosName = DosMemberName(*line.member);
     if (!dosName) {
       filtered.leftOut.push_back(*line.member);
@@ -223,7 +232,7 @@ std::vector<ListedMember> MatchingListedMembers(const std::vector<ListingLine>& 
                                                 const std::vector<std::string>& patterns) {
   std::vector<ListedMember> members;
   for (const auto& line : lines)
-    if (line.member && MatchesAny(patterns, *line.member) && DosMemberName(*line.member))
+    if (line.member && MatchesAny(patterns, *line.member))
       members.push_back({*line.member, line.size});
   return members;
 }

@@ -50,9 +50,7 @@ std::vector<ListingLine> ReadListing(ListingFormat format, std::string_view list
 // True when name holds a DOS wildcard ("*" or "?").
 bool HasWildcards(std::string_view name);
 
-// True when the base name matches one of the DOS patterns. A name DOS
-// could not hold is matched with the pattern widened to its length
-// (WideNameMatches), so that "*.*" finds every member with an extension.
+// True when the base name matches one of the DOS patterns.
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName);
 
 // The name a DOS archiver shows for a stored name: its base name when that
@@ -61,6 +59,12 @@ bool MatchesAny(const std::vector<std::string>& patterns, std::string_view store
 // would take a piece of one for another member's name. Characters DOS
 // refused but the rules take whole ("A[1].NAT") are kept.
 std::optional<std::string> DosMemberName(std::string_view storedName);
+
+// Whether a listing for the patterns shows the member or, for a name DOS
+// could not hold, says it left it out: such a name is matched over its
+// whole length (WideNameMatches), so that "*.*" finds it and "SMITH.*"
+// does not take SMITHSONIAN.B07.
+bool ListingMatches(const std::vector<std::string>& patterns, std::string_view storedName);
 
 // The word on screen for a member left out for its name.
 std::string NotDosNameNotice(std::string_view dosArchive, std::string_view shownName);
@@ -72,13 +76,13 @@ struct FilteredListing {
 
 // The listing as a DOS archiver shows it for the patterns: headers, rules
 // and totals stay, member lines whose base name no pattern matches go, a
-// member in a directory shows its base name, and a matching member without
-// a DOS name is left out (and named in leftOut).
+// member in a directory shows its base name, and a member without a DOS
+// name that ListingMatches finds is left out and named in leftOut.
 FilteredListing FilterListing(const std::vector<ListingLine>& lines,
                               const std::vector<std::string>& patterns);
 
 // The names (as shown) of the members whose base name a pattern matches, in
-// listing order; members without a DOS name are not among them.
+// listing order.
 std::vector<std::string> MatchingMembers(const std::vector<ListingLine>& lines,
                                          const std::vector<std::string>& patterns);
 

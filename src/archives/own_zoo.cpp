@@ -51,7 +51,7 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
   std::vector<ZooMemberInfo> shown;
   bool leftOut = false;
   for (const auto& m : dir.members) {
-    if (m.deleted || !MatchesAny(patterns, m.name)) continue;
+    if (m.deleted || !ListingMatches(patterns, m.name)) continue;
     const auto dosName = DosMemberName(m.name);
     if (!dosName) {
       say(NotDosNameNotice(dosArchive, m.name));
@@ -78,8 +78,7 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
   const bool wildcards = HasWildcards(memberName);
   std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
   for (const auto& m : dir.members) {
-    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name) || !DosMemberName(m.name))
-      continue;
+    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name)) continue;
     const std::string name =
         DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
     auto same = std::find_if(chosen.begin(), chosen.end(),

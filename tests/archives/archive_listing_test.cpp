@@ -130,10 +130,6 @@ TEST(FilterListing, MembersWithoutADosNameAreLeftOutAndNeverCutToAnotherName) {
       EXPECT_EQ(filtered.leftOut, std::vector<std::string>{c.leftOut}) << c.line;
     else
       EXPECT_TRUE(filtered.leftOut.empty()) << c.line;
-    // Nor is a member without a DOS name taken out of the archive.
-    EXPECT_EQ(MatchingMembers(ReadListing(c.format, listing), {c.pattern}).size(),
-              c.planner ? 1u : 0u)
-        << c.line;
   }
 }
 
