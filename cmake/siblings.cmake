@@ -1,6 +1,6 @@
 # The three sibling programs, the astronomy library they share, and the
-# package files the build makes with their own code: the sample natal files,
-# HOLIDAYS.DAT and the sample planner. The siblings stand on the UI kit and
+# package files the build makes with their own code: the sample natal files
+# and the sample planner. The siblings stand on the UI kit and
 # the shared start-up; none of them links the menus.
 
 # The astronomy and file-format library; it alone links the Swiss Ephemeris.
@@ -9,7 +9,8 @@ orbidex_library(orbidex_astro astro DEPENDS orbidex_natal_file orbidex_print_lay
 orbidex_library(orbidex_sibling_ui siblings/common DEPENDS orbidex_ui orbidex_astro)
 
 # rezazeva: the natal-details program.
-orbidex_library(orbidex_rezazeva siblings/rezazeva DEPENDS orbidex_sibling_ui orbidex_holidays)
+orbidex_library(orbidex_rezazeva siblings/rezazeva
+  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_public_holidays)
 orbidex_program(rezazeva siblings/rezazeva/main/rezazeva_main.cpp PACKAGE
   DEPENDS orbidex_rezazeva orbidex_startup orbidex_linux)
 
@@ -19,10 +20,15 @@ orbidex_library(orbidex_dovoziri siblings/dovoziri DEPENDS orbidex_sibling_ui or
 orbidex_program(dovoziri siblings/dovoziri/main/dovoziri_main.cpp PACKAGE
   DEPENDS orbidex_dovoziri orbidex_startup orbidex_linux)
 
+# The planner's iCalendar file, written with libical (libical-dev).
+pkg_check_modules(ICAL REQUIRED IMPORTED_TARGET libical)
+orbidex_library(orbidex_calendar_file calendar_file DEPENDS orbidex_astro PkgConfig::ICAL)
+
 # zereruze: the planner-building program.
 # It runs the archivers through the host tools alone: no terminal, no sound.
 orbidex_library(orbidex_zereruze siblings/zereruze
-  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_options orbidex_archives orbidex_host_tools)
+  DEPENDS orbidex_sibling_ui orbidex_holidays orbidex_public_holidays orbidex_options orbidex_archives
+          orbidex_host_tools orbidex_calendar_file)
 orbidex_program(zereruze siblings/zereruze/main/zereruze_main.cpp PACKAGE
   DEPENDS orbidex_zereruze orbidex_startup orbidex_linux)
 
@@ -53,17 +59,6 @@ add_custom_command(OUTPUT ${ORBIDEX_SAMPLE_NATALS}
   VERBATIM)
 add_custom_target(sample_natal_files ALL DEPENDS ${ORBIDEX_SAMPLE_NATALS})
 
-# HOLIDAYS.DAT: the US federal holidays and daylight saving changes of the
-# first year and the two after it. A release for later years sets the year.
-set(ORBIDEX_HOLIDAYS_FIRST_YEAR 2026 CACHE STRING "First year of the package's HOLIDAYS.DAT")
-orbidex_program(orbidex_holidays_file siblings/zereruze/tools/holidays_file_main.cpp
-  DEPENDS orbidex_zereruze)
-add_custom_command(OUTPUT ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT
-  COMMAND orbidex_holidays_file ${ORBIDEX_HOLIDAYS_FIRST_YEAR} ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT
-  DEPENDS orbidex_holidays_file
-  COMMENT "Writing HOLIDAYS.DAT"
-  VERBATIM)
-
 # SAMPLE.B07: the sample person's planner, built by the program's own page
 # builder from the sample natal file.
 orbidex_program(orbidex_sample_planner siblings/zereruze/tools/sample_planner_main.cpp
@@ -75,6 +70,6 @@ add_custom_command(OUTPUT ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07
           ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT
   COMMENT "Building the sample planner SAMPLE.B07"
   VERBATIM)
-add_custom_target(zereruze_package_files ALL
-  DEPENDS ${ORBIDEX_PACKAGE_DIR}/HOLIDAYS.DAT ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07)
-add_dependencies(zereruze_package_files sample_natal_files)
+# HOLIDAYS.DAT, the person's own dates, is a package data file (data/package).
+add_custom_target(zereruze_package_files ALL DEPENDS ${ORBIDEX_PACKAGE_DIR}/SAMPLE.B07)
+add_dependencies(zereruze_package_files sample_natal_files package_data)

@@ -130,8 +130,9 @@ constexpr int kFormFieldColumn = 20;
 
 const FormEntry kNewPerson[] = {
     {3, 38, "Zed Zephyr"}, {4, 8, "ZED"},         {6, 10, "1990-05-17"},
-    {7, 5, "14:30"},       {8, 30, "Lyon", true}, {14, 30, "Montreal", true},
-    {19, 1, "B"},          {20, 2, "07"},         {21, 4, "2027"},
+    {7, 5, "14:30"},       {8, 30, "Lyon", true}, {13, 30, "Montreal", true},
+    {18, 24, "ca-qc_fr"},  {19, 1, "B"},          {20, 2, "07"},
+    {21, 4, "2027"},
 };
 
 class PlannerE2e : public testing::Test {
@@ -179,8 +180,8 @@ class PlannerE2e : public testing::Test {
     }
     ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(11, kFormFieldColumn, "Europe/Paris"),
                                     ShowsAt(12, kFormFieldColumn, "+02:00  CEST"),
-                                    ShowsAt(17, kFormFieldColumn, "America/Toronto"),
-                                    ShowsAt(18, kFormFieldColumn, "-04:00  EDT on 2027-07-01")}),
+                                    ShowsAt(16, kFormFieldColumn, "America/Toronto"),
+                                    ShowsAt(17, kFormFieldColumn, "-04:00  EDT on 2027-07-01")}),
                              "the zones and their offsets"));
     term.Send(kF3);
     ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(23, 2, " Save ZED.NAT? "), ShowsAt(23, 44, "N O")}),
@@ -222,7 +223,8 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
   EXPECT_EQ(natal.substr(0, 12), "Zed Zephyr\r\n");
   for (const char* line :
        {"Birth UTC offset: +02:00\r\n", "Birth place:      Lyon, ", "Use UTC offset:   -04:00\r\n",
-        "Birth time zone:  Europe/Paris\r\n", "Use time zone:    America/Toronto\r\n"})
+        "Birth time zone:  Europe/Paris\r\n", "Use time zone:    America/Toronto\r\n",
+        "Holiday region:   ca-qc_fr\r\n"})
     EXPECT_NE(natal.find(line), std::string::npos) << line;
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = natal.find('\n', at)) != std::string::npos; ++at) {

@@ -123,6 +123,13 @@ TEST(Layers, TheShellLinksNoEphemeris) {
   const std::set<std::string> below = graph.Below(shell->second);
   EXPECT_EQ(below.count("astro"), 0u);
   EXPECT_EQ(below.count("astro/natal_file"), 1u);
+  // Nor the holiday library and Qt, which only the siblings that show
+  // public holidays link.
+  EXPECT_EQ(below.count("public_holidays"), 0u);
+  EXPECT_EQ(below.count("KF5::Holidays"), 0u);
+  const auto holidays = graph.libraries.find("public_holidays");
+  ASSERT_NE(holidays, graph.libraries.end());
+  EXPECT_EQ(graph.Below(holidays->second).count("KF5::Holidays"), 1u);
 }
 
 TEST(Layers, NoLibraryLinksItself) {

@@ -41,15 +41,16 @@ enum DetailLine {
   kFormatLine,
   kBirthZoneLine,
   kUseZoneLine,
+  kHolidayRegionLine,
 };
 
-constexpr std::array<std::string_view, 21> kLabels = {
+constexpr std::array<std::string_view, 22> kLabels = {
     "Base name:",     "Birth date:",     "Birth time:",      "Birth UTC offset:",
     "Birth place:",   "Birth latitude:", "Birth longitude:", "Place of use:",
     "Use latitude:",  "Use longitude:",  "Use UTC offset:",  "Planner size:",
     "Planner month:", "Planner year:",   "Birth time UT:",   "Julian day UT:",
     "Ephemeris:",     "House system:",   "File format:",     "Birth time zone:",
-    "Use time zone:",
+    "Use time zone:", "Holiday region:",
 };
 
 std::string_view LabelOf(int line) { return kLabels[static_cast<std::size_t>(line - 2)]; }
@@ -234,10 +235,12 @@ class NatalReader {
     std::string_view format;
     if (!Value(kFormatLine, format)) return false;
     if (format != kFormatMark) return Fail(kFormatLine, "not a natal file of this format.");
-    return Zone(kBirthZoneLine, d.birthZone) && Zone(kUseZoneLine, d.useZone);
+    return Zone(kBirthZoneLine, d.birthZone) && Zone(kUseZoneLine, d.useZone) &&
+           Zone(kHolidayRegionLine, d.holidayRegion);
   }
 
-  // Files written before the zones were asked for leave these lines empty.
+  // Files written before the zones (and the holiday region) were asked for
+  // leave these lines empty.
   bool Zone(int line, std::string& zone) {
     zone.clear();
     if (!Has(line) || TrimBlanks(Line(line)).empty()) return true;
@@ -378,9 +381,10 @@ std::string NatalFileBytes(const NatalDetails& d, const NatalChart& c,
   lines.push_back(LabelledLine(kEphemerisLine, texts.ephemeris));
   lines.push_back(LabelledLine(kHouseSystemLine, texts.houseSystem));
   lines.push_back(LabelledLine(kFormatLine, kFormatMark));
-  // Without a zone the lines stay empty, as in the files of before.
+  // Without a zone or region the lines stay empty, as in the files of before.
   for (const auto& [line, zone] :
-       {std::pair{kBirthZoneLine, &d.birthZone}, std::pair{kUseZoneLine, &d.useZone}}) {
+       {std::pair{kBirthZoneLine, &d.birthZone}, std::pair{kUseZoneLine, &d.useZone},
+        std::pair{kHolidayRegionLine, &d.holidayRegion}}) {
     const std::string name = CleanField(*zone);
     lines.push_back(name.empty() ? std::string() : LabelledLine(line, name));
   }

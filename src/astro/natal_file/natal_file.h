@@ -56,6 +56,9 @@ struct NatalDetails {
   // when that zone cannot be had.
   std::string birthZone;
   std::string useZone;
+  // KDE's holiday region of the place of use ("au-vic_en-gb"), whose public
+  // holidays the planner shows; empty for none.
+  std::string holidayRegion;
   friend bool operator==(const NatalDetails&, const NatalDetails&) = default;
 };
 

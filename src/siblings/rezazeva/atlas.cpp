@@ -15,7 +15,12 @@ namespace orbidex::rezazeva {
 namespace {
 
 constexpr char kSeparator = '\t';
+// An atlas of before holds eight fields; the ninth, the alternate names, is
+// optional.
 constexpr std::size_t kFieldCount = 8;
+constexpr char kAlternateSeparator = ';';
+// Far more than any town has; the rest are passed over.
+constexpr std::size_t kMaxAlternates = 64;
 // Far more than the database holds; a file beyond it is cut there.
 constexpr std::size_t kMaxTowns = 500000;
 
@@ -50,7 +55,7 @@ bool Population(std::string_view text, std::uint32_t& value) {
 
 bool TownOfLine(std::string_view line, AtlasTown& town) {
   const std::vector<std::string_view> f = Split(line);
-  if (f.size() != kFieldCount) return false;
+  if (f.size() != kFieldCount && f.size() != kFieldCount + 1) return false;
   town.name = std::string(TrimBlanks(f[0]));
   town.region = std::string(TrimBlanks(f[1]));
   town.country = std::string(TrimBlanks(f[2]));
@@ -62,6 +67,17 @@ bool TownOfLine(std::string_view line, AtlasTown& town) {
   // A zone the database could not have is left out; the place still serves.
   town.zone = std::string(f[7]);
   if (!astro::IsZoneName(town.zone)) town.zone.clear();
+  town.alternates.clear();
+  if (f.size() > kFieldCount) {
+    std::string_view rest = f[kFieldCount];
+    while (!rest.empty() && town.alternates.size() < kMaxAlternates) {
+      const std::size_t end = rest.find(kAlternateSeparator);
+      const std::string_view alternate = TrimBlanks(rest.substr(0, end));
+      if (!alternate.empty()) town.alternates.emplace_back(alternate);
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+  }
   return true;
 }
 
@@ -104,6 +120,17 @@ bool Narrows(const AtlasTown& town, const std::vector<std::string_view>& qualifi
   return true;
 }
 
+// "st petersburg" -> "saint petersburg", "ste foy" -> "sainte foy": the
+// atlas spells a saint both ways, and so do people.
+std::string SaintsSpelledOut(const std::string& key) {
+  std::string out;
+  for (const std::string_view word : Words(key)) {
+    if (!out.empty()) out += ' ';
+    out += word == "st" ? "saint" : word == "ste" ? "sainte" : word;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string AtlasLine(const AtlasTown& town) {
@@ -115,6 +142,15 @@ std::string AtlasLine(const AtlasTown& town) {
     if (!line.empty()) line += kSeparator;
     line += field;
   }
+  std::string alternates;
+  for (const std::string& name : town.alternates) {
+    std::string alternate = Field(name);
+    std::replace(alternate.begin(), alternate.end(), kAlternateSeparator, ' ');
+    if (alternate.empty()) continue;
+    if (!alternates.empty()) alternates += kAlternateSeparator;
+    alternates += alternate;
+  }
+  if (!alternates.empty()) line += kSeparator + alternates;
   return line;
 }
 
@@ -129,6 +165,11 @@ bool ReadAtlas(std::string_view bytes, Atlas& atlas, std::string& error) {
   for (std::size_t i = 1; i < lines.size() && read.towns.size() < kMaxTowns; ++i) {
     if (!TownOfLine(lines[i], town)) continue;
     read.keys.push_back(SearchKey(town.name));
+    for (const std::string& alternate : town.alternates) {
+      std::string key = SearchKey(alternate);
+      if (!key.empty() && key != read.keys.back())
+        read.alternateKeys.emplace_back(std::move(key), read.towns.size());
+    }
     read.towns.push_back(std::move(town));
   }
   if (read.towns.empty()) {
@@ -180,7 +221,7 @@ std::string SearchKey(std::string_view cp437) {
         key += l >= 'A' && l <= 'Z' ? static_cast<char>(l - 'A' + 'a') : l;
     }
   }
-  return key;
+  return SaintsSpelledOut(key);
 }
 
 std::vector<const AtlasTown*> FindTowns(const Atlas& atlas, std::string_view typed,
@@ -196,15 +237,24 @@ std::vector<const AtlasTown*> FindTowns(const Atlas& atlas, std::string_view typ
     int tier;
     std::size_t index;
   };
-  std::vector<Match> matches;
-  for (std::size_t i = 0; i < atlas.keys.size() && i < atlas.towns.size(); ++i) {
-    const std::string& key = atlas.keys[i];
-    const int tier = key == name                                ? 0
-                     : StartsWith(key, name)                    ? 1
-                     : key.find(wordStart) != std::string::npos ? 2
-                                                                : -1;
-    if (tier >= 0) matches.push_back({tier, i});
+  // Own names rank 0, 2, 4 by how they match, alternate names one after.
+  const auto tierOf = [&](const std::string& key) {
+    return key == name                                ? 0
+           : StartsWith(key, name)                    ? 2
+           : key.find(wordStart) != std::string::npos ? 4
+                                                      : -1;
+  };
+  std::vector<int> tiers(atlas.towns.size(), -1);
+  for (std::size_t i = 0; i < atlas.keys.size() && i < atlas.towns.size(); ++i)
+    tiers[i] = tierOf(atlas.keys[i]);
+  for (const auto& [key, index] : atlas.alternateKeys) {
+    if (index >= tiers.size()) continue;
+    const int tier = tierOf(key);
+    if (tier >= 0 && (tiers[index] < 0 || tier + 1 < tiers[index])) tiers[index] = tier + 1;
   }
+  std::vector<Match> matches;
+  for (std::size_t i = 0; i < tiers.size(); ++i)
+    if (tiers[i] >= 0) matches.push_back({tiers[i], i});
   const std::vector<std::string_view> qualifier = Words(after);
   if (!qualifier.empty()) {
     std::vector<Match> narrowed;
@@ -227,12 +277,25 @@ std::vector<const AtlasTown*> FindTowns(const Atlas& atlas, std::string_view typ
   return towns;
 }
 
-std::string PlaceTextOf(const AtlasTown& town, std::size_t width) {
-  const bool region = !town.region.empty() && town.region != town.name;
+bool RegionTellsApart(const Atlas& atlas, const AtlasTown& town) {
+  if (town.region.empty() || town.region == town.name) return false;
+  const std::string key = SearchKey(town.name);
+  for (std::size_t i = 0; i < atlas.towns.size() && i < atlas.keys.size(); ++i) {
+    const AtlasTown& other = atlas.towns[i];
+    if (other.countryCode == town.countryCode && other.region != town.region &&
+        atlas.keys[i] == key)
+      return true;
+  }
+  return false;
+}
+
+std::string PlaceTextOf(const AtlasTown& town, bool withRegion, std::size_t width) {
   std::vector<std::string> forms;
-  if (region) forms.push_back(town.name + ", " + town.region + ", " + town.country);
-  if (region && !town.countryCode.empty())
-    forms.push_back(town.name + ", " + town.region + ", " + town.countryCode);
+  if (withRegion) {
+    forms.push_back(town.name + ", " + town.region + ", " + town.country);
+    if (!town.countryCode.empty())
+      forms.push_back(town.name + ", " + town.region + ", " + town.countryCode);
+  }
   forms.push_back(town.name + ", " + town.country);
   if (!town.countryCode.empty()) forms.push_back(town.name + ", " + town.countryCode);
   for (const std::string& form : forms)

@@ -6,6 +6,7 @@
 #include "astro/natal_file/text_fields.h"
 #include "astro/time_zone.h"
 #include "platform/text.h"
+#include "public_holidays/public_holidays.h"
 #include "siblings/common/base_names.h"
 
 namespace orbidex::rezazeva {
@@ -27,11 +28,12 @@ constexpr std::array<FieldSpec, kFormFieldCount> kFields = {{
     {FormField::kBirthZone, "BIRTH TIME ZONE", 11, 32, "e.g. Europe/Paris, or empty"},
     {FormField::kBirthOffset, "BIRTH UTC OFFSET", 12, 6,
      "+01:00, -05:00 or +5.5: hours east of UTC"},
-    {FormField::kUsePlace, "PLACE OF USE", 14, 30, "where the planner is used; F2"},
-    {FormField::kUseLatitude, "USE LATITUDE", 15, 12, "51.5N, 51N30'00 or -33.87 (south negative)"},
-    {FormField::kUseLongitude, "USE LONGITUDE", 16, 12, "0.12W, 0W07'12 or -0.12 (west negative)"},
-    {FormField::kUseZone, "USE TIME ZONE", 17, 32, "e.g. Europe/Paris, or empty"},
-    {FormField::kUseOffset, "USE UTC OFFSET", 18, 6, "+01:00, -05:00 or +5.5: the planner's times"},
+    {FormField::kUsePlace, "PLACE OF USE", 13, 30, "where the planner is used; F2"},
+    {FormField::kUseLatitude, "USE LATITUDE", 14, 12, "51.5N, 51N30'00 or -33.87 (south negative)"},
+    {FormField::kUseLongitude, "USE LONGITUDE", 15, 12, "0.12W, 0W07'12 or -0.12 (west negative)"},
+    {FormField::kUseZone, "USE TIME ZONE", 16, 32, "e.g. Europe/Paris, or empty"},
+    {FormField::kUseOffset, "USE UTC OFFSET", 17, 6, "+01:00, -05:00 or +5.5: the planner's times"},
+    {FormField::kHolidayRegion, "PUBLIC HOLIDAYS", 18, 24, "e.g. de-by_de; empty for none"},
     {FormField::kPlannerSize, "PLANNER SIZE", 19, 1, "B booklet, P pocket, W wallet"},
     {FormField::kPlannerMonth, "PLANNER MONTH", 20, 2, "01 to 12, or 00 for the whole year"},
     {FormField::kPlannerYear, "PLANNER YEAR", 21, 4, "1800 to 2399"},
@@ -39,7 +41,7 @@ constexpr std::array<FieldSpec, kFormFieldCount> kFields = {{
 
 // The natal file's line of each field, in field order (the name is line 1).
 constexpr std::array<int, kFormFieldCount> kFileLines = {1, 2,  3,  4,  6,  7,  8,  21, 5,
-                                                         9, 10, 11, 22, 12, 13, 14, 15};
+                                                         9, 10, 11, 22, 12, 23, 13, 14, 15};
 
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -170,6 +172,14 @@ std::string TakeZone(std::string_view text, std::string& zone) {
   return "";
 }
 
+// A region of the holiday library ("au-vic_en-gb"); empty for none.
+std::string TakeHolidayRegion(std::string_view text, std::string& region) {
+  const std::string_view t = TrimBlanks(text);
+  if (!t.empty() && !public_holidays::IsRegion(t)) return "no such region, e.g. de-by_de";
+  region = std::string(t);
+  return "";
+}
+
 std::string TakeYear(std::string_view text, int& year) {
   const std::string_view t = TrimBlanks(text);
   if (t.empty()) return "enter the year, e.g. 2027";
@@ -220,6 +230,7 @@ std::string TakeField(FormField field, std::string_view text, NatalDetails& d) {
     case FormField::kUseOffset: return TakeOffset(text, d.useUtcOffset);
     case FormField::kBirthZone: return TakeZone(text, d.birthZone);
     case FormField::kUseZone: return TakeZone(text, d.useZone);
+    case FormField::kHolidayRegion: return TakeHolidayRegion(text, d.holidayRegion);
     case FormField::kPlannerSize: {
       const std::string_view t = TrimBlanks(text);
       if (t.empty()) return "enter B, P or W";
@@ -272,6 +283,7 @@ std::string FieldText(FormField field, const NatalDetails& d) {
     case FormField::kUseOffset: return astro::FormatUtcOffset(d.useUtcOffset);
     case FormField::kBirthZone: return d.birthZone;
     case FormField::kUseZone: return d.useZone;
+    case FormField::kHolidayRegion: return d.holidayRegion;
     case FormField::kPlannerSize: return std::string(1, d.plannerSize);
     case FormField::kPlannerMonth: return FormatPadded(d.plannerMonth, 2);
     case FormField::kPlannerYear: return FormatPadded(d.plannerYear, 4);

@@ -15,8 +15,9 @@
 
 namespace orbidex::rezazeva {
 
-// In screen order. A place comes before its coordinates and its zone, so
-// that the atlas fills them in, and a zone before the offset it decides.
+// In screen order. A place comes before its coordinates and its zone (and
+// the place of use before its holiday region), so that the atlas fills them
+// in, and a zone before the offset it decides.
 enum class FormField : int {
   kName,
   kBaseName,
@@ -32,11 +33,12 @@ enum class FormField : int {
   kUseLongitude,
   kUseZone,
   kUseOffset,
+  kHolidayRegion,
   kPlannerSize,
   kPlannerMonth,
   kPlannerYear,
 };
-inline constexpr int kFormFieldCount = 17;
+inline constexpr int kFormFieldCount = 18;
 
 struct FieldSpec {
   FormField field;

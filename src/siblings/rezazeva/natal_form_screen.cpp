@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "public_holidays/public_holidays.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/sibling_screen.h"
@@ -40,9 +41,8 @@ struct Heading {
   std::string_view text;
 };
 
-constexpr std::array<Heading, 2> kHeadings = {{
+constexpr std::array<Heading, 1> kHeadings = {{
     {5, "Birth, in the local civil time of the birth place:"},
-    {13, "The planner, and where it will be used:"},
 }};
 
 const std::string& KeyHelp() {
@@ -153,6 +153,10 @@ std::string FormScreen::Check(FormField field) {
 
 FieldNote FormScreen::Hint(FormField field) {
   const std::string_view hint = SpecOf(field).hint;
+  if (field == FormField::kHolidayRegion) {
+    const std::string_view code = TrimBlanks(form_[field]);
+    return {code.empty() ? "none: no public holidays" : public_holidays::RegionName(code), false};
+  }
   if (field == FormField::kBirthZone || field == FormField::kUseZone)
     return ZoneFieldNote(form_[field], zones_, hint);
   astro::NatalDetails scratch;
@@ -256,12 +260,19 @@ void FormScreen::Fill(const PlaceGroup& group, const AtlasTown& town) {
   astro::NatalDetails scratch;
   scratch.birthLatitude = town.latitude;
   scratch.birthLongitude = town.longitude;
-  form_[group.place] = PlaceTextOf(town, static_cast<std::size_t>(SpecOf(group.place).width));
+  form_[group.place] = PlaceTextOf(town, atlas_ && RegionTellsApart(*atlas_, town),
+                                   static_cast<std::size_t>(SpecOf(group.place).width));
   form_[group.latitude] = FieldText(FormField::kBirthLatitude, scratch);
   form_[group.longitude] = FieldText(FormField::kBirthLongitude, scratch);
   form_[group.zone] = town.zone;
   for (const FormField f : {group.place, group.latitude, group.longitude, group.zone})
     ProblemOf(f) = Check(f);
+  // The place of use's country and region choose its public holidays.
+  if (group.place == FormField::kUsePlace) {
+    form_[FormField::kHolidayRegion] =
+        public_holidays::RegionOfPlace(town.countryCode, town.region);
+    ProblemOf(FormField::kHolidayRegion).clear();
+  }
   Refresh(group.zone);
 }
 

@@ -29,6 +29,7 @@ std::vector<astro::NatalDetails> SamplePersons() {
   d.usePlace = "Chicago, USA";
   d.useLatitude = 41.8781, d.useLongitude = -87.6298, d.useUtcOffset = -5.0;
   d.useZone = "America/Chicago";
+  d.holidayRegion = "us_en-us";
   d.plannerSize = 'B', d.plannerMonth = 7, d.plannerYear = 2027;
   persons.push_back(d);
 
@@ -43,6 +44,7 @@ std::vector<astro::NatalDetails> SamplePersons() {
   d.usePlace = "Melbourne, Australia";
   d.useLatitude = -37.8136, d.useLongitude = 144.9631, d.useUtcOffset = 11.0;
   d.useZone = "Australia/Melbourne";
+  d.holidayRegion = "au-vic_en-gb";
   d.plannerSize = 'P', d.plannerMonth = 0, d.plannerYear = 2027;
   persons.push_back(d);
 
@@ -58,6 +60,7 @@ std::vector<astro::NatalDetails> SamplePersons() {
   d.usePlace = "Mumbai, India";
   d.useLatitude = 19.076, d.useLongitude = 72.8777, d.useUtcOffset = 5.5;
   d.useZone = "Asia/Kolkata";
+  d.holidayRegion = "in_en-gb";
   d.plannerSize = 'W', d.plannerMonth = 3, d.plannerYear = 2027;
   persons.push_back(d);
 

@@ -192,8 +192,8 @@ Page YearHolidaysPage(const PlannerContext& context) {
       HolidayLines(lines, " " + ShortDate(date) + "  ", h);
   }
   if (lines.empty()) {
-    page.Put(5, 2, "HOLIDAYS.DAT holds no holidays or reminders");
-    page.Put(6, 2, "for " + std::to_string(period.year) + ".");
+    page.Put(5, 2, "No public holidays of the place of use and");
+    page.Put(6, 2, "no reminders of HOLIDAYS.DAT for " + std::to_string(period.year) + ".");
     return page;
   }
   Section(page, 5, kPlannerPageLines - 1, "Date        Title", lines, "in the month pages");

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/page_builders.h"
+#include "siblings/zereruze/place_names.h"
 #include "siblings/zereruze/sky_text.h"
 
 namespace orbidex::zereruze {
@@ -68,8 +69,9 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
   }
   if (line > 6) ++line;
 
-  const std::string where = context.place().empty() ? std::string() : " in " + context.place();
-  page.Rule(line++, "The sky at noon" + where.substr(0, kPlannerLineWidth - 20));
+  // The rule keeps a few strokes after its caption.
+  const std::string place = PlaceThatFits(context.place(), std::size_t{kPlannerLineWidth - 24});
+  page.Rule(line++, "The sky at noon" + (place.empty() ? std::string() : " in " + place));
   const astro::DayPositions* day = context.Day(date);
   if (day) {
     for (int b = 0; b < astro::kBodyCount; ++b) {

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/personal_text.h"
+#include "siblings/zereruze/place_names.h"
 #include "siblings/zereruze/sky_text.h"
 
 namespace orbidex::zereruze {
@@ -119,7 +120,7 @@ Page CoverPage(const PlannerContext& context) {
   page.Centre(36, "prepared for");
   page.Centre(38, context.name());
   page.Centre(41, "to be used in");
-  page.Centre(43, context.place());
+  page.Centre(43, PlaceThatFits(context.place(), std::size_t{kPlannerLineWidth}));
   page.Centre(
       44, PlaceText(d.useLatitude, d.useLongitude) + "   " +
               (context.followsZone() ? context.zoneName() : UtcOffsetText(context.utcOffset())));
@@ -183,8 +184,8 @@ Page KeyPage(const PlannerContext& context) {
   page.Rule(++line, "Time and place");
   const astro::NatalDetails& d = context.inputs().details;
   page.Put(++line, 2, "Positions");
-  page.Put(line, 13,
-           "at local noon" + (context.place().empty() ? std::string() : " in " + context.place()));
+  const std::string place = PlaceThatFits(context.place(), std::size_t{kPlannerLineWidth - 12 - 17});
+  page.Put(line, 13, "at local noon" + (place.empty() ? std::string() : " in " + place));
   page.Put(++line, 13, PlaceText(d.useLatitude, d.useLongitude));
   page.Put(++line, 2, "Times");
   const std::string times =
@@ -262,8 +263,8 @@ Page BirthChartPage(const PlannerContext& context) {
   page.Centre(6, "born " + LongDate({d.birthYear, d.birthMonth, d.birthDay}) + " at " +
                      Digits(d.birthHour, 2) + ":" + Digits(d.birthMinute, 2) + " " +
                      UtcOffsetText(d.birthUtcOffset));
-  const std::string birthPlace = Cp437PlainText(d.birthPlace);
-  page.Centre(7, "in " + birthPlace);
+  const std::string birthPlace = PlaceThatFits(Cp437PlainText(d.birthPlace), std::size_t{kPlannerLineWidth - 3});
+  if (!birthPlace.empty()) page.Centre(7, "in " + birthPlace);
   page.Centre(8, PlaceText(d.birthLatitude, d.birthLongitude));
 
   page.Put(10, 2, "Body         Position  Sign           House");

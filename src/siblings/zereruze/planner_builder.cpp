@@ -5,11 +5,15 @@
 #include "archives/archive_lock.h"
 #include "archives/archiver_commands.h"
 #include "archives/listed_planners.h"
+#include "calendar_file/calendar_events.h"
+#include "calendar_file/ical_writer.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "siblings/common/base_names.h"
 #include "siblings/common/file_texts.h"
 #include "siblings/common/progress_log.h"
+#include "siblings/zereruze/planner_holidays.h"
 
 namespace orbidex::zereruze {
 
@@ -26,6 +30,32 @@ std::string Describe(char size, int month, int year) {
 }
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+// The holidays as the pages show them, in the calendar's UTF-8.
+std::vector<calendar::CalendarHoliday> CalendarHolidays(const std::vector<PlannerHoliday>& lines) {
+  std::vector<calendar::CalendarHoliday> out;
+  for (const PlannerHoliday& h : lines) {
+    const std::string_view title = TrimBlanks(h.line1);
+    const std::string_view detail = TrimBlanks(h.line2);
+    if (title.empty() && detail.empty()) continue;
+    out.push_back({h.date, Cp437ToUtf8(title.empty() ? detail : title),
+                   title.empty() ? std::string() : Cp437ToUtf8(detail)});
+  }
+  return out;
+}
+
+// The planner's calendar file beside its natal file; empty when written.
+std::string WriteCalendar(const DosFiles& files, const PlannerInputs& inputs,
+                          std::string_view baseName) {
+  const std::string name = calendar::CalendarFileName(baseName);
+  const std::string bytes = calendar::WriteCalendarFile(
+      inputs.positions,
+      calendar::PlannerCalendarEvents(inputs.positions, CalendarHolidays(inputs.holidays)),
+      calendar::CalendarStamp());
+  if (const int rc = files.ReplaceFile(name, bytes))
+    return name + " cannot be written: " + siblings::ErrorText(rc) + ".";
+  return {};
+}
 
 // The last thing the archiver said since the given line, for a failure.
 std::string LastToolLine(const std::vector<std::string>* output, std::size_t from) {
@@ -214,8 +244,10 @@ PersonOutcome BuildPerson(Shell& shell, CommandInterpreter& interpreter,
 
   const astro::NatalDetails& d = inputs.details;
   const std::string name = PlannerFileName(outcome.baseName, d.plannerSize, d.plannerMonth);
-  inputs.holidays = HolidaysInPeriod(holidays, PeriodOf(d.plannerMonth, d.plannerYear));
+  inputs.holidays =
+      PlannerHolidays(holidays, d.holidayRegion, PeriodOf(d.plannerMonth, d.plannerYear));
   const std::string bytes = PlannerFileBytes(BuildPlannerPages(inputs));
+  outcome.calendarProblem = WriteCalendar(shell.os.files, inputs, outcome.baseName);
   FileLock lock;
   if (LockForPerson(shell, archiveWait, lock) != 0) {
     outcome.message =
@@ -292,6 +324,7 @@ BuildReport BuildPlanners(Shell& shell, CommandInterpreter& interpreter,
       if (outcome.built) progress.Say(outcome.plannerFile + " built,");
       progress.Problem(outcome.message);
     }
+    if (!outcome.calendarProblem.empty()) progress.Problem(outcome.calendarProblem);
     report.persons.push_back(std::move(outcome));
   }
 

@@ -34,6 +34,8 @@ struct PersonOutcome {
   bool built = false;
   bool archived = false;
   std::string message;  // what became of it, or why nothing was built
+  // Why the planner's calendar file (BASE.ICS) could not be written.
+  std::string calendarProblem;
 };
 
 struct BuildReport {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "siblings/zereruze/page_builders.h"
+#include "siblings/zereruze/place_names.h"
 #include "siblings/zereruze/sky_text.h"
 
 namespace orbidex::zereruze {
@@ -154,9 +155,10 @@ Page EphemerisPage(const PlannerContext& context, int part) {
   const PlannerPeriod& period = context.period();
   const int firstBody = part == 1 ? astro::kSun : astro::kJupiter;
   page.TitleBox(1, "EPHEMERIS " + UpperText(context.periodText()) + (part == 1 ? "" : " (2)"));
-  page.Put(5, 2,
-           "Positions at local noon" +
-               (context.place().empty() ? std::string(".") : " in " + context.place() + "."));
+  constexpr std::string_view kPositions = "Positions at local noon";
+  const std::string place =
+      PlaceThatFits(context.place(), std::size_t{kPlannerLineWidth - 1} - kPositions.size() - 5);
+  page.Put(5, 2, std::string(kPositions) + (place.empty() ? std::string(".") : " in " + place + "."));
   std::string header = "Day   ";
   for (int b = firstBody; b < firstBody + 5; ++b) header += ColumnHeader(b);
   if (part == 1) header += " Ph";

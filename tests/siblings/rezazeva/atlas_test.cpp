@@ -14,7 +14,7 @@ namespace {
 AtlasTown Town(std::string name, std::string region, std::string country, std::string code,
                std::uint32_t population, std::string zone = "Etc/UTC") {
   return {std::move(name), std::move(region), std::move(country), std::move(code), 10.0, 20.0,
-          population,      std::move(zone)};
+          population,      std::move(zone), {}};
 }
 
 Atlas Fixture() {
@@ -31,8 +31,19 @@ Atlas Fixture() {
            Town("Paris", "Texas", "United States of America", "US", 24782),
            Town("Xi'an", "Shaanxi", "China", "CN", 12328000),
            Town("Saint-\x90tienne", "Auvergne-Rh\x93ne-Alpes", "France", "FR", 171057),
-       })
-    bytes += AtlasLine(t) + "\r\n";
+           Town("Munich", "Bavaria", "Germany", "DE", 1260391),
+           Town("Munchenstein", "Basel-Landschaft", "Switzerland", "CH", 12000),
+           Town("Saint Petersburg", "St.-Petersburg", "Russia", "RU", 5351935),
+           Town("St. Petersburg", "Florida", "United States of America", "US", 258308),
+           Town("Sainte-Foy", "Quebec", "Canada", "CA", 70000),
+           Town("Portland", "Oregon", "United States of America", "US", 652503),
+           Town("Portland", "Maine", "United States of America", "US", 66881),
+       }) {
+    AtlasTown town = t;
+    if (t.name == "Munich") town.alternates = {"M\x81nchen", "Monaco di Baviera", "Munic"};
+    if (t.name == "Saint Petersburg") town.alternates = {"Sankt Petersburg", "Pietari"};
+    bytes += AtlasLine(town) + "\r\n";
+  }
   Atlas atlas;
   std::string error;
   EXPECT_TRUE(ReadAtlas(bytes, atlas, error)) << error;
@@ -72,6 +83,18 @@ TEST(AtlasSearch, BestMatchesFirst) {
       {"Xyzzy", {}},
       {"", {}},
       {", France", {}},
+      // The alternate names, accented or not, after the towns' own names.
+      {"M\x81nchen", {"Munich/DE", "Munchenstein/CH"}},
+      {"Munchen", {"Munich/DE", "Munchenstein/CH"}},
+      {"Munich", {"Munich/DE"}},
+      {"monaco", {"Munich/DE"}},
+      {"Pietari", {"Saint Petersburg/RU"}},
+      // "St." and "St" read as "Saint", "Ste" as "Sainte".
+      {"St. Petersburg, Russia", {"Saint Petersburg/RU"}},
+      {"St Petersburg", {"Saint Petersburg/RU", "St. Petersburg/US"}},
+      {"Saint Petersburg, Florida", {"St. Petersburg/US"}},
+      {"Sankt Petersburg", {"Saint Petersburg/RU"}},
+      {"Ste-Foy", {"Sainte-Foy/CA"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Found(atlas, c.typed), c.found) << c.typed;
   EXPECT_EQ(Found(atlas, "lon", 2), (Names{"London/GB", "Londrina/BR"}));
@@ -84,7 +107,9 @@ TEST(AtlasSearch, KeysFoldCaseAccentsAndPunctuation) {
   } cases[] = {
       {"Saint-\x90tienne", "saint etienne"},
       {"Xi'an", "xian"},
-      {"  St. Louis ", "st louis"},
+      {"  St. Louis ", "saint louis"},
+      {"Ste-Foy", "sainte foy"},
+      {"Stuttgart", "stuttgart"},
       {"Stra\xE1"
        "e",
        "strasse"},
@@ -127,12 +152,32 @@ TEST(AtlasFile, AnyBytesAreSafeAndBadLinesArePassedOver) {
 }
 
 TEST(AtlasTexts, PlaceAndPopulation) {
-  const AtlasTown london = Town("London", "England", "United Kingdom", "GB", 8961989);
-  EXPECT_EQ(PlaceTextOf(london, 40), "London, England, United Kingdom");
-  EXPECT_EQ(PlaceTextOf(london, 30), "London, England, GB");
-  EXPECT_EQ(PlaceTextOf(Town("Andorra la Vella", "Andorra la Vella", "Andorra", "AD", 1), 30),
-            "Andorra la Vella, Andorra");
-  EXPECT_EQ(PlaceTextOf(Town(std::string(40, 'x'), "", "C", "CC", 1), 30), std::string(30, 'x'));
+  const Atlas atlas = Fixture();
+  const auto town = [&](std::string_view name, std::string_view region) {
+    for (const AtlasTown& t : atlas.towns)
+      if (t.name == name && t.region == region) return t;
+    ADD_FAILURE() << name;
+    return AtlasTown{};
+  };
+  struct Case {
+    AtlasTown town;
+    std::size_t width;
+    const char* text;
+  };
+  // The region only where another town of the country has the name.
+  for (const Case& c : {
+           Case{town("London", "England"), 30, "London, United Kingdom"},
+           Case{town("Perth", "Western Australia"), 30, "Perth, Australia"},
+           Case{town("Portland", "Maine"), 45, "Portland, Maine, United States of America"},
+           Case{town("Portland", "Oregon"), 30, "Portland, Oregon, US"},
+           Case{town("Munich", "Bavaria"), 30, "Munich, Germany"},
+           Case{town("Long Beach", "California"), 30, "Long Beach, US"},
+           Case{town("Long Beach", "California"), 8, "Long Bea"},
+       }) {
+    EXPECT_EQ(PlaceTextOf(c.town, RegionTellsApart(atlas, c.town), c.width), c.text) << c.text;
+  }
+  // A region that is the town's own name tells nothing apart.
+  EXPECT_FALSE(RegionTellsApart(atlas, Town("Oslo", "Oslo", "Norway", "NO", 1)));
   for (const auto& [n, text] : {std::pair{0u, "0"}, std::pair{999u, "999"},
                                 std::pair{1000u, "1,000"}, std::pair{8961989u, "8,961,989"}})
     EXPECT_EQ(PopulationText(n), text);
@@ -150,6 +195,15 @@ TEST(PackageAtlas, FindsTheBigTownsWithZonesTheDatabaseKnows) {
   EXPECT_EQ(first("London")->zone, "Europe/London");
   EXPECT_EQ(first("London, Canada")->region, "Ontario");
   EXPECT_EQ(first("Sao Paulo")->countryCode, "BR");
+  // Other languages' names, accented or not, and the saints abbreviated.
+  for (const auto& [typed, region] : {
+           std::pair{"M\x81nchen", "Bavaria"}, std::pair{"Munchen", "Bavaria"},
+           std::pair{"Munich", "Bavaria"}, std::pair{"K\x94ln", "North Rhine-Westphalia"},
+           std::pair{"Koln", "North Rhine-Westphalia"}, std::pair{"Firenze", "Tuscany"},
+           std::pair{"Wien", "Vienna"}, std::pair{"St. Petersburg, Russia", "Saint Petersburg"},
+           std::pair{"St. Petersburg", "Saint Petersburg"}, std::pair{"St Petersburg, Florida", "Florida"}, std::pair{"Z\x81rich", "Canton of Zurich"},
+       })
+    EXPECT_EQ(first(typed)->region, region) << typed;
   std::set<std::string> zones;
   for (const AtlasTown& t : atlas.towns) zones.insert(t.zone);
   const astro::ZoneDatabase db;

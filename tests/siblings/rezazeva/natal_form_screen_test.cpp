@@ -56,7 +56,7 @@ class NatalFormScreen : public ::testing::Test {
 TEST_F(NatalFormScreen, NewPersonFilledInAndSaved) {
   for (const char* text :
        {"Ann Smith", "smith", "23.11.1987", "04:35", "Mumbai", "19.076N", "72.8777E", "", "+05:30",
-        "Toronto", "43.6532N", "79.3832W", "", "-05:00", "p", "07", "2026"})
+        "Toronto", "43.6532N", "79.3832W", "", "-05:00", "", "p", "07", "2026"})
     Fill(text);
   AnswerConfirmation(KeyEnter);
   ASSERT_EQ(Run(" "), FormOutcome::kSaved);
@@ -150,8 +150,9 @@ TEST_F(NatalFormScreen, F3ShowsEveryMissingFieldAndGoesToTheFirst) {
   EXPECT_EQ(c.Text(3, 20, 9), "Ann Smith");
   EXPECT_EQ(c.Text(4, 30, 22), "give 1 to 8 characters");
   EXPECT_EQ(c.Text(6, 32, 42), "enter the date as YYYY-MM-DD or DD.MM.YYYY");
-  EXPECT_EQ(c.Text(18, 28, 38), "enter the offset from UTC, e.g. +01:00");
-  EXPECT_EQ(hs.ColoursAt(18, 28), "14/4");
+  EXPECT_EQ(c.Text(17, 28, 38), "enter the offset from UTC, e.g. +01:00");
+  EXPECT_EQ(hs.ColoursAt(17, 28), "14/4");
+  EXPECT_EQ(c.Text(18, 46, 24), "none: no public holidays");
   EXPECT_EQ(c.Text(11, 54, 27), "e.g. Europe/Paris, or empty");    // a zone may stay empty
   EXPECT_EQ(c.Text(19, 23, 29), "B booklet, P pocket, W wallet");  // prefilled and right
   EXPECT_TRUE(Files().empty());
@@ -297,13 +298,13 @@ astro::ZoneDatabase FixedZones() {
 std::string SmallAtlas() {
   std::string bytes = std::string(kAtlasMark) + "\r\n";
   for (const AtlasTown& t : {AtlasTown{"London", "England", "United Kingdom", "GB", 51.50853,
-                                       -0.12574, 8961989, "Europe/London"},
+                                       -0.12574, 8961989, "Europe/London", {}},
                              AtlasTown{"London", "Ontario", "Canada", "CA", 42.98339, -81.23304,
-                                       346765, "America/Toronto"},
+                                       346765, "America/Toronto", {}},
                              AtlasTown{"Melbourne", "Victoria", "Australia", "AU", -37.814,
-                                       144.96332, 4246375, "Australia/Melbourne"},
+                                       144.96332, 4246375, "Australia/Melbourne", {}},
                              AtlasTown{"Melbourne", "Florida", "United States of America", "US",
-                                       28.08363, -80.60811, 80127, "America/New_York"}})
+                                       28.08363, -80.60811, 80127, "America/New_York", {}}})
     bytes += AtlasLine(t) + "\r\n";
   return bytes;
 }
@@ -328,7 +329,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   keys().When([&filled](const Console& c) {
     filled.clear();
     for (int row = 8; row <= 18; ++row) filled += c.Text(row) + "\n";
-    return c.Text(18).find("AEDT on") != std::string::npos;
+    return c.Text(17).find("AEDT on") != std::string::npos;
   });
   keys().Type(KeyF3);
   AnswerConfirmation(KeyEnter);
@@ -341,27 +342,29 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   EXPECT_NE(list.find("London                    Ontario"), std::string::npos) << list;
   EXPECT_NE(list.find("51N30'31\"  0W07'33\"   Europe/London"), std::string::npos) << list;
   for (const char* shown :
-       {"BIRTH PLACE       London, England, GB", "BIRTH LATITUDE    51.50853N",
+       {"BIRTH PLACE       London, United Kingdom", "BIRTH LATITUDE    51.50853N",
         "BIRTH LONGITUDE   0.12574W", "BIRTH TIME ZONE   Europe/London",
         "BIRTH UTC OFFSET  +01:00  BST, daylight saving time in Europe/London",
-        "PLACE OF USE      Melbourne, Victoria, Australia", "USE TIME ZONE     Australia/Melbourne",
-        "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone"})
+        "PLACE OF USE      Melbourne, Australia", "USE TIME ZONE     Australia/Melbourne",
+        "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone",
+        "PUBLIC HOLIDAYS   au-vic_en-gb              Australia, Victoria"})
     EXPECT_NE(filled.find(shown), std::string::npos) << shown << "\n" << filled;
 
   const std::string bytes = hs.dir.Read("SMITH.NAT");
   const auto lines = SplitLines(bytes);
   ASSERT_EQ(lines.size(), 270u);
   EXPECT_EQ(lines[4], "Birth UTC offset: +01:00");
-  EXPECT_EQ(lines[5], "Birth place:      London, England, GB");
+  EXPECT_EQ(lines[5], "Birth place:      London, United Kingdom");
   EXPECT_EQ(lines[11], "Use UTC offset:   +11:00");
   EXPECT_EQ(lines[20], "Birth time zone:  Europe/London");
   EXPECT_EQ(lines[21], "Use time zone:    Australia/Melbourne");
+  EXPECT_EQ(lines[22], "Holiday region:   au-vic_en-gb");
 }
 
 TEST_F(NatalFormScreen, TheTownListSaysWhenItHoldsOnlyTheFirstTowns) {
   std::string bytes = std::string(kAtlasMark) + "\r\n";
   for (std::uint32_t i = 1; i <= 201; ++i)
-    bytes += AtlasLine({"Town " + std::to_string(i), "", "Land", "LD", 1, 2, 1000 + i, "Etc/UTC"}) +
+    bytes += AtlasLine({"Town " + std::to_string(i), "", "Land", "LD", 1, 2, 1000 + i, "Etc/UTC", {}}) +
              "\r\n";
   hs.dir.Write("ATLAS.DAT", bytes);
   for (const char* text : {"Ann Smith", "smith", "1990-07-15", "14:00"}) Fill(text);
@@ -465,7 +468,7 @@ TEST_F(NatalFormScreen, WithoutAZoneDatabaseTheOffsetIsTypedAndTheZoneKept) {
     note = c.Text(11, 54, 27) + "|" + hs.ColoursAt(11, 54);
     return c.Text(11).find("no zone database") != std::string::npos;
   });
-  for (const char* text : {"+01:00", "London", "51.5N", "0.12W", "", "+00:00", "B", "07"})
+  for (const char* text : {"+01:00", "London", "51.5N", "0.12W", "", "+00:00", "", "B", "07"})
     Fill(text);
   keys().TypeText("2027").Type(KeyF3);
   AnswerConfirmation(KeyEnter);

@@ -286,6 +286,12 @@ TEST_F(PlannerBuilder, HolidaysSavedByTheEditorStandOnTheirDays) {
     EXPECT_EQ(dayPage(day).find("Independence"), std::string::npos) << day;
     EXPECT_EQ(dayPage(day).find("Bastille"), std::string::npos) << day;
   }
+  // The calendar file beside the natal file has them on their days too.
+  const std::string ics = hs.dir.Read("SMITH.ICS");
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20270714\r\nDTEND;VALUE=DATE:20270715\r\n"
+                     "SUMMARY:Bastille Day\r\nDESCRIPTION:Paris\r\n"),
+            std::string::npos)
+      << ics;
 }
 
 // Archiving with the host tools, then listing and extracting as the shell
@@ -335,6 +341,9 @@ TEST_P(RealArchive, ThePlannerIsInTheArchiveAndNotBesideIt) {
     start = end + 1;
   }
   EXPECT_EQ(members, 1u) << listing;
+  // The calendar file stays beside the natal file, out of the archive.
+  EXPECT_TRUE(hs.platform->files.Exists("SMITH.ICS"));
+  EXPECT_EQ(listing.find(".ICS"), std::string::npos) << listing;
 
   ASSERT_EQ(archivers.ExtractFromArchive(*m, "PLANNERS", "SMITH.B07"), 0);
   const std::string bytes = hs.dir.Read("SMITH.B07");

@@ -11,6 +11,7 @@
 #include "astro/planner_positions.h"
 #include "astro/positions_file.h"
 #include "platform/host_files.h"
+#include "siblings/zereruze/planner_holidays.h"
 #include "siblings/zereruze/planner_pages.h"
 
 namespace {
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   inputs.holidays =
-      z::HolidaysInPeriod(orbidex::ReadHolidayLines(bytes),
-                          z::PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear));
+      z::PlannerHolidays(orbidex::ReadHolidayLines(bytes), inputs.details.holidayRegion,
+                         z::PeriodOf(inputs.details.plannerMonth, inputs.details.plannerYear));
 
   const std::string planner = z::PlannerFileBytes(z::BuildPlannerPages(inputs));
   const std::string temporary = output + ".tmp";
