@@ -38,13 +38,26 @@ function(orbidex_library target folder)
 endfunction()
 
 # orbidex_program(<target> <main source under src> [PACKAGE] DEPENDS libs...)
-# PACKAGE puts the program into the package directory.
+# PACKAGE puts the program into the package directory, its debug information
+# split off into the package directory's .debug/, where a debugger finds it
+# and neither scripts/run nor the installation copies it: a package
+# directory of 7 MB rather than 70.
 function(orbidex_program target main)
   cmake_parse_arguments(ARG "PACKAGE" "" "DEPENDS" ${ARGN})
   add_executable(${target} ${CMAKE_SOURCE_DIR}/src/${main})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   if(ARG_PACKAGE)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORBIDEX_PACKAGE_DIR})
+    # The sanitizers' reports read the debug information from the program.
+    if(NOT ORBIDEX_SANITIZE)
+      set(debug ${ORBIDEX_PACKAGE_DIR}/.debug/${target}.debug)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ORBIDEX_PACKAGE_DIR}/.debug
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug}
+        COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug}
+                $<TARGET_FILE:${target}>
+        VERBATIM)
+    endif()
   endif()
   _orbidex_record_layer(program ${target} ${main} ${ARG_DEPENDS})
 endfunction()

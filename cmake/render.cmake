@@ -10,7 +10,7 @@ orbidex_library(orbidex_print_streams render/streams DEPENDS orbidex_print_layou
 # planner file's job stream for its reading order.
 orbidex_library(orbidex_render render
   DEPENDS orbidex_print_streams orbidex_platform PkgConfig::CAIRO PkgConfig::PNG)
-orbidex_program(tivorepa render/main/tivorepa_main.cpp PACKAGE DEPENDS orbidex_render)
+orbidex_program(tivorepa render/main/tivorepa_main.cpp PACKAGE DEPENDS orbidex_render orbidex_core)
 
 orbidex_program(orbidex_planner_stream render/streams/main/planner_stream_main.cpp
   DEPENDS orbidex_print_streams)

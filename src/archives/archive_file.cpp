@@ -132,7 +132,7 @@ int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
   return 0;
 }
 
-int OpenInputFile(const std::string& hostPath, InputFile& file) {
+int OpenInputFile(const std::string& hostPath, InputFile& file, std::string* bytes) {
   int fd = -1;
   if (int rc = OpenRegularFile(hostPath, fd)) return rc;
   file.fd.reset(fd);
@@ -144,12 +144,14 @@ int OpenInputFile(const std::string& hostPath, InputFile& file) {
 
   // The headers carry the data's CRC, so the file is read twice.
   file.crc = 0;
+  if (bytes) bytes->clear();
   std::string block;
   for (std::uint64_t at = 0; at < file.size; at += block.size()) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(file.size - at, kBlock));
     if (!PRead(file.fd.get(), at, count, block)) return ErrorFromErrno(errno, err::kDiskMedia);
     if (block.empty()) return err::kPathFileAccess;  // shrank while being read
     file.crc = Crc16(block, file.crc);
+    if (bytes) bytes->append(block);
   }
   return 0;
 }
@@ -211,8 +213,16 @@ int ReplacementFile::Commit(mode_t mode) {
   if (close(fd_.release()) != 0 && rc == 0) rc = ErrorFromErrno(errno, err::kDeviceIo);
   if (rc == 0 && rename(temp_.c_str(), target_.c_str()) != 0)
     rc = ErrorFromErrno(errno, err::kPathFileAccess);
-  if (rc != 0) unlink(temp_.c_str());
-  return rc;
+  if (rc != 0) {
+    unlink(temp_.c_str());
+    return rc;
+  }
+  // The rename itself lasts once the directory is on disk.
+  const auto slash = target_.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  FileHandle dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0 && fsync(dirFd.get()) != 0 && errno == EIO) return err::kDeviceIo;
+  return 0;
 }
 
 }  // namespace orbidex

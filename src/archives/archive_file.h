@@ -66,9 +66,10 @@ struct InputFile {
   std::uint16_t crc = 0;  // CRC-16 of the bytes
   std::time_t mtime = 0;
 };
-// Opens the file and reads it once for its CRC. 53 when it is missing, 75
-// for a directory, a file of 4 GiB or more, or one that shrinks meanwhile.
-int OpenInputFile(const std::string& hostPath, InputFile& file);
+// Opens the file and reads it once for its CRC, keeping its bytes in bytes
+// when given. 53 when it is missing, 75 for a directory, a file of 4 GiB or
+// more, or one that shrinks meanwhile.
+int OpenInputFile(const std::string& hostPath, InputFile& file, std::string* bytes = nullptr);
 // 0 when every input can be read, else the error of the first that cannot.
 int CheckInputsReadable(const std::vector<ArchiveInput>& inputs);
 
@@ -97,8 +98,8 @@ class ReplacementFile {
   // 0, or 76 when the directory is missing, others as the host reports.
   int Open(const std::string& target);
   int fd() const { return fd_.get(); }
-  // Gives the file its mode, writes it to disk and renames it over the
-  // target.
+  // Gives the file its mode, writes it to disk, renames it over the target
+  // and writes the directory to disk.
   int Commit(mode_t mode);
 
  private:

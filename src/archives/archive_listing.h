@@ -3,11 +3,15 @@
 // whole archive is listed and the member lines are picked out here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/dos_names.h"
 
 namespace orbidex {
 
@@ -80,6 +84,50 @@ struct FilteredListing {
 // name that ListingMatches finds is left out and named in leftOut.
 FilteredListing FilterListing(const std::vector<ListingLine>& lines,
                               const std::vector<std::string>& patterns);
+
+// The members of our own archives a listing for the patterns shows, each
+// under its DOS name, as FilterListing picks a tool's lines; the stored
+// names of those it leaves out go to leftOut.
+template <typename Member, typename Skip>
+std::vector<Member> MembersToList(const std::vector<Member>& members,
+                                  const std::vector<std::string>& patterns, Skip skip,
+                                  std::vector<std::string>& leftOut) {
+  std::vector<Member> shown;
+  for (const Member& m : members) {
+    if (skip(m) || !ListingMatches(patterns, m.name)) continue;
+    auto dosName = DosMemberName(m.name);
+    if (!dosName) {
+      leftOut.push_back(m.name);
+      continue;
+    }
+    shown.push_back(m);
+    shown.back().name = std::move(*dosName);
+  }
+  return shown;
+}
+
+// The members an extraction of memberName (a name or a pattern) takes, each
+// with the name it lands under, upper-cased: an exact name as it was asked
+// for, a pattern's members under their base names. Each name lands once,
+// with the last member of that name; those skip(member) is true of are left
+// out.
+template <typename Member, typename Skip>
+std::vector<std::pair<std::string, const Member*>> MembersToExtract(
+    const std::vector<Member>& members, std::string_view memberName, Skip skip) {
+  const bool wildcards = HasWildcards(memberName);
+  std::vector<std::pair<std::string, const Member*>> chosen;
+  for (const Member& m : members) {
+    if (skip(m) || !MatchesAny({std::string(memberName)}, m.name)) continue;
+    std::string name = DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
+    auto same = std::find_if(chosen.begin(), chosen.end(),
+                             [&name](const auto& c) { return c.first == name; });
+    if (same != chosen.end())
+      same->second = &m;
+    else
+      chosen.emplace_back(std::move(name), &m);
+  }
+  return chosen;
+}
 
 // The names (as shown) of the members whose base name a pattern matches, in
 // listing order.

@@ -1,11 +1,16 @@
 #include "archives/lzh_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <optional>
 
 #include "archives/archive_file.h"
 #include "archives/crc16.h"
+#include "archives/lzh_coder.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
@@ -26,11 +31,19 @@ std::string SlashedPath(std::string_view raw) {
   return out;
 }
 
+// What the extended headers of a member say.
+struct Extensions {
+  std::string fileName;
+  std::string directory;
+  std::optional<std::uint16_t> mode;
+  std::optional<std::uint32_t> unixTime;
+  std::size_t end = 0;  // where the chain ends in the header
+};
+
 // Walks an extended-header chain inside header (which holds the whole header)
-// from the first size field at sizeAt; sizes are 2 or 4 bytes wide. Fills
-// the name parts it finds. False when the chain leaves the header.
-bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth,
-                    std::string& fileName, std::string& directory) {
+// from the first size field at sizeAt; sizes are 2 or 4 bytes wide. False
+// when the chain leaves the header.
+bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth, Extensions& ext) {
   auto sizeAtPos = [&](std::size_t at) -> std::uint64_t {
     return sizeWidth == 2 ? Le16(header, at) : Le32(header, at);
   };
@@ -43,13 +56,30 @@ bool ReadExtensions(std::string_view header, std::size_t sizeAt, int sizeWidth,
         static_cast<std::size_t>(size) - 1 - static_cast<std::size_t>(sizeWidth);
     const auto type = static_cast<unsigned char>(header[at]);
     const std::string_view data = header.substr(at + 1, dataLength);
-    if (type == 0x01) fileName.assign(data);
-    if (type == 0x02) directory = SlashedPath(data);
+    if (type == 0x01) ext.fileName.assign(data);
+    if (type == 0x02) ext.directory = SlashedPath(data);
+    if (type == 0x50 && data.size() >= 2) ext.mode = Le16(data, 0);
+    if (type == 0x54 && data.size() >= 4) ext.unixTime = Le32(data, 0);
     const std::size_t next = at + 1 + dataLength;
     size = sizeAtPos(next);
     at = next + static_cast<std::size_t>(sizeWidth);
   }
+  ext.end = at;
   return true;
+}
+
+// Unix time of a DOS date and time (local time).
+std::uint32_t UnixOfDos(std::uint32_t stamp) {
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(stamp >> 25) + 80;
+  tm.tm_mon = static_cast<int>((stamp >> 21) & 15u) - 1;
+  tm.tm_mday = static_cast<int>((stamp >> 16) & 31u);
+  tm.tm_hour = static_cast<int>((stamp >> 11) & 31u);
+  tm.tm_min = static_cast<int>((stamp >> 5) & 63u);
+  tm.tm_sec = static_cast<int>((stamp & 31u) * 2);
+  tm.tm_isdst = -1;
+  const std::time_t t = mktime(&tm);
+  return t < 0 ? 0u : static_cast<std::uint32_t>(std::min<std::time_t>(t, UINT32_MAX));
 }
 
 // Reads the member at offset. nullopt at the end of the archive; false in
@@ -69,11 +99,13 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
   m.packedSize = Le32(head, 7);
   m.originalSize = Le32(head, 11);
   m.level = static_cast<unsigned char>(head[20]);
+  m.unixTime = m.level >= 2 ? Le32(head, 15) : UnixOfDos(Le32(head, 15));
 
   std::uint64_t headerLength = 0;
   std::uint64_t dataLength = m.packedSize;
+  std::uint64_t extLength = 0;  // of a level-1 member's extended headers
   std::string fileName;
-  std::string directory;
+  Extensions ext;
   std::string header;
   switch (m.level) {
     case 0:
@@ -85,6 +117,7 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
           header.size() < headerLength)
         return std::nullopt;
       fileName = SlashedPath(std::string_view(header).substr(22, nameLength));
+      m.dataCrc = Le16(header, 22 + nameLength);
       if (m.level == 1) {
         // The skip size covers the extended headers and the data.
         const std::uint64_t skip = m.packedSize;
@@ -93,10 +126,11 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
         const auto span =
             static_cast<std::size_t>(headerLength + std::min<std::uint64_t>(skip, kBlock));
         if (!read(offset, span, all) || all.size() < span) return std::nullopt;
-        std::string extName;
-        if (!ReadExtensions(all, static_cast<std::size_t>(headerLength - 2), 2, extName, directory))
+        if (!ReadExtensions(all, static_cast<std::size_t>(headerLength - 2), 2, ext))
           return std::nullopt;
-        if (!extName.empty()) fileName = extName;
+        if (!ext.fileName.empty()) fileName = ext.fileName;
+        extLength = ext.end - headerLength;
+        if (extLength > skip) return std::nullopt;
         dataLength = skip;
       }
       break;
@@ -104,8 +138,10 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
     case 2: {
       headerLength = Le16(head, 0);
       if (headerLength < 26 || !read(offset, static_cast<std::size_t>(headerLength), header) ||
-          header.size() < headerLength || !ReadExtensions(header, 24, 2, fileName, directory))
+          header.size() < headerLength || !ReadExtensions(header, 24, 2, ext))
         return std::nullopt;
+      fileName = ext.fileName;
+      m.dataCrc = Le16(head, 21);
       break;
     }
     case 3: {
@@ -113,15 +149,22 @@ std::optional<LzhMemberInfo> ReadMember(const ReadAt& read, std::uint64_t offset
       headerLength = Le32(head, 24);
       if (headerLength < 32 || headerLength > (1u << 20) ||
           !read(offset, static_cast<std::size_t>(headerLength), header) ||
-          header.size() < headerLength || !ReadExtensions(header, 28, 4, fileName, directory))
+          header.size() < headerLength || !ReadExtensions(header, 28, 4, ext))
         return std::nullopt;
+      fileName = ext.fileName;
+      m.dataCrc = Le16(head, 21);
       break;
     }
     default: return std::nullopt;
   }
+  std::string directory = ext.directory;
   if (!directory.empty() && directory.back() != '/') directory += '/';
   m.name = directory + fileName;
+  m.mode = ext.mode;
+  if (ext.unixTime) m.unixTime = *ext.unixTime;
   m.length = headerLength + dataLength;
+  m.dataOffset = offset + headerLength + extLength;
+  m.dataSize = dataLength - extLength;
   if (m.length > archiveSize - offset) return std::nullopt;
   ok = true;
   return m;
@@ -141,13 +184,66 @@ int ReadMembers(const ReadAt& read, std::uint64_t archiveSize,
   }
 }
 
-int AppendStoredMember(const ArchiveInput& input, int out) {
-  InputFile in;
-  if (int rc = OpenInputFile(input.hostPath, in)) return rc;
-  const auto mtime = static_cast<std::uint32_t>(std::min<std::time_t>(in.mtime, UINT32_MAX));
-  if (!WriteAll(out, LzhStoredHeader(input.memberName, in.size, in.crc, mtime)))
-    return ErrorFromErrno(errno, err::kDeviceIo);
-  return CopyRange(in.fd.get(), 0, in.size, out);
+// The members the inputs make, one after another.
+int NewMembers(const std::vector<LzhInput>& inputs, std::string& bytes) {
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (GivenAgainLater(inputs, i)) continue;
+    InputFile in;
+    std::string data;
+    if (int rc = OpenInputFile(inputs[i].hostPath, in, &data)) return rc;
+    const auto mtime = static_cast<std::uint32_t>(std::min<std::time_t>(in.mtime, UINT32_MAX));
+    bytes += LzhMember(inputs[i].memberName, data, in.crc, mtime);
+  }
+  return 0;
+}
+
+// Where the members of the old archive end, when what follows them is no
+// more than the end mark, so that new ones can go in there.
+std::optional<std::uint64_t> AppendAt(const OldArchive& old,
+                                      const std::vector<LzhMemberInfo>& members) {
+  const std::uint64_t end = members.empty() ? 0 : members.back().offset + members.back().length;
+  if (end == old.size) return end;
+  std::string mark;
+  if (end + 1 == old.size && ReadFromFd(old.fd.get())(end, 1, mark) && mark == std::string(1, '\0'))
+    return end;
+  return std::nullopt;
+}
+
+bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+// Puts tail (new members and the end mark) at the end of the members. Only
+// the data and the size need to reach the disk, not the file's times: the
+// new bytes before the one that lets readers see them, then that one.
+int AppendInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
+                  const std::function<void()>& beforeReplace) {
+  FileHandle fd(open(old.path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
+  int rc = 0;
+  if (!PWriteAll(fd.get(), tail.substr(1), at + 1) || fdatasync(fd.get()) != 0) {
+    rc = ErrorFromErrno(errno, err::kDeviceIo);
+  } else {
+    if (beforeReplace) beforeReplace();
+    if (!PWriteAll(fd.get(), tail.substr(0, 1), at) || fdatasync(fd.get()) != 0)
+      rc = ErrorFromErrno(errno, err::kDeviceIo);
+  }
+  if (rc != 0) {
+    // The old end mark may not have been written over; the archive ends
+    // where it did.
+    PWriteAll(fd.get(), std::string_view("\0", 1), at);
+    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fdatasync(fd.get());
+  }
+  return rc;
 }
 
 }  // namespace
@@ -158,6 +254,22 @@ int ReadLzhMembers(std::string_view archive, std::vector<LzhMemberInfo>& members
 
 std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint16_t dataCrc,
                             std::uint32_t unixTime) {
+  return LzhMemberHeader({name, "-lh0-", size, size, dataCrc, unixTime});
+}
+
+std::string LzhMember(std::string_view name, std::string_view data, std::uint16_t dataCrc,
+                      std::uint32_t unixTime) {
+  const auto size = static_cast<std::uint32_t>(data.size());
+  std::string packed = LzhCompress(data, kLh5);
+  if (packed.empty() || packed.size() >= data.size())
+    return LzhStoredHeader(name, size, dataCrc, unixTime).append(data);
+  return LzhMemberHeader(
+             {name, "-lh5-", static_cast<std::uint32_t>(packed.size()), size, dataCrc, unixTime})
+      .append(packed);
+}
+
+std::string LzhMemberHeader(const LzhHeaderFields& f) {
+  const std::string_view name = f.name;
   std::string mode;
   PutLe16(mode, kFileMode);
   const std::string_view noCrc("\0\0", 2);
@@ -176,13 +288,13 @@ std::string LzhStoredHeader(std::string_view name, std::uint32_t size, std::uint
   std::string h;
   h.reserve(total);
   PutLe16(h, static_cast<std::uint32_t>(total));
-  h += "-lh0-";
-  PutLe32(h, size);
-  PutLe32(h, size);
-  PutLe32(h, unixTime);
+  h += f.method;
+  PutLe32(h, f.packedSize);
+  PutLe32(h, f.originalSize);
+  PutLe32(h, f.unixTime);
   h.push_back(0x20);
   h.push_back(2);
-  PutLe16(h, dataCrc);
+  PutLe16(h, f.dataCrc);
   h.push_back(static_cast<char>(kOsUnix));
   PutLe16(h, static_cast<std::uint32_t>(3 + extensions[0].second.size()));
   const std::size_t crcAt = h.size() + 1;
@@ -212,16 +324,23 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
   if (old.exists)
     if (int rc = ReadMembers(ReadFromFd(old.fd.get()), old.size, members)) return rc;
   if (int rc = CheckInputsReadable(inputs)) return rc;
+  std::string tail;
+  if (int rc = NewMembers(inputs, tail)) return rc;
+  tail.push_back('\0');
+
+  const bool replaces = std::any_of(members.begin(), members.end(), [&](const LzhMemberInfo& m) {
+    return ReplacedByInput(m.name, inputs);
+  });
+  // An archive we may not write to is still replaced, as a rename allows.
+  if (old.exists && !replaces && access(old.path.c_str(), W_OK) == 0)
+    if (const auto at = AppendAt(old, members)) return AppendInPlace(old, *at, tail, beforeReplace);
 
   ReplacementFile out;
   if (int rc = out.Open(old.path)) return rc;
   for (const auto& m : members)
     if (!ReplacedByInput(m.name, inputs))
       if (int rc = CopyRange(old.fd.get(), m.offset, m.length, out.fd())) return rc;
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    if (!GivenAgainLater(inputs, i))
-      if (int rc = AppendStoredMember(inputs[i], out.fd())) return rc;
-  if (!WriteAll(out.fd(), std::string_view("\0", 1))) return ErrorFromErrno(errno, err::kDeviceIo);
+  if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);
 }

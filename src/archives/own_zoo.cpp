@@ -48,22 +48,13 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
   const std::string dosArchive = ArchiveFileName(ArchiveMethod::kZoo, archiveName);
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
-  std::vector<ZooMemberInfo> shown;
-  bool leftOut = false;
-  for (const auto& m : dir.members) {
-    if (m.deleted || !ListingMatches(patterns, m.name)) continue;
-    const auto dosName = DosMemberName(m.name);
-    if (!dosName) {
-      say(NotDosNameNotice(dosArchive, m.name));
-      leftOut = true;
-      continue;
-    }
-    shown.push_back(m);
-    shown.back().name = *dosName;
-  }
+  std::vector<std::string> leftOut;
+  const auto shown = MembersToList(
+      dir.members, patterns, [](const ZooMemberInfo& m) { return m.deleted; }, leftOut);
+  for (const auto& name : leftOut) say(NotDosNameNotice(dosArchive, name));
   for (const auto& line : ZooListing(dosArchive, shown)) out(ConsoleLine(line));
   if (dir.error) return 1;
-  return leftOut ? kStatusNamesLeftOut : 0;
+  return leftOut.empty() ? 0 : kStatusNamesLeftOut;
 }
 
 int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::string_view memberName,
@@ -74,20 +65,10 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
 
-  // Each name lands once, with the last live member of that name.
+  // Each name lands with the last live member of that name.
   const bool wildcards = HasWildcards(memberName);
-  std::vector<std::pair<std::string, const ZooMemberInfo*>> chosen;
-  for (const auto& m : dir.members) {
-    if (m.deleted || !MatchesAny({std::string(memberName)}, m.name)) continue;
-    const std::string name =
-        DosUpperCase(wildcards ? BaseName(m.name) : LastDosComponent(memberName));
-    auto same = std::find_if(chosen.begin(), chosen.end(),
-                             [&name](const auto& c) { return c.first == name; });
-    if (same != chosen.end())
-      same->second = &m;
-    else
-      chosen.emplace_back(name, &m);
-  }
+  const auto chosen =
+      MembersToExtract(dir.members, memberName, [](const ZooMemberInfo& m) { return m.deleted; });
   if (chosen.empty()) {
     say("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "archives/crc16.h"
+#include "archives/lzh_coder.h"
 #include "archives/zoo_methods.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
@@ -159,21 +160,27 @@ int AppendStoredMember(const ArchiveInput& input, Position& pos, int out) {
       input.memberName.find('\0') != std::string::npos)
     return err::kBadFileName;
   InputFile in;
-  if (int rc = OpenInputFile(input.hostPath, in)) return rc;
+  std::string data;
+  if (int rc = OpenInputFile(input.hostPath, in, &data)) return rc;
   ZooStoredMember m;
   m.name = input.memberName;
   m.size = in.size;
+  std::string packed = LzhCompress(data, kLh5, LzhEnd::kEmptyBlock);
+  if (!packed.empty() && packed.size() < data.size()) {
+    m.method = 2;
+    m.packedSize = static_cast<std::uint32_t>(packed.size());
+    data = std::move(packed);
+  }
   m.dataCrc = in.crc;
   m.dosDate = DosDate(in.mtime);
   m.dosTime = DosTime(in.mtime);
   const std::string probe = ZooStoredEntry(m);
-  if (!pos.Fits(probe.size() + kDataMark.size() + std::uint64_t{in.size}))
+  if (!pos.Fits(probe.size() + kDataMark.size() + std::uint64_t{data.size()}))
     return err::kPathFileAccess;
   m.dataOffset = static_cast<std::uint32_t>(pos.at + probe.size() + kDataMark.size());
-  m.nextEntry = m.dataOffset + in.size;
-  if (!WriteAll(out, ZooStoredEntry(m)) || !WriteAll(out, kDataMark))
+  m.nextEntry = m.dataOffset + static_cast<std::uint32_t>(data.size());
+  if (!WriteAll(out, ZooStoredEntry(m)) || !WriteAll(out, kDataMark) || !WriteAll(out, data))
     return ErrorFromErrno(errno, err::kDeviceIo);
-  if (int rc = CopyRange(in.fd.get(), 0, in.size, out)) return rc;
   pos.at = m.nextEntry;
   return 0;
 }
@@ -280,16 +287,17 @@ std::string ZooStoredEntry(const ZooStoredMember& member) {
   std::string e;
   PutLe32(e, kZooTag);
   e.push_back(2);  // entry type
-  e.push_back(0);  // stored
+  e.push_back(static_cast<char>(member.method));
   PutLe32(e, member.nextEntry);
   PutLe32(e, member.dataOffset);
   PutLe16(e, member.dosDate);
   PutLe16(e, member.dosTime);
   PutLe16(e, member.dataCrc);
   PutLe32(e, member.size);
-  PutLe32(e, member.size);
-  e.push_back(1);  // stored data needs version 1.0 to extract
-  e.push_back(0);
+  PutLe32(e, member.method == 2 ? member.packedSize : member.size);
+  // Stored data needs version 1.0 to extract, method 2 version 2.1.
+  e.push_back(member.method == 2 ? 2 : 1);
+  e.push_back(member.method == 2 ? 1 : 0);
   e.push_back(0);  // not deleted
   e.push_back(0);  // no file structure
   PutLe32(e, 0);   // no comment

@@ -1,9 +1,11 @@
 // ZOO archives of our own, for machines without a zoo program. An archive
 // is a 42-byte header (text, tag, where the first directory entry is, the
-// version needed to extract, an archive comment), then a chain of directory
+// version needed to change it, an archive comment), then a chain of directory
 // entries, each pointing at its member's data and at the next entry, ended
-// by an entry whose next pointer is 0. Members are added stored (packing
-// method 0) with type-2 entries: DOS date and time, CRC-16 of the data, the
+// by an entry whose next pointer is 0. Members are added compressed with
+// method 2 (the -lh5- coder of lzh_coder.h, needing version 2.1 to
+// extract), or stored (method 0) where that is not smaller, with type-2
+// entries: DOS date and time, CRC-16 of the data, the
 // 8.3 name and the full name in the long-name field. Adding rewrites the
 // archive through a temporary file beside it; what is kept of the old one
 // (members of any method, deleted ones, comments, the generations byte) is
@@ -73,12 +75,14 @@ std::uint16_t DosTime(std::time_t unixTime);
 std::string ZooArchiveHeader(std::uint32_t firstEntry, std::uint32_t commentOffset,
                              std::uint16_t commentLength, std::uint8_t generations = 0);
 
-// The type-2 directory entry of a stored member whose data stands at
-// dataOffset (after the 5-byte data mark that follows the entry), the next
-// entry at nextEntry.
+// The type-2 directory entry of a member whose data stands at dataOffset
+// (after the 5-byte data mark that follows the entry), the next entry at
+// nextEntry: stored, or compressed with method 2 into packedSize bytes.
 struct ZooStoredMember {
   std::string_view name;
   std::uint32_t size = 0;
+  int method = 0;                // 0 or 2
+  std::uint32_t packedSize = 0;  // of method 2
   std::uint16_t dataCrc = 0;
   std::uint16_t dosDate = 0;
   std::uint16_t dosTime = 0;
@@ -105,10 +109,11 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
 int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs,
                     const std::function<void()>& beforeReplace);
 
-// Writes a member's data, expanded, to the host path targetPath through a
-// temporary file, replacing what was there only when the data is complete,
-// of its listed size and its CRC right. 75 for a damaged member or a
-// packing method we cannot expand; expansion, when given, tells which.
+// Writes a member's data, expanded (stored, method 1 or method 2), to the
+// host path targetPath through a temporary file, replacing what was there
+// only when the data is complete, of its listed size and its CRC right. 75
+// for a damaged member or a packing method we cannot expand; expansion,
+// when given, tells which.
 int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member,
                      const std::string& targetPath, ZooExpansion* expansion = nullptr);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archives/crc16.h"
+#include "archives/lzh_coder.h"
 
 namespace orbidex {
 
@@ -24,11 +25,25 @@ ZooExpansion CopyStored(const ReadAt& read, const ZooMemberInfo& member, const B
   return ZooExpansion::kDone;
 }
 
+// Method 2 is the -lh5- coder; its stream is read whole, as the coder takes it.
+ZooExpansion ExpandLh5(const ReadAt& read, const ZooMemberInfo& member, const ByteSink& sink) {
+  std::string packed;
+  if (!read(member.dataOffset, member.packedSize, packed)) return ZooExpansion::kReadFailed;
+  bool refused = false;
+  if (LzhExpand(packed, kLh5, member.originalSize, [&](std::string_view bytes) {
+        refused = !sink(bytes);
+        return !refused;
+      }))
+    return ZooExpansion::kDone;
+  return refused ? ZooExpansion::kWriteFailed : ZooExpansion::kDamaged;
+}
+
 ZooExpansion Expand(const ReadAt& read, const ZooMemberInfo& member, const ByteSink& sink) {
   switch (member.method) {
     case 0: return CopyStored(read, member, sink);
     case 1:
       return ExpandZooLzw(read, member.dataOffset, member.packedSize, member.originalSize, sink);
+    case 2: return ExpandLh5(read, member, sink);
     default: return ZooExpansion::kUnknownMethod;
   }
 }

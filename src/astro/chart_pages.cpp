@@ -98,7 +98,7 @@ std::string DegreesMinutes(double longitude) {
 }
 
 std::string OrbText(double orb) {
-  const int total = static_cast<int>(std::floor(orb * 60.0));
+  const int total = OrbMinutes(orb);
   return Cat({std::to_string(total / 60), kDegree, FormatPadded(total % 60, 2), "'"});
 }
 
@@ -216,7 +216,7 @@ std::vector<std::string> AspectsPage(const NatalDetails& d, const NatalChart& c)
   const auto cell = [&](int first, int second) -> std::string {
     for (const Aspect& a : aspects)
       if (a.first == first && a.second == second)
-        return Cat({Glyph(RuleOf(a.kind).letter), std::to_string(static_cast<int>(a.orb)),
+        return Cat({Glyph(RuleOf(a.kind).letter), std::to_string(OrbMinutes(a.orb) / 60),
                     a.applying ? "a" : "s"});
     return "   ";
   };

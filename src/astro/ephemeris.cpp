@@ -50,6 +50,19 @@ bool BodyAt(double julianDayUt, int body, BodyPosition& position, std::string* e
   return true;
 }
 
+bool TrueNodeAt(double julianDayUt, BodyPosition& position, std::string* error) {
+  InitEphemeris();
+  double values[6] = {};
+  char message[AS_MAXCH] = {};
+  if (swe_calc_ut(julianDayUt, SE_TRUE_NODE, SEFLG_SWIEPH | SEFLG_SPEED, values, message) < 0) {
+    if (error) *error = message[0] ? message : "the ephemeris cannot compute this date";
+    return false;
+  }
+  position.longitude = NormalizeDegrees(values[0]);
+  position.speed = values[3];
+  return true;
+}
+
 bool AllBodiesAt(double julianDayUt, std::array<BodyPosition, kBodyCount>& positions,
                  std::string* error) {
   for (int b = 0; b < kBodyCount; ++b)

@@ -18,7 +18,6 @@
 
 namespace orbidex::astro {
 
-
 // Ephemeris.
 enum class EphemerisSource {
   kDataFiles,  // the library's data files were found
@@ -41,6 +40,10 @@ struct BodyPosition {
 bool BodyAt(double julianDayUt, int body, BodyPosition& position, std::string* error = nullptr);
 bool AllBodiesAt(double julianDayUt, std::array<BodyPosition, kBodyCount>& positions,
                  std::string* error = nullptr);
+// The Moon's true node (the osculating north node, which wobbles about the
+// mean one by up to a degree and a half and so stands where the eclipses
+// fall), as a longitude and a speed like a body's.
+bool TrueNodeAt(double julianDayUt, BodyPosition& position, std::string* error = nullptr);
 // Which ephemeris the positions come from.
 EphemerisSource CurrentEphemerisSource();
 std::string_view EphemerisSourceName(EphemerisSource source);

@@ -52,7 +52,6 @@ ClockReading LocalClock::At(double julianDayUt) const {
   reading.minuteOfDay = static_cast<int>(minutes - day * 1440);
   reading.utcOffset = zone_ ? Hours(state.utcOffset) : fixedOffset_;
   reading.abbreviation = state.abbreviation;
-  reading.dst = state.dst;
   return reading;
 }
 
@@ -79,8 +78,8 @@ std::vector<ClockChange> LocalClock::ChangesOn(const CivilDate& date, double sta
     c.offsetAfter = Hours(t.after.utcOffset);
     c.abbreviationBefore = t.before.abbreviation;
     c.abbreviationAfter = t.after.abbreviation;
-    c.dstBefore = t.before.dst;
-    c.dstAfter = t.after.dst;
+    c.summerBefore = zone_->SummerTimeAt(t.at - 1);
+    c.summerAfter = zone_->SummerTimeAt(t.at);
     out.push_back(std::move(c));
   }
   return out;

@@ -18,7 +18,6 @@ struct ClockReading {
   CivilDate date;        // the local date of that minute
   double utcOffset = 0;  // hours east of UTC in force then
   std::string abbreviation;
-  bool dst = false;
 };
 
 // A change of the clocks as the day it falls on shows it.
@@ -28,8 +27,9 @@ struct ClockChange {
   double offsetAfter = 0;
   std::string abbreviationBefore;
   std::string abbreviationAfter;
-  bool dstBefore = false;
-  bool dstAfter = false;
+  // Summer time on either side, as TimeZone::SummerTimeAt tells it.
+  bool summerBefore = false;
+  bool summerAfter = false;
   friend bool operator==(const ClockChange&, const ClockChange&) = default;
 };
 

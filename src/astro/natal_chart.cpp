@@ -36,7 +36,17 @@ bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::stri
   for (std::size_t h = 0; h < 12; ++h) result.cusps[h] = micro(houses.cusps[h]);
   result.equalHouses = houses.equalHouses;
   result.julianDayUt = RoundMicro(jd);
+  if (!AddNatalNode(result, error)) return false;
   chart = result;
+  return true;
+}
+
+bool AddNatalNode(NatalChart& chart, std::string& error) {
+  if (chart.hasNode) return true;
+  BodyPosition node;
+  if (!TrueNodeAt(chart.julianDayUt, node, &error)) return false;
+  chart.node = NormalizeDegrees(RoundMicro(node.longitude));
+  chart.hasNode = true;
   return true;
 }
 

@@ -14,6 +14,11 @@ namespace orbidex::astro {
 // False with a message when the details are invalid or the ephemeris fails.
 bool ComputeNatalChart(const NatalDetails& details, NatalChart& chart, std::string& error);
 
+// The birth's true node for a chart read from a file written before the
+// node was kept (chart.hasNode false); a chart that has it is left as it is.
+// False with the ephemeris's message when it fails.
+bool AddNatalNode(NatalChart& chart, std::string& error);
+
 // Line 19's wording: "Placidus", or why equal houses were used.
 std::string HouseSystemText(const NatalDetails& details, const NatalChart& chart);
 

@@ -44,6 +44,7 @@ bool PeriodCache::Compute(const NatalDetails& details, const NatalChart& chart,
   if (!transits) return false;
   PlannerPositions result = PositionsHeading(details, clock);
   result.days = *days;
+  if (!AddPlaceOfUse(clock, result, error)) return false;
   if (!AddPersonalEvents(*transits, chart, clock, result, error)) return false;
   positions = std::move(result);
   return true;

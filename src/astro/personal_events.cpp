@@ -1,8 +1,10 @@
 #include "astro/personal_events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "astro/natal_chart.h"
 #include "astro/void_of_course.h"
 
 namespace orbidex::astro {
@@ -53,6 +55,48 @@ void AddEvents(const std::vector<ExactAspect>& found, EventKind kind, const Loca
   }
 }
 
+// The Sun's and the Moon's aspect at a quarter, and the Moon's sign change
+// that ends a void of course, are the sky's own events found by another
+// search: each to well under a second, yet the two may fall either side of
+// a half minute. The person's copy takes the sky's clock time, so that one
+// instant prints one minute on every page.
+bool SameInstant(const SkyEvent& a, int minuteOfDay, double utcOffset) {
+  return std::abs(EventInstantMinutes(a) - (minuteOfDay - utcOffset * 60.0)) <= 1.0;
+}
+
+bool QuarterOfAspect(AspectKind kind, int quarter) {
+  switch (kind) {
+    case AspectKind::kConjunction: return quarter == kNewMoon;
+    case AspectKind::kOpposition: return quarter == kFullMoon;
+    case AspectKind::kSquare: return quarter == kFirstQuarter || quarter == kLastQuarter;
+    default: return false;
+  }
+}
+
+void ShareQuarterTimes(DayPositions& day) {
+  for (SkyEvent& aspect : day.events) {
+    if (aspect.kind != EventKind::kAspect || aspect.body != kSun || aspect.target != kMoon)
+      continue;
+    for (const SkyEvent& e : day.events)
+      if (e.kind == EventKind::kPhase && QuarterOfAspect(aspect.aspect, e.quarter) &&
+          SameInstant(e, aspect.minuteOfDay, aspect.utcOffset)) {
+        aspect.minuteOfDay = e.minuteOfDay;
+        aspect.utcOffset = e.utcOffset;
+      }
+  }
+}
+
+void ShareIngressTime(PeriodDays& days, PlannerMoment& moment, double& utcOffset) {
+  const DayPositions* day = days.DayOf(moment);
+  if (!day) return;
+  for (const SkyEvent& e : day->events)
+    if (e.kind == EventKind::kIngress && e.body == kMoon &&
+        SameInstant(e, moment.minuteOfDay, utcOffset)) {
+      moment.minuteOfDay = e.minuteOfDay;
+      utcOffset = e.utcOffset;
+    }
+}
+
 // What an earlier call added gives way to this chart's. True when there
 // are days to search.
 bool ClearPersonalEvents(const NatalChart& chart, PlannerPositions& positions) {
@@ -71,16 +115,23 @@ void AddFoundEvents(const TransitSearch& found, const LocalClock& clock,
   PeriodDays days(positions);
   AddEvents(found.transits, EventKind::kTransit, clock, days);
   AddEvents(found.aspects, EventKind::kAspect, clock, days);
+  for (DayPositions& day : positions.days) ShareQuarterTimes(day);
+  // In order of time: in the hour the clocks go back the same clock minute
+  // comes twice, so the clock minute alone does not order them.
   for (DayPositions& day : positions.days)
-    std::stable_sort(
-        day.events.begin(), day.events.end(),
-        [](const SkyEvent& a, const SkyEvent& b) { return a.minuteOfDay < b.minuteOfDay; });
+    std::stable_sort(day.events.begin(), day.events.end(),
+                     [](const SkyEvent& a, const SkyEvent& b) {
+                       return EventInstantMinutes(a) < EventInstantMinutes(b);
+                     });
 
   std::vector<double> moonAspects;
   for (const ExactAspect& a : found.aspects)
     if (a.body == kMoon || a.target == kMoon) moonAspects.push_back(a.julianDayUt);
   for (const VoidSpan& span : VoidsOfCourse(moonAspects, found.moonIngresses)) {
-    const VoidOfCourse v{PlannerTimeOf(clock, span.begins), PlannerTimeOf(clock, span.ends)};
+    VoidOfCourse v;
+    v.begins = PlannerTimeOf(clock, span.begins, &v.beginsOffset);
+    v.ends = PlannerTimeOf(clock, span.ends, &v.endsOffset);
+    ShareIngressTime(days, v.ends, v.endsOffset);
     if (days.Touches(MinuteCount(v.begins), MinuteCount(v.ends))) positions.voids.push_back(v);
   }
 
@@ -116,7 +167,9 @@ SearchSpan SearchSpanOf(const CivilDate& first, const CivilDate& last) {
 
 bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
                        PlannerPositions& positions, std::string& error) {
-  if (!ClearPersonalEvents(chart, positions)) return true;
+  NatalChart withNode = chart;
+  if (!AddNatalNode(withNode, error)) return false;
+  if (!ClearPersonalEvents(withNode, positions)) return true;
   const SearchSpan span = SearchSpanOf(positions.days.front().date, positions.days.back().date);
   TransitSearch found;
   if (!SearchTransits(positions.natalPoints, span.start, span.end, found, error)) return false;
@@ -126,7 +179,9 @@ bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
 
 bool AddPersonalEvents(PeriodTransits& period, const NatalChart& chart, const LocalClock& clock,
                        PlannerPositions& positions, std::string& error) {
-  if (!ClearPersonalEvents(chart, positions)) return true;
+  NatalChart withNode = chart;
+  if (!AddNatalNode(withNode, error)) return false;
+  if (!ClearPersonalEvents(withNode, positions)) return true;
   TransitSearch found;
   if (!SearchTransits(period, positions.natalPoints, clock, found, error)) return false;
   AddFoundEvents(found, clock, positions);

@@ -16,7 +16,8 @@ namespace orbidex::astro {
 // among the day's events, on the clock the positions were computed on;
 // the void-of-course spans
 // and the passages that touch the period; and the chart's points they were
-// found to, in place of what an earlier call added. False with a message
+// found to, in place of what an earlier call added. A chart read from its
+// file has its node computed here. False with a message
 // when the ephemeris fails.
 bool AddPersonalEvents(const NatalChart& chart, const LocalClock& clock,
                        PlannerPositions& positions, std::string& error);

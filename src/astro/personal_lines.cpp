@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "astro/natal_file/coordinates.h"
 #include "astro/natal_file/text_fields.h"
 #include "platform/text.h"
 
@@ -54,6 +55,18 @@ bool ReadEnd(std::string_view text, bool& known, CivilDate& date) {
 std::string DateText(const CivilDate& date) {
   return FormatPadded(date.year, 4) + "-" + FormatPadded(date.month, 2) + "-" +
          FormatPadded(date.day, 2);
+}
+
+bool ReadClockOffset(std::string_view text, double& hours) {
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return false;
+  int h = 0;
+  int m = 0;
+  if (!ParseInteger(text.substr(1, 2), h) || !ParseInteger(text.substr(4, 2), m) || h > 25 ||
+      m > 59 || text[1] == '-' || text[4] == '-' || text[1] == '+' || text[4] == '+')
+    return false;
+  const double value = h + m / 60.0;
+  hours = text[0] == '-' && value != 0 ? -value : value;
+  return true;
 }
 
 std::string ClockText(int minuteOfDay) {
@@ -118,12 +131,18 @@ bool ReadAspectEvent(const Fields& f, SkyEvent& event) {
 
 std::string VoidLine(const VoidOfCourse& span) {
   return Join({"V", DateText(span.begins.date), ClockText(span.begins.minuteOfDay),
-               DateText(span.ends.date), ClockText(span.ends.minuteOfDay)});
+               FormatUtcOffset(span.beginsOffset), DateText(span.ends.date),
+               ClockText(span.ends.minuteOfDay), FormatUtcOffset(span.endsOffset)});
 }
 
 bool ReadVoidLine(const Fields& f, VoidOfCourse& span) {
-  return f.size() == 5 && f[0] == "V" && ReadMoment(f[1], f[2], span.begins) &&
-         ReadMoment(f[3], f[4], span.ends) && MinuteCount(span.begins) <= MinuteCount(span.ends);
+  // In the hour the clocks go back a span may end at a clock time before
+  // its beginning's, so the order is that of the instants.
+  return f.size() == 7 && f[0] == "V" && ReadMoment(f[1], f[2], span.begins) &&
+         ReadClockOffset(f[3], span.beginsOffset) && ReadMoment(f[4], f[5], span.ends) &&
+         ReadClockOffset(f[6], span.endsOffset) &&
+         static_cast<double>(MinuteCount(span.begins)) - span.beginsOffset * 60.0 <=
+             static_cast<double>(MinuteCount(span.ends)) - span.endsOffset * 60.0;
 }
 
 std::string PassageLine(const TransitPassage& p) {

@@ -19,6 +19,9 @@ std::string DateText(const CivilDate& date);
 std::string ClockText(int minuteOfDay);
 bool ReadDate(std::string_view text, CivilDate& date);
 bool ReadClock(std::string_view text, int& minuteOfDay);
+// "+11:00", "-04:30": a clock's offset, up to a day either way (zones have
+// been further than 14 hours from UTC in the past).
+bool ReadClockOffset(std::string_view text, double& hours);
 
 // N,<Sun>,...,<Pluto>,<Ascendant>,<Midheaven>
 std::string NatalPointsLine(const NatalPoints& points);
@@ -29,7 +32,7 @@ bool ReadNatalPointsLine(const Fields& fields, NatalPoints& points);
 std::string AspectEventFields(const SkyEvent& event);
 bool ReadAspectEvent(const Fields& fields, SkyEvent& event);
 
-// V,<begins date>,<time>,<ends date>,<time>
+// V,<begins date>,<time>,<offset>,<ends date>,<time>,<offset>
 std::string VoidLine(const VoidOfCourse& span);
 bool ReadVoidLine(const Fields& fields, VoidOfCourse& span);
 

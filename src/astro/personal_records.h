@@ -16,6 +16,8 @@ namespace orbidex::astro {
 struct VoidOfCourse {
   PlannerMoment begins;
   PlannerMoment ends;
+  double beginsOffset = 0;  // the clock's UTC offsets at both ends
+  double endsOffset = 0;
   friend bool operator==(const VoidOfCourse&, const VoidOfCourse&) = default;
 };
 

@@ -21,6 +21,10 @@ double Separation(double a, double b) { return std::fabs(SignedAngle(b - a)); }
 
 const std::array<AspectRule, 5>& AspectRules() { return kRules; }
 
+int OrbMinutes(double orb) {
+  return std::isfinite(orb) ? static_cast<int>(std::lround(orb * 60.0)) : 0;
+}
+
 const AspectRule& RuleOf(AspectKind kind) { return kRules[static_cast<std::size_t>(kind)]; }
 
 std::vector<Aspect> FindAspects(const std::array<double, kBodyCount>& longitudes,

@@ -38,4 +38,8 @@ std::vector<Aspect> FindAspects(const std::array<double, kBodyCount>& longitudes
 
 const AspectRule& RuleOf(AspectKind kind);
 
+// An orb as every page prints it: in minutes of arc, rounded to the nearest
+// (1.0167 degrees, 1°01', is 61).
+int OrbMinutes(double orb);
+
 }  // namespace orbidex::astro

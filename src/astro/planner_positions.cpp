@@ -4,18 +4,28 @@
 #include <cmath>
 #include <functional>
 
+#include "astro/angle_crossings.h"
+#include "astro/eclipses.h"
 #include "astro/natal_file/coordinates.h"
 #include "astro/natal_file/text_fields.h"
+#include "astro/rise_set.h"
 
 namespace orbidex::astro {
 
 namespace {
 
-// Bisection stops below six seconds, well inside the minute the events are
-// shown to.
-constexpr double kTimeResolution = 6.0 / 86400.0;
+// Bisection stops below a second, as the person's events do (kSecond), so
+// that one instant found by both rounds to the same minute.
+constexpr double kTimeResolution = kSecond;
 
-using Positions = std::array<BodyPosition, kBodyCount>;
+// The ten bodies and, last, the Moon's true node.
+using Positions = std::array<BodyPosition, kBodyCount + 1>;
+
+bool SkyAt(double julianDayUt, Positions& p, std::string* error) {
+  for (int b = 0; b < kBodyCount; ++b)
+    if (!BodyAt(julianDayUt, b, p[static_cast<std::size_t>(b)], error)) return false;
+  return TrueNodeAt(julianDayUt, p[kTrueNode], error);
+}
 
 double Elongation(const Positions& p) {
   return NormalizeDegrees(p[kMoon].longitude - p[kSun].longitude);
@@ -35,18 +45,19 @@ class EventSearch {
       : date_(date), clock_(clock), found_(found) {}
 
   bool Run(double ta, const Positions& pa, double tb, const Positions& pb) {
-    for (int b = 0; b < kBodyCount; ++b) {
+    for (int b = 0; b <= kTrueNode; ++b) {
       const auto i = static_cast<std::size_t>(b);
       BodyPosition a = pa[i];
       BodyPosition z = pb[i];
       double from = ta;
       // The Sun and the Moon never turn; for the others a station splits the
-      // interval into two stretches of one-way motion.
+      // interval into two stretches of one-way motion. The node's turns are
+      // wobbles of its mean motion, not stations to list.
       if (b >= kMercury && (a.speed < 0) != (z.speed < 0)) {
         const bool turnsRetrograde = z.speed < 0;
         const double ts = FirstTrue(
             ta, tb, [&](double t) { return (Position(t, b).speed < 0) == turnsRetrograde; });
-        Add(ts, {0, EventKind::kStation, b, 0, 0, turnsRetrograde});
+        if (b != kTrueNode) Add(ts, {0, EventKind::kStation, b, 0, 0, turnsRetrograde});
         const BodyPosition atStation = Position(ts, b);
         Ingress(b, from, a, ts, atStation);
         from = ts;
@@ -63,14 +74,15 @@ class EventSearch {
  private:
   BodyPosition Position(double t, int body) {
     BodyPosition p;
-    if (!BodyAt(t, body, p, &error_) && error_.empty()) error_ = "ephemeris failure";
+    const bool ok = body == kTrueNode ? TrueNodeAt(t, p, &error_) : BodyAt(t, body, p, &error_);
+    if (!ok && error_.empty()) error_ = "ephemeris failure";
     return p;
   }
 
   // The earliest instant in (ta, tb] where crossed turns true, given that it
   // is false at ta and true at tb.
   static double FirstTrue(double ta, double tb, const std::function<bool(double)>& crossed) {
-    while (tb - ta > kTimeResolution) {
+    while (tb - ta >= kTimeResolution) {
       const double mid = 0.5 * (ta + tb);
       if (crossed(mid))
         tb = mid;
@@ -117,7 +129,9 @@ class EventSearch {
       const double moon = Position(when, kMoon).longitude;
       return NormalizeDegrees(NormalizeDegrees(moon - sun) - ea) >= needed;
     });
-    Add(t, {0, EventKind::kPhase, kMoon, 0, next % 4, false});
+    SkyEvent event{0, EventKind::kPhase, kMoon, 0, next % 4, false};
+    event.longitude = NormalizeDegrees(RoundMicro(Position(t, kMoon).longitude));
+    Add(t, event);
   }
 
   CivilDate date_;
@@ -148,7 +162,8 @@ bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& cloc
   error = ValidateNatalDetails(details);
   if (!error.empty()) return false;
   PlannerPositions result = PositionsHeading(details, clock);
-  if (!ComputePeriodDays(details.plannerMonth, details.plannerYear, clock, result.days, error))
+  if (!ComputePeriodDays(details.plannerMonth, details.plannerYear, clock, result.days, error) ||
+      !AddPlaceOfUse(clock, result, error))
     return false;
   positions = std::move(result);
   return true;
@@ -165,7 +180,7 @@ bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& cloc
   // longer than 24 hours).
   Positions dayStart;
   double startJd = clock.InstantOf(first, 0);
-  if (!AllBodiesAt(startJd, dayStart, &error)) return false;
+  if (!SkyAt(startJd, dayStart, &error)) return false;
   result.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const CivilDate date = AddDays(first, k);
@@ -173,7 +188,7 @@ bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& cloc
     const double endJd = clock.InstantOf(AddDays(first, k + 1), 0);
     Positions noon;
     Positions dayEnd;
-    if (!AllBodiesAt(noonJd, noon, &error) || !AllBodiesAt(endJd, dayEnd, &error)) return false;
+    if (!SkyAt(noonJd, noon, &error) || !SkyAt(endJd, dayEnd, &error)) return false;
 
     DayPositions day;
     day.date = date;
@@ -184,6 +199,10 @@ bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& cloc
       body.sign = SignOfLongitude(body.longitude);
       body.retrograde = body.speed < 0;
     }
+    day.node = {NormalizeDegrees(RoundMicro(noon[kTrueNode].longitude)),
+                RoundMicro(noon[kTrueNode].speed), 0, false};
+    day.node.sign = SignOfLongitude(day.node.longitude);
+    day.node.retrograde = day.node.speed < 0;
     day.moonPhaseAngle = NormalizeDegrees(RoundMicro(Elongation(noon)));
     const ClockReading atNoon = clock.At(noonJd);
     day.utcOffset = RoundToMinute(atNoon.utcOffset);
@@ -217,6 +236,23 @@ bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& cloc
   }
   days = std::move(result);
   return true;
+}
+
+bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error) {
+  positions.eclipses.clear();
+  if (positions.days.empty()) return true;
+  const double lat = positions.useLatitude;
+  const double lon = positions.useLongitude;
+  for (DayPositions& day : positions.days) {
+    const double startJd = clock.InstantOf(day.date, 0);
+    const double endJd = clock.InstantOf(AddDays(day.date, 1), 0);
+    if (!RiseAndSet(kSun, startJd, endJd, lat, lon, clock, day.sun, error) ||
+        !RiseAndSet(kMoon, startJd, endJd, lat, lon, clock, day.moon, error))
+      return false;
+  }
+  return FindEclipses(clock.InstantOf(positions.days.front().date, 0),
+                      clock.InstantOf(AddDays(positions.days.back().date, 1), 0), lat, lon, clock,
+                      positions.eclipses, error);
 }
 
 }  // namespace orbidex::astro

@@ -21,12 +21,16 @@ namespace orbidex::astro {
 bool ComputePlannerPositions(const NatalDetails& details, const LocalClock& clock,
                              PlannerPositions& positions, std::string& error);
 
-// The two parts of it. The heading: the details' planner and place as the
+// The three parts of it. The heading: the details' planner and place as the
 // file holds them, no days; the details must be valid.
 PlannerPositions PositionsHeading(const NatalDetails& details, const LocalClock& clock);
 // The days of a period (month 0: the whole year) on the clock, the same for
 // every person whose planner it is. False with the ephemeris's message.
 bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& clock,
                        std::vector<DayPositions>& days, std::string& error);
+// What the place of use adds to those days: the Sun's and the Moon's rising
+// and setting, and the period's eclipses as seen from there. False with
+// the ephemeris's message.
+bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error);
 
 }  // namespace orbidex::astro

@@ -6,13 +6,15 @@
 #include "astro/natal_file/coordinates.h"
 #include "astro/natal_file/text_fields.h"
 #include "astro/personal_lines.h"
+#include "astro/sky_lines.h"
 
 namespace orbidex::astro {
 
 namespace {
 
 constexpr std::string_view kHeaderMark = "POSITIONS";
-constexpr std::string_view kFormatVersion = "3";
+constexpr std::string_view kFormatVersion = "4";
+constexpr std::string_view kNodeName = "True Node";
 constexpr std::string_view kFollowsZone = "ZONE";
 constexpr std::string_view kFixedOffset = "FIXED";
 
@@ -21,19 +23,7 @@ constexpr std::array<std::string_view, 4> kQuarterNames = {"New Moon", "First Qu
 constexpr std::array<std::string_view, 4> kPhaseNames = {"Waxing Crescent", "Waxing Gibbous",
                                                          "Waning Gibbous", "Waning Crescent"};
 
-// "+11:00", "-04:30": a clock's offset. Zones have been further than 14
-// hours from UTC in the past, so this reads up to a day.
-bool ClockOffset(std::string_view text, double& hours) {
-  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return false;
-  int h = 0;
-  int m = 0;
-  if (!ParseInteger(text.substr(1, 2), h) || !ParseInteger(text.substr(4, 2), m) || h > 25 ||
-      m > 59 || text[1] == '-' || text[4] == '-' || text[1] == '+' || text[4] == '+')
-    return false;
-  const double value = h + m / 60.0;
-  hours = text[0] == '-' && value != 0 ? -value : value;
-  return true;
-}
+bool ClockOffset(std::string_view text, double& hours) { return ReadClockOffset(text, hours); }
 
 // "HH:MM" of a day; a clock change may come at 24:00.
 bool MinuteOfDay(std::string_view text, int limit, int& minute) {
@@ -67,15 +57,18 @@ class PositionsReader {
     const CivilDate first{p.plannerYear, p.plannerMonth == 0 ? 1 : p.plannerMonth, 1};
     std::size_t eventCount = 0;
     std::size_t changeCount = 0;
+    std::size_t riseSetDays = 0;  // the days up to the last one with its rising and setting
     if (lines_.size() < 2 || !ReadNatalPointsLine(SplitFields(lines_[1]), p.natalPoints))
       return (void)Fail(1, "the natal points expected.");
     std::size_t line = 2;
     for (; line < lines_.size(); ++line) {
       const std::vector<std::string_view> fields = SplitFields(lines_[line]);
       // The person's spans and passages follow the days.
-      const bool daysDone = !p.voids.empty() || !p.passages.empty();
+      const bool daysDone = !p.eclipses.empty() || !p.voids.empty() || !p.passages.empty();
       if (fields[0] == "D" && !daysDone) {
         if (static_cast<int>(p.days.size()) == count) return (void)Fail(line, "a day too many.");
+        if (riseSetDays != p.days.size())
+          return (void)Fail(line, "the day above lacks its rising and setting line.");
         if (!Day(line, fields, AddDays(first, static_cast<int>(p.days.size())))) return;
       } else if (fields[0] == "E" && !daysDone) {
         if (p.days.empty()) return (void)Fail(line, "an event before the first day.");
@@ -85,6 +78,16 @@ class PositionsReader {
         if (p.days.empty()) return (void)Fail(line, "a clock change before the first day.");
         if (!Change(line, fields, p.days.back())) return;
         ++changeCount;
+      } else if (fields[0] == "R" && !daysDone) {
+        if (p.days.empty() || riseSetDays == p.days.size())
+          return (void)Fail(line, "a rising and setting line without its day.");
+        if (!ReadRiseSetLine(fields, p.days.back()))
+          return (void)Fail(line, "not a rising and setting of the day above.");
+        riseSetDays = p.days.size();
+      } else if (fields[0] == "X" && p.voids.empty() && p.passages.empty()) {
+        Eclipse eclipse;
+        if (!ReadEclipseLine(fields, eclipse)) return (void)Fail(line, "not an eclipse.");
+        p.eclipses.push_back(eclipse);
       } else if (fields[0] == "V" && p.passages.empty()) {
         VoidOfCourse span;
         if (!ReadVoidLine(fields, span)) return (void)Fail(line, "not a void-of-course span.");
@@ -96,13 +99,17 @@ class PositionsReader {
       } else if (fields[0] == "END") {
         break;
       } else {
-        return (void)Fail(line, "a day, event, clock change, span, passage or end line expected.");
+        return (void)Fail(line,
+                          "a day, event, clock change, rising and setting, eclipse, span, "
+                          "passage or end line expected.");
       }
     }
     if (line >= lines_.size()) {
       out_.error = "The positions file is incomplete: its end line is missing.";
       return;
     }
+    if (riseSetDays != p.days.size())
+      return (void)Fail(line, "the last day lacks its rising and setting line.");
     if (static_cast<int>(p.days.size()) != count)
       return (void)Fail(line, "the file holds " + std::to_string(p.days.size()) + " days, " +
                                   std::to_string(count) + " expected.");
@@ -112,13 +119,15 @@ class PositionsReader {
     int changes = 0;
     int voids = 0;
     int passages = 0;
-    if (end.size() != 6 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
+    int eclipses = 0;
+    if (end.size() != 7 || !ParseInteger(end[1], days) || !ParseInteger(end[2], events) ||
         !ParseInteger(end[3], changes) || !ParseInteger(end[4], voids) ||
-        !ParseInteger(end[5], passages) || days != count ||
+        !ParseInteger(end[5], passages) || !ParseInteger(end[6], eclipses) || days != count ||
         static_cast<std::size_t>(events) != eventCount ||
         static_cast<std::size_t>(changes) != changeCount ||
         static_cast<std::size_t>(voids) != p.voids.size() ||
-        static_cast<std::size_t>(passages) != p.passages.size())
+        static_cast<std::size_t>(passages) != p.passages.size() ||
+        static_cast<std::size_t>(eclipses) != p.eclipses.size())
       return (void)Fail(line, "the end line does not match the lines above it.");
   }
 
@@ -180,7 +189,8 @@ class PositionsReader {
   bool Date(std::string_view text, const CivilDate& expected) { return text == DateText(expected); }
 
   bool Day(std::size_t line, const std::vector<std::string_view>& f, const CivilDate& date) {
-    const std::size_t fields = 4 + 2 * kBodyCount + 2;
+    // The bodies, then the node, then the clock.
+    const std::size_t fields = 4 + 2 * kBodyCount + 2 + 2;
     if (f.size() != fields)
       return Fail(line, "a day line has " + std::to_string(fields) + " fields.");
     if (!Date(f[1], date)) return Fail(line, "the day " + DateText(date) + " expected.");
@@ -203,10 +213,16 @@ class PositionsReader {
       body.sign = SignOfLongitude(body.longitude);
       body.retrograde = body.speed < 0;
     }
+    BodyDay& node = day.node;
+    if (!ParseNumber(f[24], node.longitude) || node.longitude < 0 || node.longitude >= 360 ||
+        !ParseNumber(f[25], node.speed))
+      return Fail(line, "not a valid position of the node.");
+    node.sign = SignOfLongitude(node.longitude);
+    node.retrograde = node.speed < 0;
     day.utcOffset = out_.positions.useUtcOffset;
-    if (!ClockOffset(f[24], day.utcOffset) || !Abbreviation(f[25]))
+    if (!ClockOffset(f[26], day.utcOffset) || !Abbreviation(f[27]))
       return Fail(line, "not a valid clock at noon.");
-    day.zoneAbbreviation = std::string(f[25]);
+    day.zoneAbbreviation = std::string(f[27]);
     out_.positions.days.push_back(std::move(day));
     return true;
   }
@@ -215,13 +231,13 @@ class PositionsReader {
     if (f.size() != 9) return Fail(line, "a clock change line has 9 fields.");
     if (!Date(f[1], day.date)) return Fail(line, "a clock change of another day than its day.");
     ClockChange c;
-    const auto dst = [](std::string_view flag, bool& value) {
+    const auto summer = [](std::string_view flag, bool& value) {
       value = flag == "D";
       return flag == "D" || flag == "S";
     };
     if (!MinuteOfDay(f[2], 1440, c.minuteOfDay) || !ClockOffset(f[3], c.offsetBefore) ||
-        !Abbreviation(f[4]) || !dst(f[5], c.dstBefore) || !ClockOffset(f[6], c.offsetAfter) ||
-        !Abbreviation(f[7]) || !dst(f[8], c.dstAfter))
+        !Abbreviation(f[4]) || !summer(f[5], c.summerBefore) || !ClockOffset(f[6], c.offsetAfter) ||
+        !Abbreviation(f[7]) || !summer(f[8], c.summerAfter))
       return Fail(line, "not a valid clock change.");
     c.abbreviationBefore = std::string(f[4]);
     c.abbreviationAfter = std::string(f[7]);
@@ -243,9 +259,14 @@ class PositionsReader {
       day.events.push_back(event);
       return true;
     }
-    if (f.size() != 7) return Fail(line, "an event line has 7 fields.");
-    event.body = BodyFromName(f[4]);
+    // A quarter also gives the Moon's longitude.
+    const std::size_t fields = f[3] == "PHASE" ? 8 : 7;
+    if (f.size() != fields)
+      return Fail(line, "this event line has " + std::to_string(fields) + " fields.");
+    event.body = f[4] == kNodeName ? kTrueNode : BodyFromName(f[4]);
     if (event.body < 0) return Fail(line, "not a body.");
+    if (event.body == kTrueNode && f[3] != "INGRESS")
+      return Fail(line, "the node only changes sign.");
     if (f[3] == "INGRESS") {
       event.kind = EventKind::kIngress;
       event.sign = SignFromName(f[5]);
@@ -256,6 +277,8 @@ class PositionsReader {
       if (event.body != kMoon || found == kQuarterNames.end())
         return Fail(line, "not a quarter of the Moon.");
       event.quarter = static_cast<int>(found - kQuarterNames.begin());
+      if (!ParseNumber(f[6], event.longitude) || event.longitude < 0 || event.longitude >= 360)
+        return Fail(line, "not a longitude of the Moon.");
     } else if (f[3] == "STATION") {
       event.kind = EventKind::kStation;
       if (event.body < kMercury || (f[5] != "Retrograde" && f[5] != "Direct"))
@@ -273,6 +296,8 @@ class PositionsReader {
 };
 
 }  // namespace
+
+std::string_view BodyOrNodeName(int body) { return body == kTrueNode ? kNodeName : BodyName(body); }
 
 std::string_view QuarterName(int quarter) {
   return quarter >= 0 && quarter < 4 ? kQuarterNames[static_cast<std::size_t>(quarter)] : "?";
@@ -319,11 +344,13 @@ std::string WritePositionsFile(const PlannerPositions& p) {
         "D," + date + "," + FormatFixed(day.moonPhaseAngle, 6) + "," + day.moonPhaseName;
     for (const BodyDay& body : day.bodies)
       dayLine += "," + FormatFixed(body.longitude, 6) + "," + FormatSigned(body.speed, 6);
+    dayLine += "," + FormatFixed(day.node.longitude, 6) + "," + FormatSigned(day.node.speed, 6);
     out += dayLine + "," + FormatUtcOffset(day.utcOffset) + "," + day.zoneAbbreviation + "\r\n";
+    out += RiseSetLine(day) + "\r\n";
     for (const ClockChange& c : day.clockChanges) {
       line({"C", date, ClockText(c.minuteOfDay), FormatUtcOffset(c.offsetBefore),
-            c.abbreviationBefore, c.dstBefore ? "D" : "S", FormatUtcOffset(c.offsetAfter),
-            c.abbreviationAfter, c.dstAfter ? "D" : "S"});
+            c.abbreviationBefore, c.summerBefore ? "D" : "S", FormatUtcOffset(c.offsetAfter),
+            c.abbreviationAfter, c.summerAfter ? "D" : "S"});
       ++changes;
     }
     for (const SkyEvent& e : day.events) {
@@ -331,10 +358,11 @@ std::string WritePositionsFile(const PlannerPositions& p) {
       const std::string offset = FormatUtcOffset(e.utcOffset);
       switch (e.kind) {
         case EventKind::kIngress:
-          line({"E", date, time, "INGRESS", BodyName(e.body), SignName(e.sign), offset});
+          line({"E", date, time, "INGRESS", BodyOrNodeName(e.body), SignName(e.sign), offset});
           break;
         case EventKind::kPhase:
-          line({"E", date, time, "PHASE", BodyName(e.body), QuarterName(e.quarter), offset});
+          line({"E", date, time, "PHASE", BodyName(e.body), QuarterName(e.quarter),
+                FormatFixed(e.longitude, 6), offset});
           break;
         case EventKind::kStation:
           line({"E", date, time, "STATION", BodyName(e.body),
@@ -346,10 +374,12 @@ std::string WritePositionsFile(const PlannerPositions& p) {
       ++events;
     }
   }
+  for (const Eclipse& eclipse : p.eclipses) out += EclipseLine(eclipse) + "\r\n";
   for (const VoidOfCourse& span : p.voids) out += VoidLine(span) + "\r\n";
   for (const TransitPassage& passage : p.passages) out += PassageLine(passage) + "\r\n";
   line({"END", std::to_string(p.days.size()), std::to_string(events), std::to_string(changes),
-        std::to_string(p.voids.size()), std::to_string(p.passages.size())});
+        std::to_string(p.voids.size()), std::to_string(p.passages.size()),
+        std::to_string(p.eclipses.size())});
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include "astro/natal_file/natal_file.h"
 #include "astro/natal_file/zodiac.h"
 #include "astro/personal_records.h"
+#include "astro/sky_records.h"
 
 namespace orbidex::astro {
 
@@ -36,6 +37,12 @@ enum class EventKind {
   kAspect,   // two bodies make an exact aspect
 };
 
+// The Moon's true node among the bodies of the events: its sign changes
+// are ingresses of this body.
+inline constexpr int kTrueNode = kBodyCount;
+// "True Node" in the file, the node's name beside the bodies'.
+std::string_view BodyOrNodeName(int body);
+
 enum MoonQuarter : int { kNewMoon = 0, kFirstQuarter, kFullMoon, kLastQuarter };
 
 // "New Moon", "First Quarter", "Full Moon", "Last Quarter".
@@ -48,19 +55,29 @@ std::string_view PhaseNameOfAngle(double elongation);
 struct SkyEvent {
   int minuteOfDay = 0;  // local clock time, 0..1439
   EventKind kind = EventKind::kIngress;
-  int body = kSun;                               // the Moon for phases
-  int sign = 0;                                  // ingress: the sign entered, 1..12
-  int quarter = 0;                               // phase: MoonQuarter
-  bool retrograde = false;                       // station: true when the body turns retrograde
-  double utcOffset = 0;                          // hours east of UTC of the clock time
+  int body = kSun;          // the Moon for phases; kTrueNode for the node's ingresses
+  int sign = 0;             // ingress: the sign entered, 1..12
+  int quarter = 0;          // phase: MoonQuarter
+  bool retrograde = false;  // station: true when the body turns retrograde
+  double utcOffset = 0;     // hours east of UTC of the clock time
   AspectKind aspect = AspectKind::kConjunction;  // transit, aspect
-  int target = 0;  // transit: the natal point; aspect: the second body
+  int target = 0;        // transit: the natal point; aspect: the second body
+  double longitude = 0;  // phase: the Moon's longitude at the quarter
   friend bool operator==(const SkyEvent&, const SkyEvent&) = default;
 };
+
+// An event's instant in minutes of UT from the start of its day's date, for
+// putting events of one day in order of time.
+inline double EventInstantMinutes(const SkyEvent& event) {
+  return event.minuteOfDay - event.utcOffset * 60.0;
+}
 
 struct DayPositions {
   CivilDate date;
   std::array<BodyDay, kBodyCount> bodies{};
+  BodyDay node;  // the Moon's true north node at local noon
+  RiseSet sun;   // the Sun's and the Moon's rising and setting that day
+  RiseSet moon;
   // The Moon's elongation from the Sun in ecliptic longitude at local noon,
   // 0..360: 0 new Moon, 90 first quarter, 180 full, 270 last quarter.
   double moonPhaseAngle = 0;
@@ -88,6 +105,7 @@ struct PlannerPositions {
   bool followsZone = false;
   NatalPoints natalPoints{};  // the birth chart the transits were found to
   std::vector<DayPositions> days;
+  std::vector<Eclipse> eclipses;         // those whose greatest falls in the period, in order
   std::vector<VoidOfCourse> voids;       // those that touch the period, in order
   std::vector<TransitPassage> passages;  // those that touch the period
   friend bool operator==(const PlannerPositions&, const PlannerPositions&) = default;

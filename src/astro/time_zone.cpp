@@ -91,6 +91,16 @@ std::vector<ZoneTransition> TimeZone::ChangesBetween(UnixSeconds from, UnixSecon
   return out;
 }
 
+bool TimeZone::SummerTimeAt(UnixSeconds t) const {
+  constexpr UnixSeconds kYear = 366 * 86400LL;
+  const std::vector<ZoneTransition> before = ChangesBetween(t - kYear, t + 1);
+  if (before.empty()) return false;
+  const ZoneTransition& in = before.back();
+  if (in.after.utcOffset <= in.before.utcOffset) return false;
+  const std::vector<ZoneTransition> after = ChangesBetween(t + 1, in.at + kYear);
+  return !after.empty() && after.front().after.utcOffset < in.after.utcOffset;
+}
+
 LocalResolution TimeZone::Resolve(std::int64_t localSeconds) const {
   const std::vector<ZoneTransition> changes =
       ChangesBetween(localSeconds - kReach, localSeconds + kReach);

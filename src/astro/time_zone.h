@@ -55,6 +55,12 @@ class TimeZone {
   ZoneState StateAt(UnixSeconds t) const;
   // The changes of the UTC offset with from <= at < to, in order of time.
   std::vector<ZoneTransition> ChangesBetween(UnixSeconds from, UnixSeconds to) const;
+  // Whether the offset in force at t is the zone's summer time, by what the
+  // clocks do rather than the database's flag (which marks Ireland's winter
+  // and Morocco's Ramadan time as daylight saving): the clocks went forward
+  // into it and go back out of it within a year. Anything else, a lasting
+  // change of the standard offset included, is standard time.
+  bool SummerTimeAt(UnixSeconds t) const;
   LocalResolution Resolve(std::int64_t localSeconds) const;
 
  private:

@@ -1,5 +1,6 @@
 #include "astro/zone_database.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,12 @@ namespace {
 constexpr std::uintmax_t kMaxZoneFile = 1 << 20;
 
 }  // namespace
+
+std::string DefaultZoneDirectory() {
+  const char* tzdir = std::getenv("TZDIR");
+  return tzdir != nullptr && *tzdir != '\0' ? std::string(tzdir)
+                                            : std::string(kSystemZoneDirectory);
+}
 
 bool ZoneDatabase::Available() const {
   std::error_code ec;

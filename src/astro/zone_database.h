@@ -1,5 +1,6 @@
 // The tz database on disk: one TZif file per zone under a directory, the
-// system's /usr/share/zoneinfo (Debian's tzdata) unless a test gives its own.
+// system's /usr/share/zoneinfo (Debian's tzdata), or the one TZDIR names as
+// for the C library's own zone lookups.
 #pragma once
 
 #include <string>
@@ -11,6 +12,9 @@ namespace orbidex::astro {
 
 inline constexpr std::string_view kSystemZoneDirectory = "/usr/share/zoneinfo";
 
+// TZDIR when it is set and not empty, else the system's directory.
+std::string DefaultZoneDirectory();
+
 enum class ZoneLookup {
   kFound,
   kNoDatabase,  // the directory is missing
@@ -21,7 +25,7 @@ enum class ZoneLookup {
 
 class ZoneDatabase {
  public:
-  explicit ZoneDatabase(std::string directory = std::string(kSystemZoneDirectory))
+  explicit ZoneDatabase(std::string directory = DefaultZoneDirectory())
       : directory_(std::move(directory)) {}
 
   const std::string& directory() const { return directory_; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "astro/eclipses.h"
 #include "astro/natal_file/natal_points.h"
 #include "astro/natal_file/zodiac.h"
 #include "astro/planet_angles.h"
@@ -43,6 +44,16 @@ CivilDate UtcDateOf(std::int64_t seconds) {
   return astro::DateFromDayNumber(day);
 }
 
+// "2027-08-02 10:07", a UTC moment for the description.
+std::string IsoMinute(std::int64_t seconds) {
+  const CivilDate d = UtcDateOf(seconds);
+  const std::int64_t within = seconds - static_cast<std::int64_t>(astro::DayNumber(d)) * 86400;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day,
+                static_cast<int>(within / 3600), static_cast<int>(within / 60 % 60));
+  return text;
+}
+
 std::string IsoDate(const CivilDate& d) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -51,32 +62,30 @@ std::string IsoDate(const CivilDate& d) {
 
 std::string AspectWord(astro::AspectKind kind) { return Lower(astro::RuleOf(kind).name); }
 
-// Where the Moon stands at a moment of its day: its noon longitude moved on
-// at its noon speed, well within a degree over half a day.
-double MoonLongitudeAt(const astro::DayPositions& day, std::int64_t seconds) {
-  const std::int64_t noon = UtcSeconds(day.date, 12 * 60, day.utcOffset);
-  const astro::BodyDay& moon = day.bodies[astro::kMoon];
-  const double longitude = moon.longitude + moon.speed * static_cast<double>(seconds - noon) / 86400.0;
-  return std::fmod(std::fmod(longitude, 360.0) + 360.0, 360.0);
+std::int64_t SecondsOf(const astro::ClockMoment& m) {
+  return UtcSeconds(m.moment.date, m.moment.minuteOfDay, m.utcOffset);
+}
+
+// "Libra 14°": the sign and the whole degrees within it.
+std::string SignAndDegree(double longitude) {
+  const double within = std::fmod(std::fmod(longitude, 360.0) + 360.0, 360.0);
+  const int sign = static_cast<int>(within / 30.0) + 1;
+  return std::string(astro::SignName(sign)) + " " +
+         std::to_string(static_cast<int>(std::fmod(within, 30.0))) + "\u00B0";
 }
 
 CalendarEvent SkyEventOf(const astro::PlannerPositions& positions, const astro::DayPositions& day,
                          const astro::SkyEvent& e) {
   CalendarEvent out;
   out.start = out.end = UtcSeconds(day.date, e.minuteOfDay, e.utcOffset);
-  const std::string body(astro::BodyName(e.body));
+  const std::string body(astro::BodyOrNodeName(e.body));
   const std::string when = Compact(UtcDateOf(out.start));
   switch (e.kind) {
-    case astro::EventKind::kPhase: {
-      const double longitude = MoonLongitudeAt(day, out.start);
-      const int sign = static_cast<int>(longitude / 30.0) + 1;
-      const int degree = static_cast<int>(std::fmod(longitude, 30.0));
+    case astro::EventKind::kPhase:
       out.category = EventCategory::kMoonPhase;
-      out.summary = std::string(astro::QuarterName(e.quarter)) + " in " +
-                    std::string(astro::SignName(sign)) + " " + std::to_string(degree) + "\u00B0";
+      out.summary = std::string(astro::QuarterName(e.quarter)) + " in " + SignAndDegree(e.longitude);
       out.uid = "phase-" + Lower(astro::QuarterName(e.quarter)) + "-" + when;
       break;
-    }
     case astro::EventKind::kIngress:
       out.category = EventCategory::kIngress;
       out.summary = body + " enters " + std::string(astro::SignName(e.sign));
@@ -97,24 +106,48 @@ CalendarEvent SkyEventOf(const astro::PlannerPositions& positions, const astro::
     case astro::EventKind::kAspect:
       out.category = EventCategory::kAspect;
       out.summary = body + " " + AspectWord(e.aspect) + " " +
-                    std::string(astro::BodyName(e.target));
+                    std::string(astro::BodyOrNodeName(e.target));
       out.uid = "aspect-" + Lower(body) + "-" + AspectWord(e.aspect) + "-" +
-                Lower(astro::BodyName(e.target)) + "-" + when;
+                Lower(astro::BodyOrNodeName(e.target)) + "-" + when;
       break;
   }
   return out;
 }
 
-CalendarEvent VoidOf(const astro::PlannerPositions& positions, const astro::VoidOfCourse& v) {
+CalendarEvent VoidOf(const astro::VoidOfCourse& v) {
   CalendarEvent out;
   out.category = EventCategory::kVoidOfCourse;
   out.summary = "Moon void of course";
-  out.start = UtcSeconds(v.begins.date, v.begins.minuteOfDay,
-                         OffsetOfClockTime(positions, v.begins.date, v.begins.minuteOfDay));
-  out.end = UtcSeconds(v.ends.date, v.ends.minuteOfDay,
-                       OffsetOfClockTime(positions, v.ends.date, v.ends.minuteOfDay));
+  out.start = SecondsOf({v.begins, v.beginsOffset});
+  out.end = SecondsOf({v.ends, v.endsOffset});
   // It ends as the Moon enters a sign, which it does at most once a day.
   out.uid = "void-moon-" + Compact(UtcDateOf(out.end));
+  return out;
+}
+
+CalendarEvent EclipseOf(const astro::Eclipse& e) {
+  CalendarEvent out;
+  out.category = EventCategory::kEclipse;
+  const std::string what = std::string(e.solar ? "solar" : "lunar") + " eclipse";
+  out.summary = std::string(astro::EclipseKindName(e.kind)) + " " + what + " in " +
+                SignAndDegree(e.longitude);
+  char magnitude[32];
+  std::snprintf(magnitude, sizeof magnitude, "%.3f", e.magnitude);
+  out.description = "Magnitude " + std::string(magnitude) + ". ";
+  if (e.solar && e.visible) {
+    // Seen from the place of use: the event spans what is seen there.
+    out.start = SecondsOf(e.begins);
+    out.end = SecondsOf(e.ends);
+    char covered[32];
+    std::snprintf(covered, sizeof covered, "%.0f%%", e.obscuration * 100.0);
+    out.description += "Seen from the place of use, greatest " + IsoMinute(SecondsOf(e.maximum)) +
+                       " UTC with " + covered + " of the Sun covered.";
+  } else {
+    out.start = out.end = SecondsOf(e.greatest);
+    out.description += e.visible ? "The Moon is up at the place of use."
+                                 : "Not seen from the place of use.";
+  }
+  out.uid = (e.solar ? "eclipse-solar-" : "eclipse-lunar-") + Compact(UtcDateOf(SecondsOf(e.greatest)));
   return out;
 }
 
@@ -166,6 +199,7 @@ std::string_view CategoryName(EventCategory category) {
     case EventCategory::kStation: return "Station";
     case EventCategory::kAspect: return "Aspect";
     case EventCategory::kTransit: return "Transit";
+    case EventCategory::kEclipse: return "Eclipse";
     case EventCategory::kVoidOfCourse: return "Void of course";
     case EventCategory::kInOrb: return "Within orb";
     case EventCategory::kHoliday: return "Holiday";
@@ -179,39 +213,13 @@ std::int64_t UtcSeconds(const CivilDate& date, int minuteOfDay, double utcOffset
          static_cast<std::int64_t>(std::llround(utcOffsetHours * 3600.0));
 }
 
-double OffsetOfClockTime(const astro::PlannerPositions& positions, const CivilDate& date,
-                         int minuteOfDay) {
-  if (positions.days.empty()) return positions.useUtcOffset;
-  const std::int32_t wanted = astro::DayNumber(date);
-  const astro::DayPositions* day = &positions.days.front();
-  for (const astro::DayPositions& d : positions.days) {
-    day = &d;
-    if (astro::DayNumber(d.date) >= wanted) break;
-  }
-  const std::int32_t found = astro::DayNumber(day->date);
-  if (found != wanted) {
-    // Before the period: the clock the first day starts with; after it,
-    // the one the last day ends with.
-    if (wanted < found && !day->clockChanges.empty()) return day->clockChanges.front().offsetBefore;
-    if (wanted > found && !day->clockChanges.empty()) return day->clockChanges.back().offsetAfter;
-    return day->utcOffset;
-  }
-  double offset = day->clockChanges.empty() ? day->utcOffset : day->clockChanges.front().offsetBefore;
-  for (const astro::ClockChange& change : day->clockChanges) {
-    // The old clock runs until it shows the change: a time the clocks then
-    // show again is the old clock's, one they skip the new clock's.
-    if (minuteOfDay < change.minuteOfDay) break;
-    offset = change.offsetAfter;
-  }
-  return offset;
-}
-
 std::vector<CalendarEvent> PlannerCalendarEvents(const astro::PlannerPositions& positions,
                                                  const std::vector<CalendarHoliday>& holidays) {
   std::vector<CalendarEvent> events;
   for (const astro::DayPositions& day : positions.days)
     for (const astro::SkyEvent& e : day.events) events.push_back(SkyEventOf(positions, day, e));
-  for (const astro::VoidOfCourse& v : positions.voids) events.push_back(VoidOf(positions, v));
+  for (const astro::Eclipse& e : positions.eclipses) events.push_back(EclipseOf(e));
+  for (const astro::VoidOfCourse& v : positions.voids) events.push_back(VoidOf(v));
   for (const astro::TransitPassage& p : positions.passages)
     events.push_back(PassageOf(positions, p));
   for (const CalendarHoliday& h : holidays) events.push_back(HolidayOf(h));

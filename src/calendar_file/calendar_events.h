@@ -19,6 +19,7 @@ enum class EventCategory {
   kMoonPhase,
   kIngress,
   kStation,
+  kEclipse,
   kAspect,
   kTransit,
   kVoidOfCourse,
@@ -53,12 +54,6 @@ struct CalendarHoliday {
 // name); the sky's events are the same for everyone and carry none.
 std::vector<CalendarEvent> PlannerCalendarEvents(const astro::PlannerPositions& positions,
                                                  const std::vector<CalendarHoliday>& holidays);
-
-// The UTC offset (hours) of a clock time of a day of the period, from the
-// day's clock and its changes; a time the clocks show twice is taken the
-// first time. Days outside the period take the nearest day's clock.
-double OffsetOfClockTime(const astro::PlannerPositions& positions, const astro::CivilDate& date,
-                         int minuteOfDay);
 
 // Seconds since 1970 UTC of a clock time with its offset.
 std::int64_t UtcSeconds(const astro::CivilDate& date, int minuteOfDay, double utcOffsetHours);

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/look_alikes.h"
+
 namespace orbidex {
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -21,14 +23,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string_view Cp437PlainSpelling(unsigned char code) {
-  // Code page 437's letters and signs 128 to 167 without their accents;
-  // "ae" and "AE" for the ligatures.
-  static constexpr std::string_view kPlain[40] = {
-      "C", "u", "e", "a",  "a",  "a", "a", "c", "e", "e", "e", "i", "i", "i",
-      "A", "A", "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "c",
-      "L", "Y", "P", "f",  "a",  "i", "o", "u", "n", "N", "a", "o"};
-  if (code >= 128 && code <= 167) return kPlain[code - 128];
-  if (code == 225) return "ss";
+  // Code page 437's letters and signs 128 to 167, and its sharp s.
+  if ((code >= 128 && code <= 167) || code == 225) return PlainLookAlike(kCp437Glyphs[code]);
   return {};
 }
 

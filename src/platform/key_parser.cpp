@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/look_alikes.h"
 #include "platform/text.h"
 
 namespace orbidex {
@@ -12,18 +13,32 @@ namespace orbidex {
 namespace {
 
 // What one look at the held bytes found: how many bytes make the next key
-// (0: more input is needed to tell) and the key, or none when those bytes
-// are swallowed.
+// (0: more input is needed to tell) and the keys they make, none when those
+// bytes are swallowed (a look-alike may be two letters: "oe" for œ).
 struct Scan {
   std::size_t length = 0;
-  std::optional<KeyEvent> key;
+  std::vector<KeyEvent> keys;
 };
 
 Scan Wait() { return {}; }
-Scan Swallow(std::size_t length) { return {length, std::nullopt}; }
+Scan Swallow(std::size_t length) { return {length, {}}; }
 Scan Take(std::size_t length, std::optional<std::string> text, bool shifted = false) {
   if (!text) return Swallow(length);
-  return {length, KeyEvent{std::move(*text), shifted}};
+  return {length, {KeyEvent{std::move(*text), shifted}}};
+}
+
+// A typed character beyond ASCII: its CP437 byte, else its plain
+// look-alike, else the key that tells a field it cannot be taken. Glyphs
+// that stand on control bytes (♪ is CHR 13, ← CHR 27) would pose as ENTER
+// or ESC, so they cannot be typed either.
+Scan TakeCharacter(std::size_t length, char32_t cp, bool shifted = false) {
+  const int b = Cp437FromCodePoint(cp);
+  if (b >= 0x20) return Take(length, std::string(1, static_cast<char>(b)), shifted);
+  const std::string_view plain = b < 0 ? PlainLookAlike(cp) : std::string_view();
+  if (plain.empty()) return Take(length, KeyNoCharacter, shifted);
+  Scan scan{length, {}};
+  for (const char c : plain) scan.keys.push_back({std::string(1, c), shifted});
+  return scan;
 }
 
 // A sequence that runs on this long without ending is noise.
@@ -142,9 +157,8 @@ Scan CodeKey(std::size_t length, int code, Modifiers mods) {
       return Take(length, std::string(1, static_cast<char>(c & 0x1F)), true);
     return Take(length, std::string(1, static_cast<char>(c)), mods.any);
   }
-  const int b = Cp437FromCodePoint(static_cast<char32_t>(code));
-  if (b < 0x20 || mods.alt) return Swallow(length);
-  return Take(length, std::string(1, static_cast<char>(b)), mods.any);
+  if (mods.alt) return Swallow(length);
+  return TakeCharacter(length, static_cast<char32_t>(code), mods.any);
 }
 
 Scan CsiKey(std::size_t length, std::string_view parameterText, char final) {
@@ -212,11 +226,9 @@ Scan ScanCharacter(std::string_view s, std::size_t at, bool paused, bool alt) {
   if (!run.valid || alt) return Swallow(end);
   std::size_t i = 0;
   const char32_t cp = DecodeUtf8(s.substr(at, run.length), i);
-  // Glyphs that stand on control bytes (♪ is CHR 13, ← CHR 27) would
-  // pose as ENTER or ESC; overlong forms as ASCII.
-  const int b = cp >= 0x80 ? Cp437FromCodePoint(cp) : -1;
-  if (b < 0x20) return Swallow(end);
-  return Take(end, std::string(1, static_cast<char>(b)));
+  // An overlong form would pose as ASCII.
+  if (cp < 0x80) return Swallow(end);
+  return TakeCharacter(end, cp);
 }
 
 // Parameters and a final byte after "ESC [" (from s[start]).
@@ -272,7 +284,7 @@ Scan ScanEscape(std::string_view s, bool paused) {
       Scan inner = ScanEscape(s.substr(1), paused);
       if (inner.length == 0) return Wait();
       inner.length += 1;
-      if (inner.key) inner.key->shifted = true;
+      for (KeyEvent& key : inner.keys) key.shifted = true;
       return inner;
     }
     return Take(2, KeyEsc, true);
@@ -318,7 +330,7 @@ void KeyParser::Parse(bool paused) {
       if (!paused) break;
       scan.length = 1;  // cannot happen; never hold bytes after a pause
     }
-    if (scan.key) ready_.push_back(std::move(*scan.key));
+    for (KeyEvent& key : scan.keys) ready_.push_back(std::move(key));
     used += scan.length;
   }
   held_.erase(0, used);

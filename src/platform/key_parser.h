@@ -2,7 +2,9 @@
 // Terminals differ (xterm, vt100, the Linux console, rxvt), so the escape
 // sequences of all of them are understood; modifiers are dropped except
 // where the system has a key of its own (Ctrl+END) or has to know (a
-// modified ESC is not trapped). Typed UTF-8 becomes CP437.
+// modified ESC is not trapped). Typed UTF-8 becomes CP437: a character the
+// code page lacks comes as its plain look-alike (ã as "a"), or as
+// KeyNoCharacter when it has none.
 //
 // Input arrives in pieces, so the parser is incremental: Feed what was read,
 // take the complete keys with Next, and when the input has paused call

@@ -37,6 +37,10 @@ inline const std::string KeyPgDn = ExtendedKey(81);
 inline const std::string KeyIns = ExtendedKey(82);
 inline const std::string KeyDel = ExtendedKey(83);
 inline const std::string KeyCtrlEnd = ExtendedKey(117);
+// A typed character that code page 437 cannot show and that has no plain
+// look-alike (€, a Cyrillic letter): no PC key sends this code, so a field
+// answers it with the alarm and every other screen as an unknown key.
+inline const std::string KeyNoCharacter = ExtendedKey(255);
 
 // The keys that can be trapped: handled by a handler, never queued.
 enum class TrapKey { kF9, kF10, kEsc };

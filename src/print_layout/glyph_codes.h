@@ -18,6 +18,11 @@ inline constexpr int kFirstSignGlyph = 224;
 inline constexpr int kSignGlyphs = 12;
 inline constexpr int kFirstAspectGlyph = 236;
 inline constexpr int kAspectGlyphs = 5;
+// The Moon's quarters 0 (new), first quarter, full, 3 (last quarter), and
+// the Moon's north node, after the aspects.
+inline constexpr int kFirstPhaseGlyph = kFirstAspectGlyph + kAspectGlyphs;
+inline constexpr int kPhaseGlyphs = 4;
+inline constexpr int kNodeGlyph = kFirstPhaseGlyph + kPhaseGlyphs;
 // Code page 437's box characters, which the pages draw with.
 inline constexpr int kFirstBoxCode = 179;
 inline constexpr int kLastBoxCode = 218;
@@ -29,6 +34,7 @@ inline constexpr int kDegreeCode = 248;
 constexpr char BodyGlyph(int body) { return static_cast<char>(kFirstBodyGlyph + body); }
 constexpr char SignGlyph(int sign) { return static_cast<char>(kFirstSignGlyph + sign - 1); }
 constexpr char AspectGlyph(int aspect) { return static_cast<char>(kFirstAspectGlyph + aspect); }
+constexpr char PhaseGlyph(int quarter) { return static_cast<char>(kFirstPhaseGlyph + quarter); }
 
 struct CodeRange {
   int first;
@@ -36,15 +42,16 @@ struct CodeRange {
 };
 
 // What the planner pages print: ASCII, the body glyphs, the box characters,
-// the sign glyphs followed by the aspect glyphs, and "≈".
+// the sign glyphs followed by the aspect, phase and node glyphs, and "≈".
 inline constexpr std::array<CodeRange, 5> kPlannerCodes = {{
     {32, 126},
     {kFirstBodyGlyph, kFirstBodyGlyph + kBodyGlyphs - 1},
     {kFirstBoxCode, kLastBoxCode},
-    {kFirstSignGlyph, kFirstAspectGlyph + kAspectGlyphs - 1},
+    {kFirstSignGlyph, kNodeGlyph},
     {kApproximateCode, kApproximateCode},
 }};
 static_assert(kFirstSignGlyph + kSignGlyphs == kFirstAspectGlyph);
+static_assert(kNodeGlyph < kApproximateCode);
 
 // The codes each package softfont carries, by its file name; empty for
 // another name. The booklet font also sets the chart pages, which write

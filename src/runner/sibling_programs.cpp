@@ -14,13 +14,21 @@ void ReportTrouble(Shell& shell, std::string_view programPath) {
   shell.state.MenuOnScreen = -1;
 }
 
+// A program path with no directory names one of the package's own programs,
+// found where the shell's program file lies (Platform::programFiles); any
+// other is the user's program directory, read as every data file name is.
+bool IsBareName(std::string_view programPath) {
+  return programPath.find_first_of(":\\/") == std::string_view::npos;
+}
+
 // The check both ways of starting make first: the program file must open
 // for reading. Gives its host path, or "" after the trouble box.
 std::string ProgramFileOrTrouble(Shell& shell, std::string_view programPath) {
   shell.state.MenuOnScreen = -1;
   shell.state.LastErrorCode = 0;
+  const DosFiles& files = IsBareName(programPath) ? shell.os.programFiles : shell.os.files;
   std::string hostPath;
-  if (shell.Check(FindProgramFile(shell.os.files, programPath, hostPath))) return hostPath;
+  if (shell.Check(FindProgramFile(files, programPath, hostPath))) return hostPath;
   ReportTrouble(shell, programPath);
   return {};
 }

@@ -1,5 +1,7 @@
 #include "startup/start_up.h"
 
+#include <optional>
+
 #include "core/version.h"
 #include "options/options_file.h"
 #include "platform/temporary_names.h"
@@ -23,6 +25,12 @@ void StartUp(Shell& shell) {
   // program clears them, since each may be the first to run after the crash.
   RemoveStaleTemporaries(shell.os.files.CurrentDirectory());
   LoadOptions(shell);
+  // Started by another program of the package: its palette, F9 included,
+  // rather than the one saved.
+  if (const std::optional<bool> monochrome = shell.os.display.StartedMonochrome()) {
+    shell.options.colourDisplay = !*monochrome;
+    ApplyColourScheme(shell);
+  }
   shell.state.MenuOnScreen = -1;
 }
 

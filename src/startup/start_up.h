@@ -10,7 +10,8 @@ namespace orbidex {
 
 // Start-up steps up to loading the options: traps armed, random seeded,
 // sound on, the file-name table empty, the temporaries of dead runs removed
-// from the package directory, options loaded.
+// from the package directory, options loaded; the palette of the program
+// that started this one, when one of the package did, wins over the saved.
 void StartUp(Shell& shell);
 
 }  // namespace orbidex

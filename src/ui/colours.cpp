@@ -35,6 +35,7 @@ void SelectColours(Shell& shell, int foreground, int background) {
 
 void ApplyColourScheme(Shell& shell) {
   shell.scheme = shell.options.colourDisplay ? kColourDisplayScheme : kMonochromeScheme;
+  shell.os.display.ShowMonochrome(!shell.options.colourDisplay);
 }
 
 void ToggleColourDisplay(Shell& shell) {

@@ -30,7 +30,8 @@ void SelectColours(Shell& shell, ColourRole role);
 // Selects an explicit pair of scheme entries (the few screens that need one).
 void SelectColours(Shell& shell, int foreground, int background);
 
-// Sets the ten scheme entries from colourDisplay; repaints nothing.
+// Sets the ten scheme entries from colourDisplay and tells the display
+// which palette it shows; repaints nothing.
 void ApplyColourScheme(Shell& shell);
 
 // The key-trap handlers of F9 and F10.

@@ -1,8 +1,11 @@
 #include "ui/line_field_editor.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
+#include "ui/sounds.h"
 #include "ui/texts.h"
 
 namespace orbidex {
@@ -31,7 +34,8 @@ void ShowMode(Shell& shell) {
 
 }  // namespace
 
-std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std::string& key) {
+std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std::string& key,
+                          std::size_t* cursor) {
   Console& screen = shell.screen();
   const auto w = static_cast<std::size_t>(width < 1 ? 1 : width);
   const int row = screen.Row();
@@ -42,7 +46,7 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
   screen.WriteAt(25, 1, StatusText());
   ShowMode(shell);
 
-  std::size_t p = 1;
+  std::size_t p = cursor ? std::clamp<std::size_t>(*cursor, 1, w) : 1;
   for (;;) {
     work = FitText(work, w);
     screen.WriteAt(row, column, work);
@@ -78,16 +82,20 @@ std::string LineFieldEdit(Shell& shell, std::string_view initial, int width, std
     } else if (key == KeyEsc) {
       work.clear();
       break;
-    } else if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') {
+    } else if (key == KeyNoCharacter) {
+      AlarmSound(shell);  // a character the code page cannot hold
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
+      // Printable ASCII and the code page's letters and signs alike.
       if (shell.state.FieldInsertMode)
         work[p - 1] = key[0];
       else
         work.insert(p - 1, 1, key[0]);
       if (p < w) ++p;
     } else {
-      break;  // the caller's key: function keys, arrows, other characters
+      break;  // the caller's key: function keys, arrows, control characters
     }
   }
+  if (cursor) *cursor = p;
 
   screen.ShowCursor(false);
   screen.SetCursorShape(CursorShape::kNormal);

@@ -43,11 +43,11 @@ std::vector<std::string> NastyInputs() {
       "END",
       "END,0,0",
       "POSITIONS",
-      "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nEND,29,0\r\n",
-      "POSITIONS,3,X,B,00,2399,90,-180,+14:00,365\r\nD,2399-01-01\r\nE\r\n",
-      "POSITIONS,3,X,B,13,2024,0,0,+00:00,31\r\n",
-      "POSITIONS,3,X,B,0,99999,0,0,+99:99,0\r\n",
-      "POSITIONS,3,X,B,02,2024,0,0,+00:00,29\r\nN,0,0,0,0,0,0,0,0,0,0,0,0\r\nV\r\nP,,,,,,9\r\n"
+      "POSITIONS,4,X,B,02,2024,0,0,+00:00,29\r\nEND,29,0\r\n",
+      "POSITIONS,4,X,B,00,2399,90,-180,+14:00,365\r\nD,2399-01-01\r\nE\r\n",
+      "POSITIONS,4,X,B,13,2024,0,0,+00:00,31\r\n",
+      "POSITIONS,4,X,B,0,99999,0,0,+99:99,0\r\n",
+      "POSITIONS,4,X,B,02,2024,0,0,+00:00,29\r\nN,0,0,0,0,0,0,0,0,0,0,0,0,0\r\nV\r\nP,,,,,,9\r\n"
       "END,29,0,1,1\r\n",
       "Ann\r\nBase name:",
       "Ann\r\nBase name:        X\r\nBirth date:       -\r\n"};

@@ -33,6 +33,13 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
+// The chart as the file keeps it: all but the node, computed on reading.
+NatalChart WithoutNode(NatalChart c) {
+  c.hasNode = false;
+  c.node = 0;
+  return c;
+}
+
 TEST(NatalChart, BirthTimeIsConvertedFromLocalTime) {
   NatalDetails d = SampleDetails();
   const NatalChart local = Chart(d);
@@ -147,7 +154,7 @@ TEST(NatalFile, RoundTrip) {
     const NatalFileContents back = ReadNatalFile(WriteNatalFile(d, c));
     ASSERT_TRUE(back.ok()) << back.error;
     EXPECT_EQ(back.details, d);
-    EXPECT_EQ(back.chart, c);
+    EXPECT_EQ(back.chart, WithoutNode(c));
   }
 }
 
@@ -197,22 +204,37 @@ TEST(NatalFile, BrokenFilesFailCleanly) {
   EXPECT_EQ(partial.details.plannerYear, 2026);
 }
 
-TEST(NatalFile, ZonesStandInTheFreeLines) {
+TEST(NatalFile, ZonesAndTheHolidayRegionStandInTheFreeLines) {
   NatalDetails d = SampleDetails();
   const std::string plain = WriteNatalFile(d, Chart(d));
-  // Without zones the file is as before: lines 21 to 23 empty.
+  // Without zones or region the file is as before: lines 21 to 23 empty.
   for (std::size_t i = 20; i < 23; ++i) EXPECT_EQ(Lines(plain)[i], "") << i + 1;
   d.birthZone = "Asia/Kolkata";
   d.useZone = "America/Toronto";
+  d.holidayRegion = "ca-on_en";
   const std::string zoned = WriteNatalFile(d, Chart(d));
   const auto lines = Lines(zoned);
   EXPECT_EQ(lines[20], "Birth time zone:  Asia/Kolkata");
   EXPECT_EQ(lines[21], "Use time zone:    America/Toronto");
-  EXPECT_EQ(lines[22], "");
+  EXPECT_EQ(lines[22], "Holiday region:   ca-on_en");
   // Everything the shell reads stays where it was.
   const auto before = Lines(plain);
   EXPECT_EQ(lines[0], before[0]);
   for (std::size_t i = 23; i < 270; ++i) EXPECT_EQ(lines[i], before[i]) << i + 1;
+}
+
+// The node follows from the birth instant the file keeps: it is computed on
+// reading, and is the one the chart had when it was written.
+TEST(NatalFile, TheNodeIsComputedOnReading) {
+  const NatalDetails d = SampleDetails();
+  const NatalChart c = Chart(d);
+  ASSERT_TRUE(c.hasNode);
+  NatalFileContents read = ReadNatalFile(WriteNatalFile(d, c));
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_FALSE(read.chart.hasNode);
+  std::string error;
+  ASSERT_TRUE(AddNatalNode(read.chart, error)) << error;
+  EXPECT_EQ(read.chart, c);
 }
 
 // The writer needs no ephemeris: what only the ephemeris can say is handed
@@ -234,7 +256,7 @@ TEST(NatalFile, TheEphemerisTextsStandInTheirLines) {
   const NatalFileContents back = ReadNatalFile(bytes);
   ASSERT_TRUE(back.ok()) << back.error;
   EXPECT_EQ(back.details, d);
-  EXPECT_EQ(back.chart, c);
+  EXPECT_EQ(back.chart, WithoutNode(c));
   // With the ephemeris's own texts it is the file the programs write.
   texts = {std::string(EphemerisSourceName(CurrentEphemerisSource())), HouseSystemText(d, c),
            NatalChartPages(d, c)};

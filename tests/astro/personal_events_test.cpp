@@ -187,7 +187,7 @@ TEST(PositionsFile, RefusesBrokenPersonalLines) {
   } cases[] = {
       {"the format before the person's events", "POSITIONS,2" + good.substr(11)},
       {"no natal points", replaced("N,", "D")},
-      {"a natal point past the circle", replaced("N,", "N,1,2,3,4,5,6,7,8,9,10,11,360")},
+      {"a natal point past the circle", replaced("N,", "N,1,2,3,4,5,6,7,8,9,10,11,12,360")},
       {"a transit to no point",
        replaced("E,2026-07-01", "E,2026-07-01,01:00,TRANSIT,Moon,Square,Vulcan")},
       {"an aspect of a body to itself",

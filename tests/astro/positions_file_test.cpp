@@ -264,7 +264,7 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
   EXPECT_EQ(back, (ClockChange{180, 11, 10, "AEDT", "AEST", true, false}));
   const ClockChange& ahead = p.days[276].clockChanges.at(0);  // 4 October
   EXPECT_EQ(ahead, (ClockChange{120, 10, 11, "AEST", "AEDT", false, true}));
-  // The clock at noon: daylight saving time at both ends of the year.
+  // The clock at noon: summer time at both ends of the year.
   for (const auto& [k, offset, abbreviation] :
        {std::tuple{0, 11.0, "AEDT"}, std::tuple{93, 11.0, "AEDT"}, std::tuple{94, 10.0, "AEST"},
         std::tuple{275, 10.0, "AEST"}, std::tuple{276, 11.0, "AEDT"},
@@ -300,6 +300,10 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
     SkyEvent b = reference[i].event;
     a.minuteOfDay = b.minuteOfDay = 0;
     a.utcOffset = b.utcOffset = 0;
+    // A quarter's Moon is where it stands at the instant found, to the
+    // second either way.
+    EXPECT_NEAR(a.longitude, b.longitude, 0.001) << i;
+    a.longitude = b.longitude = 0;
     EXPECT_EQ(a, b) << i;
     EXPECT_LE(std::abs(local[i].minute - reference[i].minute), 1) << i;
   }
@@ -308,11 +312,13 @@ TEST(PlannerPositions, OnTheClockOfATimeZone) {
 // A file in the first format (fixed offsets, no clock fields), as the
 // programs before the time zones wrote it.
 // Files of the earlier formats (1 before the clock's lines, 2 before the
-// person's) are refused, so the planet locations are computed again.
+// person's, 3 before the node, the rising and setting, the eclipses and the
+// offsets of the void of course) are refused, so the planet locations are
+// computed again.
 TEST(PositionsFile, EarlierFormatsAreRefused) {
   const std::string current = WritePositionsFile(Computed(1, 2024, -5.0));
-  ASSERT_EQ(current.rfind("POSITIONS,3,", 0), 0u);
-  for (const char* version : {"1", "2"}) {
+  ASSERT_EQ(current.rfind("POSITIONS,4,", 0), 0u);
+  for (const char* version : {"1", "2", "3"}) {
     SCOPED_TRACE(version);
     std::string old = current;
     old[10] = version[0];
@@ -360,11 +366,11 @@ TEST(PositionsFile, BrokenFilesFailCleanly) {
       {"a day missing", without(1)},
       {"garbled number", badNumber},
       {"header of another period",
-       "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,29,,FIXED\r\nEND,29,0,0,0,0\r\n"},
+       "POSITIONS,4,TEST,B,02,2023,+0,+0,+00:00,29,,FIXED\r\nEND,29,0,0,0,0\r\n"},
       {"ZONE without a zone",
-       "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0,0,0\r\n"},
+       "POSITIONS,4,TEST,B,02,2023,+0,+0,+00:00,28,,ZONE\r\nEND,28,0,0,0,0\r\n"},
       {"a zone that names a path",
-       "POSITIONS,3,TEST,B,02,2023,+0,+0,+00:00,28,../x,ZONE\r\nEND,28,0,0,0,0\r\n"},
+       "POSITIONS,4,TEST,B,02,2023,+0,+0,+00:00,28,../x,ZONE\r\nEND,28,0,0,0,0\r\n"},
       {"commas only", std::string(500, ',')},
   };
   for (const Case& c : cases) {
@@ -438,7 +444,7 @@ TEST(PositionsFile, ShortLinesOfEveryKindAreRefused) {
     firstOfKind.emplace(kind, i);
   }
   for (const char* kind : {"POSITIONS", "N", "D", "E,INGRESS", "E,PHASE", "E,TRANSIT", "E,ASPECT",
-                           "C", "V", "P", "END"})
+                           "C", "R", "V", "P", "END"})
     EXPECT_TRUE(firstOfKind.contains(kind)) << kind << " is missing from the sample";
 
   for (const auto& [kind, index] : firstOfKind) {

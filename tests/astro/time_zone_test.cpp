@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "astro/zone_database.h"
@@ -94,6 +95,38 @@ TEST_P(FixedZones, ClockChangesOfAYearAtTheirInstants) {
   EXPECT_EQ(zone.ChangesBetween(Utc(2026, 4, 4, 16, 0), Utc(2026, 10, 3, 16, 0)).size(), 1u);
 }
 
+TEST_P(FixedZones, SummerTimeByWhatTheClocksDo) {
+  struct Case {
+    const char* zone;
+    UnixSeconds at;
+    bool summer;
+  };
+  const Case cases[] = {
+      {"Europe/London", Utc(2027, 7, 1, 12, 0), true},
+      {"Europe/London", Utc(2027, 1, 15, 12, 0), false},
+      // Flagged the other way round in the database.
+      {"Europe/Dublin", Utc(2027, 7, 1, 12, 0), true},
+      {"Europe/Dublin", Utc(2027, 1, 15, 12, 0), false},
+      {"Europe/Dublin", Utc(2027, 3, 28, 0, 59), false},
+      {"Europe/Dublin", Utc(2027, 3, 28, 1, 0), true},
+      // +01 but for Ramadan, when the clocks go back to +00.
+      {"Africa/Casablanca", Utc(2027, 1, 15, 12, 0), true},
+      {"Africa/Casablanca", Utc(2027, 2, 20, 12, 0), false},
+      {"Africa/Casablanca", Utc(2027, 3, 14, 2, 0), true},
+      {"Australia/Melbourne", Utc(2027, 1, 15, 12, 0), true},
+      {"Australia/Melbourne", Utc(2027, 7, 15, 12, 0), false},
+      {"America/New_York", Utc(2027, 7, 4, 12, 0), true},
+      // A standard offset moved for years is no summer time.
+      {"America/Caracas", Utc(2010, 1, 15, 12, 0), false},
+      {"America/Caracas", Utc(2020, 1, 15, 12, 0), false},
+      {"Etc/UTC", Utc(2027, 7, 1, 12, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " at " + std::to_string(c.at));
+    EXPECT_EQ(Zone(db, c.zone).SummerTimeAt(c.at), c.summer);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, FixedZones, ::testing::Values("fat", "slim"));
 
 TEST(SystemZones, HistoryOfTheInstalledDatabase) {
@@ -132,6 +165,27 @@ TEST(ZoneDatabaseLookup, EveryFailureSaysWhat) {
   EXPECT_EQ(db.Load("Bad", zone, message), ZoneLookup::kDamaged);
   std::filesystem::create_directory(dir.path() / "Europe");
   EXPECT_EQ(db.Load("Europe", zone, message), ZoneLookup::kUnknown);  // a directory
+}
+
+TEST(ZoneDatabaseLookup, TzdirNamesAnotherDatabase) {
+  const char* before = std::getenv("TZDIR");
+  const std::string kept = before ? before : "";
+  const std::pair<const char*, std::string> cases[] = {
+      {"", std::string(kSystemZoneDirectory)},
+      {nullptr, std::string(kSystemZoneDirectory)},
+      {"/srv/zones", "/srv/zones"},
+  };
+  for (const auto& [tzdir, directory] : cases) {
+    if (tzdir)
+      setenv("TZDIR", tzdir, 1);
+    else
+      unsetenv("TZDIR");
+    EXPECT_EQ(ZoneDatabase().directory(), directory) << (tzdir ? tzdir : "unset");
+  }
+  if (before)
+    setenv("TZDIR", kept.c_str(), 1);
+  else
+    unsetenv("TZDIR");
 }
 
 TEST(ZoneFile, AnyBytesAreSafe) {

@@ -25,7 +25,7 @@ namespace orbidex::astro {
 namespace {
 
 constexpr int kBodies = 10;
-constexpr int kPoints = 12;
+constexpr int kPoints = kNatalPointCount;  // the bodies, AC, MC and the node
 constexpr double kMinute = 1.0 / 1440.0;
 // The aspects both ways round, with their kinds: 0 conjunction, 1 sextile,
 // 2 square, 3 trine, 4 opposition.
@@ -73,6 +73,9 @@ NatalFileContents Natal(const Person& person) {
   if (!person.natalFile) return OwnPerson();
   NatalFileContents c = ReadNatalFile(test::PackageFile(person.natalFile));
   EXPECT_TRUE(c.ok()) << person.natalFile << ": " << c.error;
+  // The file does not keep the node; the programs compute it on reading.
+  std::string error;
+  EXPECT_TRUE(AddNatalNode(c.chart, error)) << error;
   return c;
 }
 

@@ -203,7 +203,8 @@ TEST_F(MelbourneApril, HoldsTheEventLinesOfThePositionsFileAtTheirInstants) {
   const std::vector<ReadEvent> read = ReadWithLibical(*bytes_);
   std::multiset<std::int64_t> moments;
   for (const ReadEvent& e : read) {
-    if (e.category == "Void of course" || e.category == "Within orb" || e.category == "Holiday")
+    if (e.category == "Void of course" || e.category == "Within orb" || e.category == "Holiday" ||
+        e.category == "Eclipse")
       continue;
     EXPECT_FALSE(e.allDay) << e.uid;
     EXPECT_EQ(e.end, e.start) << e.uid;
@@ -224,19 +225,9 @@ TEST_F(MelbourneApril, HoldsTheEventLinesOfThePositionsFileAtTheirInstants) {
 }
 
 TEST_F(MelbourneApril, VoidOfCourseSpansWhereTheVoidLinesSay) {
-  const astro::ZoneDatabase zones((fs::path(ORBIDEX_TEST_ZONES) / "slim").string());
-  astro::TimeZone melbourne;
-  std::string message;
-  ASSERT_EQ(zones.Load("Australia/Melbourne", melbourne, message), astro::ZoneLookup::kFound);
-  // A V line's clock time as the positions file means it: a time the
-  // clocks show twice, the first time.
-  const auto instant = [&](const std::string& date, const std::string& time) {
-    const astro::LocalResolution r = melbourne.Resolve(InstantOf(date, time, "+00:00"));
-    return static_cast<std::int64_t>(r.matches.front().instant);
-  };
   std::vector<std::pair<std::int64_t, std::int64_t>> expected;
   for (const auto& f : LinesOf(*positions_, 'V'))
-    expected.push_back({instant(f[1], f[2]), instant(f[3], f[4])});
+    expected.push_back({InstantOf(f[1], f[2], f[3]), InstantOf(f[4], f[5], f[6])});
   ASSERT_GE(expected.size(), 10u);
   std::vector<std::pair<std::int64_t, std::int64_t>> spans;
   for (const ReadEvent& e : OfCategory(ReadWithLibical(*bytes_), "Void of course")) {
@@ -244,6 +235,27 @@ TEST_F(MelbourneApril, VoidOfCourseSpansWhereTheVoidLinesSay) {
     spans.push_back({e.start, e.end});
   }
   EXPECT_EQ(spans, expected);
+}
+
+// The year's five eclipses at their greatest, the one seen from Melbourne
+// (none of 2027's solar eclipses is) with the Moon up or not.
+TEST(CalendarEclipses, EachEclipseOfTheYearOnce) {
+  const astro::PlannerPositions year = Compute(Melbourne(0));
+  std::vector<std::int64_t> expected;
+  for (const auto& f : LinesOf(year, 'X')) expected.push_back(InstantOf(f[3], f[4], f[5]));
+  ASSERT_EQ(expected.size(), 5u);
+  std::vector<std::int64_t> read;
+  std::vector<std::string> summaries;
+  for (const ReadEvent& e :
+       OfCategory(ReadWithLibical(WriteCalendarFile(year, PlannerCalendarEvents(year, {}), kStamp)),
+                  "Eclipse")) {
+    read.push_back(e.start);
+    summaries.push_back(e.summary);
+  }
+  EXPECT_EQ(read, expected);
+  ASSERT_EQ(summaries.size(), 5u);
+  EXPECT_EQ(summaries[0].rfind("Annular solar eclipse in Aquarius", 0), 0u) << summaries[0];
+  EXPECT_EQ(summaries[3].rfind("Total solar eclipse in Leo", 0), 0u) << summaries[3];
 }
 
 TEST_F(MelbourneApril, PassagesAndHolidaysAreWholeDays) {
@@ -325,7 +337,7 @@ astro::PlannerPositions ClocksGoBack() {
   back.minuteOfDay = 3 * 60;
   back.offsetBefore = 11, back.offsetAfter = 10;
   back.abbreviationBefore = "AEDT", back.abbreviationAfter = "AEST";
-  back.dstBefore = true;
+  back.summerBefore = true;
   p.days[1].clockChanges = {back};
   const auto event = [](int minute, double offset, int sign) {
     astro::SkyEvent e;

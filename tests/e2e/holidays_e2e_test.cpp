@@ -1,5 +1,6 @@
 // The holiday editor in a real terminal: the question about past years, an
-// edit, a find, a swap, a new date, a sort and the save with its backup.
+// edit, a find, a swap, a new date with an accented title, a sort and the
+// save with its backup.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -121,16 +122,18 @@ TEST(HolidaysE2e, EditFindSwapSortAndSaveWithABackup) {
                                   ShowsAt(13, 11, Field("Independence Day", 30)), DateField()}),
                            "the lines swapped"));
 
-  // A new date goes after the last entry until the table is sorted.
+  // A new date goes after the last entry until the table is sorted; its
+  // title is typed in UTF-8 and kept in the code page.
   term.Send(kCtrlEnd);
-  term.Send(yy + "0214");
+  term.Send(yy + "0714");
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(AllOf({Line1Field(), ShowsAt(9, 11, Blanks(42))}), "a new entry"));
-  term.Send("Valentine's Day");
+  term.Send("F\u00eate nationale");
+  ASSERT_TRUE(term.WaitFor(ShowsAt(9, 11, "F\u00eate nationale "), "the title typed"));
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(Line2Field(), "LINE 2 of the new entry"));
   term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(AllOf({DateField(), ShowsAt(9, 11, "Valentine's Day")}),
+  ASSERT_TRUE(term.WaitFor(AllOf({DateField(), ShowsAt(9, 11, "F\u00eate nationale")}),
                            "the new entry in the date field"));
 
   // F4: slot 4 of the sorted table is Christmas.
@@ -147,8 +150,8 @@ TEST(HolidaysE2e, EditFindSwapSortAndSaveWithABackup) {
 
   EXPECT_EQ(test::ReadWholeHostFile(package / "HOLIDAYS.BAK"), original);
   EXPECT_EQ(test::ReadWholeHostFile(package / "HOLIDAYS.DAT"),
-            yy + "0101,New Year's Day\r\n" + yy + "0214,Valentine's Day\r\n" + yy +
-                "0704,Fireworks/Independence Day\r\n" + yy +
+            yy + "0101,New Year's Day\r\n" + yy + "0704,Fireworks/Independence Day\r\n" + yy +
+                "0714,F\x88te nationale\r\n" + yy +
                 "1225,Christmas Day/Noel\r\n"
                 "999999,null\r\n");
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,11 +121,16 @@ ScreenCondition EditingAt(int row, int column) {
 // The natal-details form's fields: row, width and what a person types. The
 // places are looked up in the atlas (F2), which fills in the coordinates,
 // the time zone and the offset; the cursor then stands on the offset.
+// Typed beyond ASCII, the field shows what it took (shown), and the atlas
+// may only be asked (listsFirst: the town its list shows first), the
+// person then typing the rest.
 struct FormEntry {
   int row;
   int width;
   const char* text;
   bool lookUp = false;
+  const char* shown = nullptr;
+  const char* listsFirst = nullptr;
 };
 constexpr int kFormFieldColumn = 20;
 
@@ -151,14 +157,17 @@ class PlannerE2e : public testing::Test {
   std::string Read(std::string_view name) const { return test::ReadWholeHostFile(package_ / name); }
   bool Exists(std::string_view name) const { return fs::exists(package_ / name); }
 
-  // Specify personal details for a new person, typed into the form, and
-  // saved; the menu then stands at step 2.
-  static void EnterNewPerson(TerminalSession& term) {
+  // From the Prepare menu: the picker's "+" opens the form for a new person.
+  static void OpenNewPersonForm(TerminalSession& term) {
     term.Press(Key::Enter);
     ASSERT_TRUE(WaitForPicker(term));
     term.Send("+");
     ASSERT_TRUE(term.WaitFor(RowContains(2, "Natal details of a new person."), "the empty form"));
-    for (const FormEntry& field : kNewPerson) {
+  }
+
+  // Types the fields in turn, as a person does; the last stays open.
+  static void TypeFields(TerminalSession& term, std::span<const FormEntry> fields) {
+    for (const FormEntry& field : fields) {
       SCOPED_TRACE(field.text);
       ASSERT_TRUE(
           term.WaitFor(EditingAt(field.row, kFormFieldColumn), "the field open", kComputing));
@@ -167,17 +176,34 @@ class PlannerE2e : public testing::Test {
       ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Blanks(field.width)),
                                "the field empty"));
       term.Send(field.text);
-      ASSERT_TRUE(term.WaitFor(ShowsAt(field.row, kFormFieldColumn, Field(field.text, field.width)),
-                               "the text typed"));
-      if (field.lookUp) {
+      ASSERT_TRUE(term.WaitFor(
+          ShowsAt(field.row, kFormFieldColumn,
+                  field.shown ? std::string(field.shown) : Field(field.text, field.width)),
+          "the text typed"));
+      if (field.lookUp || field.listsFirst) {
         term.Send(kF2);
         ASSERT_TRUE(term.WaitFor(RowContains(5, "in the atlas for"), "the atlas's towns"));
+      }
+      if (field.lookUp) {
         term.Press(Key::Enter);
         // Past the coordinates and the zone, on the offset.
         ASSERT_TRUE(term.WaitFor(EditingAt(field.row + 4, kFormFieldColumn), "the offset field"));
+      } else if (field.listsFirst) {
+        EXPECT_TRUE(term.WaitFor(ShowsAt(6, 2, field.listsFirst), "the town first"));
+        term.Press(Key::Esc);
+        ASSERT_TRUE(term.WaitFor(EditingAt(field.row, kFormFieldColumn), "the field again"));
       }
-      if (&field != &kNewPerson[std::size(kNewPerson) - 1]) term.Press(Key::Enter);
+      if (&field != &fields.back()) term.Press(Key::Enter);
     }
+  }
+
+  // Specify personal details for a new person, typed into the form, and
+  // saved; the menu then stands at step 2.
+  static void EnterNewPerson(TerminalSession& term) {
+    OpenNewPersonForm(term);
+    if (testing::Test::HasFatalFailure()) return;
+    TypeFields(term, kNewPerson);
+    if (testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(11, kFormFieldColumn, "Europe/Paris"),
                                     ShowsAt(12, kFormFieldColumn, "+02:00  CEST"),
                                     ShowsAt(16, kFormFieldColumn, "America/Toronto"),
@@ -249,6 +275,66 @@ TEST_F(PlannerE2e, ANewPersonEnteredInTheFormIsSavedAndListedByThePicker) {
   EXPECT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the Prepare menu again"));
 }
 
+// Accented names typed in a UTF-8 terminal: the code page's letters go into
+// the file as they are, the others as their look-alikes, and the atlas
+// finds the towns from either spelling.
+TEST_F(PlannerE2e, AccentedNamesTypedInAreSavedInTheCodePage) {
+  static const FormEntry kAccented[] = {
+      {3, 38, "J\u00f6rg M\u00fcller", false, "J\u00f6rg M\u00fcller "},
+      {4, 8, "JORG"},
+      {6, 10, "1990-05-17"},
+      {7, 5, "14:30"},
+      {8, 30, "Z\u00fcrich", false, "Z\u00fcrich ", "Zurich                    Canton of Zurich"},
+      {9, 12, "47.36667N"},
+      {10, 12, "8.55E"},
+      {11, 32, "Europe/Zurich"},
+      {12, 6, "+02:00"},
+      {13, 30, "S\u00e3o Paulo", false, "Sao Paulo ", "Sao Paulo                 Sao Paulo"},
+      {14, 12, "23.5475S"},
+      {15, 12, "46.63611W"},
+      {16, 32, "America/Sao_Paulo"},
+      {17, 6, "-03:00"},
+      {18, 24, ""},
+      {19, 1, "B"},
+      {20, 2, "07"},
+      {21, 4, "2027"},
+  };
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
+  OpenNewPersonForm(term);
+  if (HasFatalFailure()) return;
+  TypeFields(term, kAccented);
+  if (HasFatalFailure()) return;
+  term.Send(kF3);
+  ASSERT_TRUE(term.WaitFor(ShowsAt(23, 2, " Save JORG.NAT? "), "the save question"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the menu at step 2", kComputing));
+
+  const std::string natal = Read("JORG.NAT");
+  EXPECT_EQ(natal.substr(0, 13), "J\x94rg M\x81ller\r\n");
+  for (const char* line :
+       {"Birth place:      Z\x81rich\r\n", "Place of use:     Sao Paulo\r\n",
+        "Birth time zone:  Europe/Zurich\r\n", "Use time zone:    America/Sao_Paulo\r\n"})
+    EXPECT_NE(natal.find(line), std::string::npos) << line;
+}
+
+// A sibling program opens in the palette the shell shows, F9 included.
+TEST_F(PlannerE2e, TheFormOpensInThePaletteTheShellShows) {
+  TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
+  term.Press(Key::F9);
+  ASSERT_TRUE(
+      term.WaitFor(AllOf({ShowsAt(3, 1, "F9: color on "), MenuShows(kPrepareTitle, ItemRow(1))}),
+                   "the monochrome menu"));
+  OpenNewPersonForm(term);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(term.WaitFor(EditingAt(3, kFormFieldColumn), "the form's first field"));
+  term.Settle();
+  EXPECT_EQ(CountColouredCells(term), 0) << term.Dump(true);
+  EXPECT_TRUE(term.CellAt(3, kFormFieldColumn).reverse);  // a field: bright on light grey
+  term.Press(Key::Esc);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the Prepare menu again"));
+  EXPECT_EQ(CountColouredCells(term), 0) << term.Dump(true);
+}
+
 TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
   ASSERT_FALSE(Exists("SAMPLE.POS"));
   TerminalSession& term = LaunchToSubmenu('1', kPrepareTitle);
@@ -272,7 +358,7 @@ TEST_F(PlannerE2e, PreparingAPlannerComputesBuildsAndArchivesIt) {
 
   ComputeAndBuild(term, "SAMPLE");
   if (HasFatalFailure()) return;
-  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,3,SAMPLE,B,07,2027,", 0), 0u);
+  EXPECT_EQ(Read("SAMPLE.POS").rfind("POSITIONS,4,SAMPLE,B,07,2027,", 0), 0u);
 
   ASSERT_TRUE(Exists("PLANNERS.LZH"));
   const ToolRun listing = RunTool({"lha", "l", (package_ / "PLANNERS.LZH").string()});
@@ -610,6 +696,101 @@ INSTANTIATE_TEST_SUITE_P(Signals, PlannerSignalE2e, testing::Values(SIGHUP, SIGT
                                               : param.param == SIGHUP ? "Hup"
                                                                       : "Int");
                          });
+
+// The sample person moved to another place of use for the whole of 2027, on
+// a zone of the tests' own data (TZDIR): the planner's pages name each
+// change of the clocks by what the clocks do.
+struct ClockPlace {
+  const char* base;
+  const char* place;
+  const char* latitude;
+  const char* longitude;
+  const char* offset;  // on 1 January
+  const char* zone;
+  // A day's row of the year's holidays page and the line under it.
+  const char* forward;
+  const char* forwardLine;
+  const char* back;
+  const char* backLine;
+};
+
+class PlannerClockE2e : public PlannerE2e, public testing::WithParamInterface<ClockPlace> {
+ protected:
+  // The sample natal file with the place of use and the period changed.
+  void WriteMovedPerson(const ClockPlace& p) {
+    const std::map<std::string, std::string> changed = {
+        {"Base name:", p.base},        {"Place of use:", p.place},
+        {"Use latitude:", p.latitude}, {"Use longitude:", p.longitude},
+        {"Use UTC offset:", p.offset}, {"Planner month:", "00 (whole year)"},
+        {"Planner year:", "2027"},     {"Use time zone:", p.zone}};
+    std::istringstream in(Read("SAMPLE.NAT"));
+    std::string out, line;
+    while (std::getline(in, line)) {
+      for (const auto& [label, value] : changed)
+        if (line.rfind(label, 0) == 0) line = line.substr(0, 18) + value + "\r";
+      out += line + "\n";
+    }
+    std::ofstream(package_ / (std::string(p.base) + ".NAT"), std::ios::binary) << out;
+  }
+};
+
+TEST_P(PlannerClockE2e, ClockChangesAreNamedByWhatTheClocksDo) {
+  const ClockPlace& p = GetParam();
+  WriteMovedPerson(p);
+  ASSERT_TRUE(StartAtMainMenu(session_, package_,
+                              {"TZDIR=" + (fs::path(ORBIDEX_TEST_ZONES) / "slim").string()}));
+  TerminalSession& term = *session_;
+  ASSERT_TRUE(OpenSubmenu(term, '1', kPrepareTitle));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(WaitForPicker(term));
+  term.Send(p.base);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(RowContains(2, std::string("Editing file: ") + p.base + ".NAT"),
+                           "the person's form"));
+  term.Press(Key::Esc);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kPrepareTitle, ItemRow(2)), "the menu at step 2"));
+  ComputeAndBuild(term, p.base);
+  if (HasFatalFailure()) return;
+
+  const std::string planner =
+      MemberOf(package_ / "PLANNERS.LZH", "LZH", std::string(p.base) + ".B00");
+  ASSERT_FALSE(planner.empty());
+  for (const char* text : {p.forward, p.forwardLine, p.back, p.backLine})
+    EXPECT_NE(planner.find(text), std::string::npos) << text;
+  // Each change named once the other way round would be a fault.
+  const std::string forward(p.forward), back(p.back);
+  const std::string after = forward.substr(forward.find(", now"));
+  EXPECT_EQ(planner.find("Summer time ends" + after), std::string::npos);
+  EXPECT_EQ(planner.find("Summer time begins" + back.substr(back.find(", now"))),
+            std::string::npos);
+  EXPECT_EQ(planner.find("aylight saving"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PlannerClockE2e,
+    testing::Values(
+        ClockPlace{"DUBLIN", "Dublin, Ireland", "53.343990 (53N20'38\")",
+                   "-6.267190 (6W16'02\")", "+00:00", "Europe/Dublin",
+                   "Sun 28 Mar  Summer time begins, now IST", "Clocks go forward 1 hour at 01:00",
+                   "Sun 31 Oct  Summer time ends, now GMT", "Clocks go back 1 hour at 02:00"},
+        ClockPlace{"CASA", "Casablanca, Morocco", "33.588310 (33N35'18\")",
+                   "-7.611380 (7W36'41\")", "+01:00", "Africa/Casablanca",
+                   "Sun 14 Mar  Summer time begins, now UTC+01:00",
+                   "Clocks go forward 1 hour at 02:00",
+                   "Sun  7 Feb  Summer time ends, now UTC+00:00", "Clocks go back 1 hour at 03:00"},
+        ClockPlace{"LONDON", "London, United Kingdom", "51.508530 (51N30'31\")",
+                   "-0.125740 (0W07'33\")", "+00:00", "Europe/London",
+                   "Sun 28 Mar  Summer time begins, now BST", "Clocks go forward 1 hour at 01:00",
+                   "Sun 31 Oct  Summer time ends, now GMT", "Clocks go back 1 hour at 02:00"},
+        ClockPlace{"NEWYORK", "New York, United States", "40.714270 (40N42'51\")",
+                   "-74.005970 (74W00'21\")", "-05:00", "America/New_York",
+                   "Sun 14 Mar  Summer time begins, now EDT", "Clocks go forward 1 hour at 02:00",
+                   "Sun  7 Nov  Summer time ends, now EST", "Clocks go back 1 hour at 02:00"},
+        ClockPlace{"MELB", "Melbourne, Australia", "-37.814000 (37S48'50\")",
+                   "144.963320 (144E57'48\")", "+11:00", "Australia/Melbourne",
+                   "Sun  3 Oct  Summer time begins, now AEDT", "Clocks go forward 1 hour at 02:00",
+                   "Sun  4 Apr  Summer time ends, now AEST", "Clocks go back 1 hour at 03:00"}),
+    [](const testing::TestParamInfo<ClockPlace>& place) { return std::string(place.param.base); });
 
 TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
   const std::string sample = Read("SAMPLE.B07");

@@ -61,6 +61,29 @@ void ExpectColours(const TerminalSession& term, std::initializer_list<Colour> co
   }
 }
 
+// How a cell of the monochrome palette looks: the terminal's own colours,
+// bold for the bright entries, reverse video for the light-grey background.
+struct Look {
+  const char* what;
+  int row;
+  int column;
+  bool bold;
+  bool reverse;
+  bool blink = false;
+};
+
+// The whole screen in the terminal's own colours, and these cells so.
+void ExpectMonochrome(const TerminalSession& term, std::initializer_list<Look> looks) {
+  EXPECT_EQ(CountColouredCells(term), 0) << term.Dump(true);
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.what);
+    const Cell cell = term.CellAt(look.row, look.column);
+    EXPECT_EQ(cell.bold, look.bold);
+    EXPECT_EQ(cell.reverse, look.reverse);
+    EXPECT_EQ(cell.blink, look.blink);
+  }
+}
+
 // How a test starts the shell.
 struct Start {
   std::vector<std::string> args;
@@ -151,16 +174,21 @@ TEST_F(ShellE2e, TitleScreenRepaintsOnF9AndDropsKeysTypedAhead) {
   ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(25, 1, "F9: color on "), TitleScreenShown}),
                            "the title screen in monochrome"));
   ASSERT_TRUE(term.WaitFor(
-      [](const TerminalSession& s) { return s.Foreground(2, 3) == 14 && s.Background(2, 3) == 7; },
+      [](const TerminalSession& s) {
+        const Cell cell = s.CellAt(2, 3);
+        return cell.defaultForeground && cell.bold && cell.reverse;
+      },
       "the monochrome name block"));
-  // Monochrome dots twinkle only between the normal and the bright colour.
+  // Monochrome dots twinkle only between the normal and the bright text,
+  // in the terminal's own colours.
   for (int look = 0; look < 5; ++look) {
     term.Pump(std::chrono::milliseconds{20});
     for (int r = 7; r <= 25; ++r)
       for (int c = 23; c <= 53; ++c)
         if (term.Glyph(r, c) == U'.') {
-          const int fg = term.Foreground(r, c);
-          EXPECT_TRUE(fg == 7 || fg == 14) << "dot at " << r << "," << c << " in colour " << fg;
+          const Cell cell = term.CellAt(r, c);
+          EXPECT_TRUE(cell.defaultForeground && cell.defaultBackground && !cell.reverse)
+              << "dot at " << r << "," << c;
         }
   }
   // "3" arrives with ENTER and is dropped, so Down goes from item 1 to 2.
@@ -169,7 +197,7 @@ TEST_F(ShellE2e, TitleScreenRepaintsOnF9AndDropsKeysTypedAhead) {
   term.Press(Key::Down);
   ASSERT_TRUE(term.WaitFor(AllOf({MenuShows(kMainTitle, 11), ShowsAt(3, 1, "F9: color on ")}),
                            "the monochrome menu at item 2"));
-  ExpectColours(term, {{"title", 5, 35, 14, 7}});
+  ExpectMonochrome(term, {{"title", 5, 35, true, true}});
 }
 
 TEST_F(ShellE2e, ArrowsAndDigitsMoveTheMarker) {
@@ -247,12 +275,14 @@ TEST_F(ShellE2e, F9SwitchesThePaletteAndF10TheSound) {
   ASSERT_TRUE(term.WaitFor(ShowsAt(3, 1, "F9: color on "), "the colour indicator"));
   ASSERT_TRUE(term.WaitFor(MenuShows(kMainTitle, 9), "the repainted menu"));
   term.Settle();
-  ExpectColours(term, {{"title", 5, 35, 14, 7},
-                       {"item", 9, 23, 14, 7},
-                       {"frame", 6, 1, 7, 0},
-                       {"help line", 22, 3, 0, 7},
-                       {"marker", 9, 19, 14, 0},
-                       {"key legend", 25, 21, 14, 7}});
+  // The scheme's numbers as a monochrome monitor shows them.
+  ExpectMonochrome(term, {{"title", 5, 35, true, true},
+                          {"item", 9, 23, true, true},
+                          {"frame", 6, 1, false, false},
+                          {"help line", 22, 3, false, true},
+                          {"marker", 9, 19, true, false},
+                          {"key legend", 25, 21, true, true},
+                          {"ENTER legend", 25, 68, false, false}});
   term.Press(Key::F9);
   ASSERT_TRUE(term.WaitFor(ShowsAt(3, 1, "F9: color off"), "the colour indicator back"));
   ASSERT_TRUE(term.WaitFor(
@@ -389,21 +419,10 @@ TEST_F(ShellE2e, TerminalWithoutColourGetsTheMonochromeScheme) {
   EXPECT_EQ(term.Text(3, 1, 13), "F9: color on ");
   EXPECT_EQ(term.Row(9), MenuRow(9, 9, Item(1, kMainCaptions[0])));
   // Light backgrounds show as reverse video, bright foregrounds as bold.
-  struct Look {
-    const char* what;
-    int row, column;
-    bool reverse, bold;
-  };
-  for (const Look& l :
-       {Look{"title", 5, 35, true, true}, Look{"help line", 22, 3, true, false},
-        Look{"marker", 9, 19, false, true}, Look{"ESC legend", 25, 2, false, false}}) {
-    SCOPED_TRACE(l.what);
-    const Cell cell = term.CellAt(l.row, l.column);
-    EXPECT_EQ(cell.reverse, l.reverse);
-    EXPECT_EQ(cell.bold, l.bold);
-    EXPECT_TRUE(cell.defaultForeground);
-    EXPECT_TRUE(cell.defaultBackground);
-  }
+  ExpectMonochrome(term, {{"title", 5, 35, true, true},
+                          {"help line", 22, 3, false, true},
+                          {"marker", 9, 19, true, false},
+                          {"ESC legend", 25, 2, false, false}});
 }
 
 TEST_F(ShellE2e, SmallTerminalShowsAMessageUntilItIsLargeEnough) {

@@ -39,6 +39,16 @@ ScreenCondition MenuShows(const std::string& title, int markerRow) {
   return AllOf({ShowsAt(5, 21, title), MarkerAt(markerRow), ShowsAt(25, 67, " ENTER: do it ")});
 }
 
+int CountColouredCells(const TerminalSession& s) {
+  int coloured = 0;
+  for (int r = 1; r <= s.Rows(); ++r)
+    for (int c = 1; c <= s.Columns(); ++c) {
+      const Cell cell = s.CellAt(r, c);
+      if (!cell.defaultForeground || !cell.defaultBackground) ++coloured;
+    }
+  return coloured;
+}
+
 int CountEmblemDots(const TerminalSession& s) {
   int dots = 0;
   for (int r = 7; r <= 25; ++r)

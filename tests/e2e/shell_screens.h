@@ -32,6 +32,10 @@ ScreenCondition AllOf(std::vector<ScreenCondition> conditions);
 ScreenCondition MarkerAt(int row);
 // A menu with this title, the marker at `markerRow` and the key legends drawn.
 ScreenCondition MenuShows(const std::string& title, int markerRow);
+// The cells shown in other colours than the terminal's own foreground and
+// background (none in the monochrome palette).
+int CountColouredCells(const TerminalSession& s);
+
 // The emblem's dots in rows 7 to 25, columns 23 to 53.
 int CountEmblemDots(const TerminalSession& s);
 // The title screen complete: name block, all 48 dots and row 25.

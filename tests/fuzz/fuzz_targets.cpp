@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "archives/lzh_coder.h"
 #include "astro/natal_chart.h"
 #include "astro/natal_file/natal_file.h"
 #include "astro/personal_events.h"
@@ -157,10 +158,69 @@ Outcome RunHolidays(const std::string& bytes) {
   return {shape, false, {}};
 }
 
-const std::array<Target, 3> kTargets = {{
+// An LZH stream behind a line naming its method and original size,
+// "-lh5- 20000": the numbers of the line are mutated as those of the text
+// files are, the stream's bytes as any others.
+std::vector<std::string> LzhSeeds() {
+  const std::string planner = PackageFile("SAMPLE.B07");
+  std::string noise;
+  std::uint32_t x = 2026;
+  for (int i = 0; i < 3000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    noise.push_back(static_cast<char>(x >> 24));
+  }
+  std::vector<std::string> seeds;
+  const auto seed = [&seeds](std::string_view method, const std::string& data, LzhEnd end) {
+    seeds.push_back(std::string(method) + " " + std::to_string(data.size()) + "\n" +
+                    LzhCompress(data, *LzhDictionaryOf(method), end));
+  };
+  seed("-lh5-", planner.substr(0, 24000), LzhEnd::kLastBlock);
+  seed("-lh5-", planner.substr(100000, 3000) + noise, LzhEnd::kEmptyBlock);
+  seed("-lh6-", noise, LzhEnd::kLastBlock);
+  seed("-lh7-", std::string(5000, 'A') + planner.substr(200000, 9000), LzhEnd::kLastBlock);
+  return seeds;
+}
+
+Outcome RunLzh(const std::string& bytes) {
+  const std::size_t lineEnd = bytes.find('\n');
+  const std::string line = bytes.substr(0, std::min(lineEnd, bytes.size()));
+  const auto dictionary = LzhDictionaryOf(line.substr(0, 5));
+  std::uint64_t size = 0;
+  std::size_t digits = 6;
+  for (; digits < line.size() && digits < 16 && line[digits] >= '0' && line[digits] <= '9';
+       ++digits)
+    size = size * 10 + static_cast<std::uint64_t>(line[digits] - '0');
+  if (lineEnd == std::string::npos || !dictionary || line.size() < 7 || line[5] != ' ' ||
+      digits != line.size())
+    return {"no method and size", true, {}};
+  const std::string_view stream = std::string_view(bytes).substr(lineEnd + 1);
+  // The bytes are kept only while they are few enough to compress again.
+  constexpr std::uint64_t kKept = 1 << 20;
+  std::uint64_t given = 0;
+  std::string out;
+  const bool ok = LzhExpand(stream, *dictionary, size, [&](std::string_view piece) {
+    given += piece.size();
+    if (given <= kKept) out.append(piece);
+    return true;
+  });
+  int magnitude = 0;
+  for (std::uint64_t n = given; n > 0; n /= 4) ++magnitude;
+  const std::string shape = line.substr(0, 5) + (ok ? " expanded" : " refused") +
+                            " after about 4^" + std::to_string(magnitude) + " bytes";
+  if (given > size)
+    return {shape, !ok, std::to_string(given) + " bytes given for " + std::to_string(size)};
+  if (!ok) return {shape, true, {}};
+  if (given != size) return {shape, false, "expanded to fewer bytes than its size"};
+  if (size <= kKept && LzhExpandToString(LzhCompress(out, *dictionary), *dictionary, size) != out)
+    return {shape, false, "what it expanded to does not come back through the compressor"};
+  return {shape, false, {}};
+}
+
+const std::array<Target, 4> kTargets = {{
     {"positions", PositionsSeeds, "\r\n,:+-.0123456789DECVPNE"sv, RunPositions},
     {"natal", NatalSeeds, "\r\n\x1a:,+-. 0123456789NSEW"sv, RunNatal},
     {"holidays", HolidaySeeds, "\r\n\x1a,/\" 0123456789"sv, RunHolidays},
+    {"lzh", LzhSeeds, "\n -lh567\x00\xff" "0123456789"sv, RunLzh},
 }};
 
 }  // namespace

@@ -5,8 +5,10 @@
 // their line).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "print_layout/glyph_codes.h"
 #include "render_fixtures.h"
 
 namespace orbidex::render::test {
@@ -174,6 +176,32 @@ TEST_P(PlannerSheet, TwoPagesKeepClearOfEachOtherAndOfTheFold) {
   EXPECT_LE(std::max(l.bottom, r.bottom), foldTop + c.foldHeight + c.vmi);
   EXPECT_LT(r.right, left.sides[0].width);
   EXPECT_GE(l.left, 0);
+}
+
+// The four quarters of the Moon and the node print from every planner
+// font, each with ink of its own in its cell.
+TEST_P(PlannerSheet, PhaseAndNodeGlyphsPrintEachItsOwnShape) {
+  const SheetCase& c = GetParam();
+  std::vector<int> codes;
+  for (int quarter = 0; quarter < kPhaseGlyphs; ++quarter)
+    codes.push_back(static_cast<unsigned char>(PhaseGlyph(quarter)));
+  codes.push_back(kNodeGlyph);
+  std::string text;
+  for (const int code : codes) text += {static_cast<char>(code), ' '};
+  const PrintedStream printed = Print(Start() + std::string(Size().leftPage) + text + "\f");
+  ASSERT_EQ(printed.sides.size(), 1u);
+  const PageImage& side = printed.sides[0];
+  std::vector<std::vector<bool>> cells;
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    const int x0 = c.offsetX + (c.leftColumn + 2 * static_cast<int>(k)) * c.pitch;
+    std::vector<bool> cell;
+    for (int y = 0; y < side.height; ++y)
+      for (int x = x0; x < x0 + c.pitch; ++x) cell.push_back(side.Black(x, y));
+    EXPECT_GT(std::count(cell.begin(), cell.end(), true), c.pitch) << "code " << codes[k];
+    for (std::size_t other = 0; other < cells.size(); ++other)
+      EXPECT_NE(cells[other], cell) << "codes " << codes[other] << " and " << codes[k];
+    cells.push_back(std::move(cell));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, PlannerSheet, ::testing::ValuesIn(kSheets),

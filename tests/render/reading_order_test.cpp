@@ -320,5 +320,21 @@ TEST(ReadingOrderOfAPlannerFile, TakesTheSoftfontBesideTivorepa) {
   EXPECT_TRUE(work.Exists("SAMPLE.B07.PDF"));
 }
 
+// Installed, tivorepa lies in bin/ and the softfonts in share/orbidex/.
+TEST(ReadingOrderOfAPlannerFile, TakesTheInstalledSoftfontsFromShareOrbidex) {
+  TempDir work, prefix;
+  work.Write("SAMPLE.B07", SamplePlanner());
+  std::filesystem::create_directories(prefix.path() / "bin");
+  std::filesystem::create_directories(prefix.path() / "share/orbidex");
+  prefix.Write("share/orbidex/ZODIAC.07L", Font('B'));
+  const std::filesystem::path installed = prefix.path() / "bin/tivorepa";
+  std::filesystem::copy_file(kProgram, installed);
+  std::filesystem::permissions(installed, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const ProgramRun run = Tivorepa({"SAMPLE.B07"}, work.str(), installed.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(work.Exists("SAMPLE.B07.PDF"));
+}
+
 }  // namespace
 }  // namespace orbidex::render::test

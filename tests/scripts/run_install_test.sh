@@ -5,13 +5,9 @@
 #   run_install_test.sh <path of scripts/run>
 set -uo pipefail
 run=$1
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+update=$(dirname "$run")/update-package-directory
+# shellcheck source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 expect_text() {  # file, expected contents
   if [ ! -f "$1" ] || [ -L "$1" ] || [ "$(cat "$1")" != "$2" ]; then fail "$1 should hold \"$2\""; fi
 }
@@ -22,7 +18,7 @@ top=$work/top
 home=$work/home
 package=$top/build/package
 mkdir -p "$top/scripts" "$package" "$work/bin"
-cp "$run" "$top/scripts/run"
+cp "$run" "$update" "$top/scripts/"
 printf '#!/bin/sh\n' >"$top/scripts/build"
 # shellcheck disable=SC2016  # expanded by the fake shell
 printf '#!/bin/sh\necho "$PWD $*" >started\n' >"$package/orbidex"

@@ -108,6 +108,18 @@ TEST_F(Interpreter, ArgumentsReachTheProgramLiterally) {
   EXPECT_FALSE(dir.Exists("pwned2"));
 }
 
+// A batch runs many commands: the search path is looked through once a
+// name, so a program put earlier on it meanwhile is not seen.
+TEST_F(Interpreter, TheSearchPathIsLookedThroughOnceAName) {
+  const std::filesystem::path later = dir.path() / ".later";
+  settings.searchPath = bin.string() + ":" + later.string();
+  WriteFakeProgram(later, "which", "echo later");
+  EXPECT_EQ(Run({"WHICH", {}, ""}), 0);
+  WriteFakeProgram(bin, "which", "echo first");
+  EXPECT_EQ(Run({"WHICH.EXE", {}, ""}), 0);
+  EXPECT_EQ(console, (std::vector<std::string>{"later", "later"}));
+}
+
 TEST_F(Interpreter, AProgramNamedByADosPathRunsWithOrWithoutItsExe) {
   WriteFakeProgram(dir.path() / "tools", "lister", "echo listed \"$1\"");
   EXPECT_EQ(Run({"TOOLS\\LISTER.EXE", {"*.NAT"}, "OUT.TXT"}), 0) << Console();

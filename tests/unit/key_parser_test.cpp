@@ -115,11 +115,22 @@ const std::vector<Case> kCases = {
     {"approx", "\xe2\x89\x88", {{"\xf7"}}},
     {"e acute", "\xc3\xa9", {{"\x82"}}},
     {"box and block", "\xe2\x95\x90\xe2\x96\x91", {{"\xcd"}, {"\xb0"}}},
+    {"umlauts",
+     "J\xc3\xb6rg M\xc3\xbcller",
+     {{"J"}, {"\x94"}, {"r"}, {"g"}, {" "}, {"M"}, {"\x81"}, {"l"}, {"l"}, {"e"}, {"r"}}},
+    // What the code page lacks comes as its look-alike.
+    {"look-alikes",
+     "S\xc3\xa3o \xc3\xb8\xc5\x82\xc5\x93",
+     {{"S"}, {"a"}, {"o"}, {" "}, {"o"}, {"l"}, {"o"}, {"e"}}},
+    {"vietnamese", "\xe1\xbb\x87", {{"e"}}},
+    {"CSI u characters", Esc + "[246u" + Esc + "[227u", {{"\x94"}, {"a"}}},
+    // Neither: the key a field answers with the alarm.
     {"no CP437 glyph",
      "\xe2\x82\xac"
      "a",
-     {{"a"}}},
-    {"glyph on a control byte", "\xe2\x86\x90\xe2\x99\xaa", {}},
+     {{KeyNoCharacter}, {"a"}}},
+    {"a four-byte character", "\xf0\x9f\x98\x80", {{KeyNoCharacter}}},
+    {"glyph on a control byte", "\xe2\x86\x90\xe2\x99\xaa", {{KeyNoCharacter}, {KeyNoCharacter}}},
     {"overlong form", "\xe0\x81\x81", {}},
     {"stray continuation",
      "\x80\xbf"

@@ -68,7 +68,20 @@ TEST(LineFieldEdit, KeysEditTheField) {
        KeyEnter},
       {"up returns the edited text", "abc", 6, {"q", KeyUp}, "qabc", KeyUp},
       {"a function key ends the edit", "abc", 6, {KeyF5}, "abc", KeyF5},
-      {"a character above ~ ends the edit", "abc", 6, {"\x82"}, "abc", "\x82"},
+      {"code page letters are typed",
+       "abc",
+       6,
+       {"\x82", "\x94", KeyEnter},
+       "\x82\x94"
+       "abc",
+       KeyEnter},
+      {"a character the code page lacks is not taken",
+       "abc",
+       6,
+       {"x", KeyNoCharacter, "y", KeyEnter},
+       "xyabc",
+       KeyEnter},
+      {"a control character ends the edit", "abc", 6, {"\x01"}, "abc", "\x01"},
       {"trailing blanks are removed", "ab   ", 6, {KeyEnter}, "ab", KeyEnter},
   };
   for (const EditCase& c : cases) {
@@ -112,6 +125,30 @@ TEST(LineFieldEdit, StatusRowModeAndScreenAfterTheEdit) {
       .Type(KeyEnter);
   screen.Locate(13, 11);
   LineFieldEdit(*hs.shell, "", 30, key);
+}
+
+// A character the code page cannot hold sounds the alarm and the edit goes
+// on; a caller reopening the field after a key it refuses can have the
+// cursor where the typing stopped.
+TEST(LineFieldEdit, GoesOnAfterTheAlarmAndWhereTheCursorWas) {
+  HeadlessShell hs;
+  ApplyColourScheme(*hs.shell);
+  hs.script().Type("J").Type("\x94").Type(KeyNoCharacter).Type(KeyF5);
+  hs.screen().Locate(3, 20);
+  std::string key;
+  std::size_t cursor = 1;
+  EXPECT_EQ(LineFieldEdit(*hs.shell, "", 38, key, &cursor), "J\x94");
+  EXPECT_EQ(key, KeyF5);
+  EXPECT_EQ(cursor, 3u);
+  EXPECT_EQ(hs.speaker.tones, test::AlarmTones());
+
+  hs.script().Type("r").Type("g").Type(KeyEnter);
+  EXPECT_EQ(LineFieldEdit(*hs.shell, "J\x94", 38, key, &cursor), "J\x94rg");
+  EXPECT_EQ(cursor, 5u);
+  // Never beyond the field.
+  cursor = 99;
+  hs.script().Type("!").Type(KeyEnter);
+  EXPECT_EQ(LineFieldEdit(*hs.shell, "abc", 3, key, &cursor), "ab!");
 }
 
 TEST(LineFieldEdit, StatusTextIsExact) {

@@ -59,6 +59,9 @@ TEST(PrintLayout, EveryPlannerFontCarriesEveryGlyph) {
   for (int body = 0; body < kBodyGlyphs; ++body) glyphs.insert(BodyGlyph(body) & 0xFF);
   for (int sign = 1; sign <= kSignGlyphs; ++sign) glyphs.insert(SignGlyph(sign) & 0xFF);
   for (int aspect = 0; aspect < kAspectGlyphs; ++aspect) glyphs.insert(AspectGlyph(aspect) & 0xFF);
+  for (int quarter = 0; quarter < kPhaseGlyphs; ++quarter)
+    glyphs.insert(PhaseGlyph(quarter) & 0xFF);
+  glyphs.insert(kNodeGlyph);
   glyphs.insert(kApproximateCode);
   const auto carries = [](std::string_view font, int code) {
     for (const CodeRange& range : SoftfontCodes(font))
@@ -71,7 +74,7 @@ TEST(PrintLayout, EveryPlannerFontCarriesEveryGlyph) {
       EXPECT_TRUE(IsPlannerCode(static_cast<unsigned char>(code))) << code;
     }
   EXPECT_TRUE(carries(kBookletSize.softfont, kDegreeCode));
-  for (int code : {31, 127, 167, 178, 219, 223, 241, 246, kDegreeCode, 255})
+  for (int code : {31, 127, 167, 178, 219, 223, 246, kDegreeCode, 255})
     EXPECT_FALSE(IsPlannerCode(static_cast<unsigned char>(code))) << code;
   EXPECT_TRUE(SoftfontCodes("ZODIAC.XXX").empty());
 }

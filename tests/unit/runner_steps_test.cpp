@@ -195,6 +195,57 @@ TEST_F(Runner, TheProgramFileIsFoundWithOrWithoutExeInAnyCase) {
   }
 }
 
+// Installed, the shell runs its siblings from the program directory it was
+// started from while the person's files stay in the current directory; a
+// program directory the options name is still read from the current one.
+TEST_F(Runner, ABareProgramNameIsFoundBesideTheShellsOwnProgram) {
+  struct Case {
+    std::string directory;               // programDirectory
+    std::vector<std::string> installed;  // files beside the shell's program
+    std::vector<std::string> current;    // files in the current directory
+    std::string started;                 // the program run, relative to "installed/" or "current/"
+  };
+  const Case cases[] = {
+      {"", {"dovoziri"}, {}, "installed/dovoziri"},
+      {"", {"dovoziri"}, {"dovoziri"}, "installed/dovoziri"},
+      {"", {}, {"dovoziri"}, ""},
+      {"SIBS\\", {"sibs/dovoziri"}, {"sibs/dovoziri"}, "current/sibs/dovoziri"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory + " " + c.started);
+    test::HeadlessShell hs;
+    test::TempDir installed;
+    for (const std::string& file : c.installed) {
+      std::filesystem::create_directories((installed.path() / file).parent_path());
+      installed.Write(file, "");
+    }
+    for (const std::string& file : c.current) {
+      std::filesystem::create_directories((hs.dir.path() / file).parent_path());
+      hs.dir.Write(file, "");
+    }
+    const DosFiles programFiles(installed.str());
+    Platform platform(hs.display, hs.script(), hs.speaker, hs.clock, hs.random, hs.files,
+                      hs.processes, hs.commands, hs.printer, &programFiles);
+    hs.script().Watch(platform.console);
+    Shell sh(platform);
+    ApplyColourScheme(sh);
+    sh.options.programDirectory = c.directory;
+    if (c.started.empty()) hs.script().WhenRowShows(9, "run program DOVOZIRI but").Type(KeyEnter);
+
+    RunSiblingProgram(sh, c.directory + "DOVOZIRI", "\xF7");
+
+    if (c.started.empty()) {
+      EXPECT_TRUE(hs.processes.started.empty());
+    } else {
+      const bool besideShell = c.started.starts_with("installed/");
+      const auto root = besideShell ? installed.path() : hs.dir.path();
+      ASSERT_EQ(hs.processes.started.size(), 1u);
+      EXPECT_EQ(hs.processes.started[0].program,
+                (root / c.started.substr(c.started.find('/') + 1)).string());
+    }
+  }
+}
+
 TEST_F(Runner, ADirectoryIsNoProgram) {
   std::filesystem::create_directory(h.dir.path() / "dovoziri");
   std::filesystem::create_directory(h.dir.path() / "DOVOZIRI.EXE");

@@ -70,6 +70,12 @@ struct NatalChart {
   std::array<double, 12> cusps{};  // house 1 at index 0
   bool equalHouses = false;        // Placidus impossible at the birth latitude
   double julianDayUt = 0;          // the birth instant
+  // The Moon's true north node at the birth. The file does not keep it (it
+  // follows from the birth instant of line 17, and the file has no free
+  // line left): a chart read has hasNode false, and the programs that find
+  // transits compute it on reading (AddNatalNode).
+  bool hasNode = false;
+  double node = 0;
   friend bool operator==(const NatalChart&, const NatalChart&) = default;
 };
 

@@ -5,6 +5,7 @@ namespace orbidex::astro {
 std::string_view NatalPointName(int point) {
   if (point == kAscendantPoint) return "Ascendant";
   if (point == kMidheavenPoint) return "Midheaven";
+  if (point == kNodePoint) return "True Node";
   return BodyName(point);
 }
 
@@ -19,6 +20,7 @@ NatalPoints NatalPointsOf(const NatalChart& chart) {
   for (std::size_t b = 0; b < kBodyCount; ++b) points[b] = chart.longitudes[b];
   points[kAscendantPoint] = chart.ascendant;
   points[kMidheavenPoint] = chart.midheaven;
+  points[kNodePoint] = chart.node;
   return points;
 }
 

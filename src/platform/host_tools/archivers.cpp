@@ -11,6 +11,7 @@
 
 #include "archives/archive_listing.h"
 #include "archives/lzh_writer.h"
+#include "archives/own_lzh.h"
 #include "archives/own_zoo.h"
 #include "archives/zoo_archive.h"
 #include "platform/host_files.h"
@@ -121,8 +122,19 @@ HostArchivers::HostArchivers(const DosFiles& files, ArchiverSettings settings, O
 
 void HostArchivers::Message(std::string_view text) const { show_(text); }
 
+std::optional<std::string> HostArchivers::HostTool(std::string_view tool) const {
+  const std::string key = std::string(tool) + '\n' + files_.CurrentDirectory();
+  auto known = foundTools_.find(key);
+  if (known == foundTools_.end())
+    known = foundTools_
+                .emplace(key, FindExecutable(settings_.searchPath, tool, false,
+                                             files_.CurrentDirectory()))
+                .first;
+  return known->second;
+}
+
 bool HostArchivers::ToolMissing(std::string_view program, std::string_view tool) const {
-  if (FindExecutable(settings_.searchPath, tool, false, files_.CurrentDirectory())) return false;
+  if (HostTool(tool)) return false;
   Message("Bad command or file name: " + DosUpperCase(program));
   return true;
 }
@@ -132,7 +144,7 @@ std::optional<ToolResult> HostArchivers::RunHostTool(std::string_view program,
                                                      std::vector<std::string> arguments,
                                                      const std::string& directory,
                                                      std::function<bool()> keepGoing) {
-  const auto path = FindExecutable(settings_.searchPath, tool, false, files_.CurrentDirectory());
+  const auto path = HostTool(tool);
   if (!path) {
     Message("Bad command or file name: " + DosUpperCase(program));
     return std::nullopt;
@@ -169,6 +181,7 @@ int HostArchivers::List(std::string_view program, ArchiveMethod method,
                         std::string_view archiveName, const std::vector<std::string>& patterns,
                         bool verbose, const OutputLines& out) {
   if (UsesOwnZoo(method)) return ListOwnZoo(files_, archiveName, patterns, out, show_);
+  if (UsesOwnLzh(method)) return ListOwnLzh(files_, archiveName, patterns, verbose, out, show_);
   if (ToolMissing(program, ToolsOf(method).tool)) return kStatusNotFound;
   std::string path;
   if (!ArchiveHostPath(files_, method, archiveName, true, show_, path)) return 1;
@@ -191,6 +204,7 @@ int HostArchivers::Extract(std::string_view program, ArchiveMethod method,
                            std::string_view archiveName, std::string_view memberName,
                            const OutputLines& out) {
   if (UsesOwnZoo(method)) return ExtractOwnZoo(files_, archiveName, memberName, out, show_);
+  if (UsesOwnLzh(method)) return ExtractOwnLzh(files_, archiveName, memberName, out, show_);
   const std::string_view tool = ToolsOf(method).tool;
   if (ToolMissing(program, tool)) return kStatusNotFound;
   std::string path;
@@ -371,9 +385,11 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
 }
 
 bool HostArchivers::UsesOwnZoo(ArchiveMethod method) const {
-  return method == ArchiveMethod::kZoo &&
-         !FindExecutable(settings_.searchPath, ToolsOf(method).tool, false,
-                         files_.CurrentDirectory());
+  return method == ArchiveMethod::kZoo && !HostTool(ToolsOf(method).tool);
+}
+
+bool HostArchivers::UsesOwnLzh(ArchiveMethod method) const {
+  return method == ArchiveMethod::kLzh && !HostTool(ToolsOf(method).tool);
 }
 
 int HostArchivers::ListArchive(ArchiveMethod method, std::string_view archiveName,

@@ -2,8 +2,10 @@
 // PKXARC, LHARC, PKZIP, PKUNZIP, ZOO) that has no program of its own on the
 // search path is carried out here with the Debian tool for its method: zip
 // and unzip, lha (read only; members are added by our own LZH writer), arc,
-// and zoo where it is installed; without one (Debian has none) our own ZOO
-// archives are listed, extracted and written (archives/own_zoo.h). Names
+// and zoo where it is installed; without lha, LZH archives are listed and
+// extracted by our own code (archives/own_lzh.h), and without zoo (Debian
+// has none) ZOO archives are listed, extracted and written by our own
+// (archives/own_zoo.h). Names
 // follow the DOS rules whatever the tool's: the method's extension is added
 // to an archive name without one, names are found ignoring case, and
 // patterns match as DOS matched them.
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,9 +99,14 @@ class HostArchivers {
                                         std::vector<std::string> arguments,
                                         const std::string& directory,
                                         std::function<bool()> keepGoing = {});
+  // The host tool's path; the search path is looked through once a tool
+  // and current directory.
+  std::optional<std::string> HostTool(std::string_view tool) const;
   bool ToolMissing(std::string_view program, std::string_view tool) const;
   // True for ZOO when no zoo is on the search path: our own archives then.
   bool UsesOwnZoo(ArchiveMethod method) const;
+  // True for LZH when no lha is on the search path: our own reading then.
+  bool UsesOwnLzh(ArchiveMethod method) const;
   // Shows a tool's output with the archive's host path written as its DOS name.
   void Forward(const std::string& output, const std::string& hostPath, const std::string& dosName,
                const OutputLines& out) const;
@@ -108,6 +116,7 @@ class HostArchivers {
   ArchiverSettings settings_;
   OutputLines show_;
   std::function<void()> beforeReplace_;
+  mutable std::map<std::string, std::optional<std::string>> foundTools_;
 };
 
 }  // namespace orbidex

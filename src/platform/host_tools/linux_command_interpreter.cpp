@@ -169,9 +169,7 @@ int LinuxCommandInterpreter::RunArchiver(const Command& command) {
   // A program of the DOS archiver's name comes first, as it would on DOS.
   // The host tool that shares the name (zoo) is the adapter's own and gets
   // the translated arguments instead.
-  if (const auto path =
-          FindExecutable(settings_.searchPath, command.program, true, files_.CurrentDirectory(),
-                         HostToolSharingName(command.program)))
+  if (const auto path = FindOnPath(command.program, HostToolSharingName(command.program)))
     return RunProgram(*path, command);
   const auto request = ReadArchiverCommand(command.program, command.arguments);
   if (!request) {
@@ -200,12 +198,24 @@ std::optional<std::string> LinuxCommandInterpreter::FindProgram(const std::strin
       if (files_.Resolve(name, path) == 0 && access(path.c_str(), X_OK) == 0 &&
           !files_.IsDirectory(name))
         return path;
-    } else if (auto path =
-                   FindExecutable(settings_.searchPath, name, true, files_.CurrentDirectory())) {
+    } else if (auto path = FindOnPath(name, {})) {
       return path;
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> LinuxCommandInterpreter::FindOnPath(std::string_view name,
+                                                               std::string_view skip) const {
+  const std::string key =
+      std::string(name) + '\n' + std::string(skip) + '\n' + files_.CurrentDirectory();
+  auto known = onPath_.find(key);
+  if (known == onPath_.end())
+    known = onPath_
+                .emplace(key, FindExecutable(settings_.searchPath, name, true,
+                                             files_.CurrentDirectory(), skip))
+                .first;
+  return known->second;
 }
 
 int LinuxCommandInterpreter::RunProgram(const std::string& path, const Command& command) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,9 @@ OutputLines ConsoleOutput(Console& console);
 // ignoring case) with the arguments as given, or else the Debian tool of its
 // method through HostArchivers. Any other name runs a program found on the
 // search path (ignoring case, also without ".EXE" or ".COM") or named by a
-// DOS path. Programs run in the current directory of files with standard
+// DOS path. The search path is looked through once for each name: a
+// program installed while the interpreter lives is not seen. Programs run
+// in the current directory of files with standard
 // input /dev/null; output that is not redirected goes to console, as CP437.
 class LinuxCommandInterpreter : public CommandInterpreter {
  public:
@@ -48,6 +51,9 @@ class LinuxCommandInterpreter : public CommandInterpreter {
   int RunArchiver(const Command& command);
   int RunProgram(const std::string& path, const Command& command);
   std::optional<std::string> FindProgram(const std::string& program) const;
+  // A program on the search path, found ignoring case; each directory of
+  // it is read once a name and current directory.
+  std::optional<std::string> FindOnPath(std::string_view name, std::string_view skip) const;
   // Sends the lines a built-in or an archiver adapter wrote to the
   // command's output file or the console.
   int Deliver(const Command& command, const std::string& text);
@@ -57,6 +63,7 @@ class LinuxCommandInterpreter : public CommandInterpreter {
   OutputLines console_;
   CommandSettings settings_;
   HostArchivers archivers_;
+  mutable std::map<std::string, std::optional<std::string>> onPath_;
 };
 
 }  // namespace orbidex

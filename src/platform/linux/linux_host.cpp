@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/own_program.h"
+
 namespace orbidex {
 
 namespace {
@@ -40,13 +42,14 @@ std::chrono::milliseconds PrinterStallLimit() {
 
 LinuxHost::LinuxHost()
     : files_(CurrentDirectory()),
+      programFiles_(OwnProgramDirectory()),
       processes_([this] { PrepareForExec(); }, [this] { RecoverAfterFailedExec(); }),
       printer_(files_, PrinterStallLimit()),
       // The console is the platform's, made after the interpreter; lines
       // reach it only once a command runs.
       commands_(files_, [this](std::string_view line) { ConsoleOutput(platform_.console)(line); }),
       platform_(terminal_, terminal_, speaker_, clock_, random_, files_, processes_, commands_,
-                printer_) {}
+                printer_, &programFiles_) {}
 
 LinuxHost::~LinuxHost() {
   // The last screen the program drew is what stays on a terminal without a

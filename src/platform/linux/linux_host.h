@@ -35,6 +35,7 @@ class LinuxHost {
   SystemClock clock_;
   LcgRandom random_;
   DosFiles files_;
+  DosFiles programFiles_;
   LinuxProcesses processes_;
   LinuxPrinterPort printer_;
   LinuxCommandInterpreter commands_;

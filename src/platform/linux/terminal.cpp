@@ -23,6 +23,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/linux/palette_variable.h"
 #include "platform/removed_on_signal.h"
 
 // ncurses' macros clash with ordinary names.
@@ -274,7 +275,7 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-Terminal::Terminal(int ttyFd) {
+Terminal::Terminal(int ttyFd) : startedMonochrome_(HandedOnPalette()) {
   if (g_active != nullptr) Fail("the terminal is already in use");
   if (ttyFd >= 0) {
     inFd_ = outFd_ = ttyFd;
@@ -448,16 +449,27 @@ bool Terminal::HandleWakeups() {
   return true;
 }
 
+void Terminal::ShowMonochrome(bool monochrome) {
+  HandOnPalette(monochrome);
+  if (monochrome == monochrome_) return;
+  monochrome_ = monochrome;
+  repaint_ = true;
+}
+
 void Terminal::Present(Console& console) {
   if (!running_ || suspended_) return;
   lastConsole_ = &console;
   HandleWakeups();
   if (tooSmall_) return;
+  if (repaint_) {
+    console.MarkAllDirty();
+    repaint_ = false;
+  }
 
   const bool visible = console.CursorVisible();
   const int mode = !visible ? 0 : console.GetCursorShape() == CursorShape::kFullBlock ? 2 : 1;
   if (!console.AnyDirty() && writer_->Known() && mode == 0 && cursorMode_ == 0) return;
-  WriteOut(writer_->Update(console, colours_, mode));
+  WriteOut(writer_->Update(console, monochrome_ ? 0 : colours_, mode));
   cursorMode_ = mode;
   console.ClearDirty();
 }

@@ -40,6 +40,10 @@ class Terminal : public Display, public KeySource {
   // Display
   void Present(Console& console) override;
   bool CanShowColour() const override { return colours_ > 0; }
+  // The monochrome palette is drawn as a terminal without colours draws:
+  // the terminal's own foreground and background, bold and reverse video.
+  void ShowMonochrome(bool monochrome) override;
+  std::optional<bool> StartedMonochrome() const override { return startedMonochrome_; }
   void Bell() override;
   // Gives the terminal to a child program (normal mode, screen restored);
   // Ctrl+C there ends the child, not this program.
@@ -83,6 +87,9 @@ class Terminal : public Display, public KeySource {
   bool suspended_ = false;
   bool tooSmall_ = false;
   int colours_ = 0;
+  bool monochrome_ = false;
+  bool repaint_ = false;  // the palette changed: every cell again
+  std::optional<bool> startedMonochrome_;
   int cursorMode_ = -1;  // what curs_set was last given, for the size notice
   std::optional<ScreenWriter> writer_;
   Console* lastConsole_ = nullptr;

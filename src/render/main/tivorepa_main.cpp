@@ -2,6 +2,7 @@
 // input) as a PDF for any printer or viewer, and PNG pictures on request; a
 // planner's pages also in the order a reader turns them, from its print
 // stream or straight from the planner file.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/version.h"
+#include "platform/own_program.h"
 #include "render/pdf_output.h"
 #include "render/planner_file_job.h"
 #include "render/reading_order.h"
@@ -33,7 +36,7 @@ constexpr const char* kUsage =
     "Renders a printer stream of the package (default INPUT: LPT1.PRN; - reads\n"
     "standard input) to a PDF, one page a printed side, at 300 dots per inch. A\n"
     "planner file (SMITH.B07) is printed as one copy of its job, in the softfont of\n"
-    "its size from tivorepa's own directory, and put in reading order unless the\n"
+    "its size from the package's files, and put in reading order unless the\n"
     "printed sides are asked for.\n"
     "  -o OUTPUT        the PDF (default: INPUT with the extension PDF, for a planner\n"
     "                   file its name and .PDF; - writes standard output)\n"
@@ -47,6 +50,7 @@ constexpr const char* kUsage =
     "  --duplex         for a duplex printer: one job's side A and side B of each\n"
     "                   sheet in turn\n"
     "  --job N          only the Nth print job of a stream that holds several (from 1)\n"
+    "  --help, --version  show this or the version and exit\n"
     "SOURCE_DATE_EPOCH, when set, dates the PDF; otherwise it holds no date.\n"
     "Exit status: 0 printed as a printer would, 1 written but the stream held something\n"
     "that could not be printed (reported), 2 nothing written.\n";
@@ -134,15 +138,15 @@ std::string DefaultOutput(const std::string& input, bool plannerFile) {
   return base + (lower ? ".pdf" : ".PDF");
 }
 
-// The package directory, where tivorepa lies among the package's softfonts,
-// wherever it is run from and through whatever link.
-std::string ProgramDirectory() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  const std::string program(path, static_cast<std::size_t>(length));
-  const std::size_t slash = program.rfind('/');
-  return slash == std::string::npos ? "." : program.substr(0, slash);
+// The softfonts: beside tivorepa in the package directory, else in the
+// installed package data (ORBIDEX_DATA_FROM_BIN, relative to the installed
+// program) when there is one.
+std::string FontDirectory() {
+  const std::string own = orbidex::OwnProgramDirectory();
+  const std::string installed = own + "/" ORBIDEX_DATA_FROM_BIN;
+  struct stat info {};
+  if (stat((own + "/ZODIAC.07L").c_str(), &info) == 0) return own;
+  return stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? installed : own;
 }
 
 bool ReadAll(std::FILE* in, std::string& bytes, std::string& error) {
@@ -258,11 +262,16 @@ int Render(const Arguments& args, const std::string& stream) {
 int main(int argc, char** argv) {
   Arguments args;
   std::string error;
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (std::string_view(argv[i]) == "--version") {
+      std::printf("%s %s\n", kProgram, std::string(orbidex::kOrbidexVersion).c_str());
+      return 0;
+    }
+  }
   if (!ParseArguments(argc, argv, args, error)) {
     std::fprintf(stderr, "%s: %s\n%s", kProgram, error.c_str(), kUsage);
     return 2;
@@ -276,7 +285,7 @@ int main(int argc, char** argv) {
   const bool plannerFile = rd::IsPlannerFile(stream);
   if (plannerFile) {
     std::string job;
-    if (!rd::PlannerFileStream(args.input, stream, ProgramDirectory(), job, error)) {
+    if (!rd::PlannerFileStream(args.input, stream, FontDirectory(), job, error)) {
       std::fprintf(stderr, "%s: %s: %s; no PDF written\n", kProgram, args.request.title.c_str(),
                    error.c_str());
       return 2;

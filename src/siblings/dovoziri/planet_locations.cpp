@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astro/ephemeris.h"
+#include "astro/natal_chart.h"
 #include "astro/natal_file/coordinates.h"
 #include "astro/personal_events.h"
 #include "astro/planner_positions.h"
@@ -105,6 +106,11 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, astro::NatalDe
   if (!contents.ok()) {
     reason = fileName + " cannot be used: " + siblings::LowerFirst(contents.error) +
              " Enter the person's details again.";
+    return false;
+  }
+  // Files of before the node was kept: the node of the birth instant.
+  if (std::string failure; !astro::AddNatalNode(contents.chart, failure)) {
+    reason = fileName + " cannot be used: " + siblings::LowerFirst(failure);
     return false;
   }
   details = contents.details;

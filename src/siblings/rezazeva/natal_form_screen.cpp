@@ -426,12 +426,18 @@ void FormScreen::ShowFailure(const std::string& message) {
 FormOutcome FormScreen::Run() {
   DrawAll();
   std::size_t at = 0;
+  // A field opens at its start; reopened after a key the form does not
+  // know, the cursor goes on where the person was typing.
+  std::size_t cursor = 1;
+  bool goOn = false;
   for (;;) {
+    if (!goOn) cursor = 1;
+    goOn = false;
     const FormField field = order_[at];
     const FieldSpec& def = SpecOf(field);
     screen().Locate(def.row, kFieldColumn);
     std::string key;
-    std::string text = LineFieldEdit(shell_, form_[field], def.width, key);
+    std::string text = LineFieldEdit(shell_, form_[field], def.width, key, &cursor);
     if (key == KeyEsc) {
       AttentionBeep(shell_);
       return FormOutcome::kLeft;
@@ -459,10 +465,12 @@ FormOutcome FormScreen::Run() {
     if (key == KeyF2) {
       const auto group = std::find_if(kPlaceGroups.begin(), kPlaceGroups.end(),
                                       [&](const PlaceGroup& g) { return g.place == field; });
-      if (group == kPlaceGroups.end())
+      if (group == kPlaceGroups.end()) {
         AlarmSound(shell_);
-      else
+        goOn = true;
+      } else {
         at = LookUpPlace(*group, at);
+      }
       continue;
     }
     const bool forward = key == KeyEnter || key == KeyDown || key == KeyTab;
@@ -492,6 +500,7 @@ FormOutcome FormScreen::Run() {
       continue;
     } else if (key != KeyF3) {
       AlarmSound(shell_);
+      goOn = true;
       continue;
     }
 

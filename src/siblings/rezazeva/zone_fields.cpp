@@ -28,20 +28,21 @@ std::string TimeText(int minuteOfDay) {
   return astro::FormatPadded(minuteOfDay / 60, 2) + ":" + astro::FormatPadded(minuteOfDay % 60, 2);
 }
 
-// "BST, daylight saving time", "LMT, local mean time".
-std::string Describe(const astro::ZoneState& state) {
+// "BST, summer time", "LMT, local mean time".
+std::string Describe(const astro::ZoneState& state, bool summer) {
   const std::string name =
       state.abbreviation.empty() ? astro::FormatUtcOffset(Hours(state)) : state.abbreviation;
   const char* kind = state.abbreviation == "LMT" ? "local mean time"
-                     : state.dst                 ? "daylight saving time"
+                     : summer                    ? "summer time"
                                                  : "standard time";
   return name + ", " + kind;
 }
 
-const astro::ZoneState* Chosen(const BirthClock& clock, double hours) {
-  for (const astro::ZoneState& s : clock.states)
-    if (std::fabs(Hours(s) - hours) < 1e-6) return &s;
-  return nullptr;
+// The state of the typed offset, as an index into clock.states; -1: none.
+int Chosen(const BirthClock& clock, double hours) {
+  for (std::size_t i = 0; i < clock.states.size(); ++i)
+    if (std::fabs(Hours(clock.states[i]) - hours) < 1e-6) return static_cast<int>(i);
+  return -1;
 }
 
 }  // namespace
@@ -87,10 +88,14 @@ BirthClock BirthClockOf(const astro::TimeZone* zone, const astro::CivilDate& dat
   if (!zone) return clock;
   const astro::LocalResolution r = zone->Resolve(astro::LocalSeconds(date, minuteOfDay));
   clock.kind = r.kind;
-  for (const astro::LocalMatch& m : r.matches) clock.states.push_back(ToMinute(m.state));
+  for (const astro::LocalMatch& m : r.matches) {
+    clock.states.push_back(ToMinute(m.state));
+    clock.summer.push_back(zone->SummerTimeAt(m.instant));
+  }
   // A change of less than a minute leaves one offset to the minute.
   if (clock.states.size() == 2 && clock.states[0].utcOffset == clock.states[1].utcOffset) {
     clock.states.pop_back();
+    clock.summer.pop_back();
     clock.kind = astro::LocalKind::kUnique;
   }
   return clock;
@@ -102,7 +107,7 @@ std::string OffsetToFill(const BirthClock& clock) {
 }
 
 bool ZoneAllows(const BirthClock& clock, double hours) {
-  return !clock.known() || Chosen(clock, hours) != nullptr;
+  return !clock.known() || Chosen(clock, hours) >= 0;
 }
 
 std::string OffsetProblem(const BirthClock& clock, int minuteOfDay) {
@@ -123,13 +128,16 @@ std::string OffsetProblem(const BirthClock& clock, int minuteOfDay) {
 
 std::string OffsetNote(const BirthClock& clock, double hours, std::string_view zoneName,
                        int minuteOfDay) {
-  const astro::ZoneState* chosen = Chosen(clock, hours);
-  if (!chosen) return "";
+  const int index = Chosen(clock, hours);
+  if (index < 0) return "";
+  const astro::ZoneState* chosen = &clock.states[static_cast<std::size_t>(index)];
   const std::string time = TimeText(minuteOfDay);
   const std::string name =
       chosen->abbreviation.empty() ? astro::FormatUtcOffset(hours) : chosen->abbreviation;
   switch (clock.kind) {
-    case astro::LocalKind::kUnique: return Describe(*chosen) + " in " + std::string(zoneName);
+    case astro::LocalKind::kUnique:
+      return Describe(*chosen, clock.summer[static_cast<std::size_t>(index)]) + " in " +
+             std::string(zoneName);
     case astro::LocalKind::kRepeated: return name + " chosen: " + time + " came twice that night";
     case astro::LocalKind::kSkipped: return name + " chosen: there was no " + time + " that night";
   }

@@ -1,5 +1,5 @@
 // What a time zone field of the natal form says about the UTC offset
-// fields: the offset in force at the birth (daylight saving time included),
+// fields: the offset in force at the birth (summer time included),
 // a birth time the clocks skipped or showed twice, and the offset a
 // planner's zone has at the start of its period. Nothing here touches the
 // screen.
@@ -49,6 +49,7 @@ FieldNote ZoneFieldNote(std::string_view text, ZoneCache& zones, std::string_vie
 struct BirthClock {
   astro::LocalKind kind = astro::LocalKind::kUnique;
   std::vector<astro::ZoneState> states;  // empty: the zone says nothing
+  std::vector<bool> summer;              // each state's, by what the clocks did
   bool known() const { return !states.empty(); }
 };
 BirthClock BirthClockOf(const astro::TimeZone* zone, const astro::CivilDate& date, int minuteOfDay);

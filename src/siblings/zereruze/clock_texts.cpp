@@ -41,9 +41,9 @@ std::string ClockName(std::string_view abbreviation, double utcOffset) {
 }
 
 ClockChangeLines ClockChangeText(const astro::ClockChange& c) {
-  const char* what = !c.dstBefore && c.dstAfter   ? "Daylight saving time begins"
-                     : c.dstBefore && !c.dstAfter ? "Daylight saving time ends"
-                                                  : "The clocks change";
+  const char* what = !c.summerBefore && c.summerAfter   ? "Summer time begins"
+                     : c.summerBefore && !c.summerAfter ? "Summer time ends"
+                                                        : "The clocks change";
   const long shift = std::lround((c.offsetAfter - c.offsetBefore) * 60.0);
   ClockChangeLines lines;
   lines.line1 = std::string(what) + ", now " + ClockName(c.abbreviationAfter, c.offsetAfter);
@@ -53,12 +53,21 @@ ClockChangeLines ClockChangeText(const astro::ClockChange& c) {
 }
 
 std::string EventClockName(const astro::DayPositions& day, const astro::SkyEvent& event) {
+  return OffsetClockName(day, event.utcOffset);
+}
+
+std::string OffsetClockName(const astro::DayPositions& day, double utcOffset) {
   for (const astro::ClockChange& c : day.clockChanges) {
-    if (event.utcOffset == c.offsetBefore) return ClockName(c.abbreviationBefore, c.offsetBefore);
-    if (event.utcOffset == c.offsetAfter) return ClockName(c.abbreviationAfter, c.offsetAfter);
+    if (utcOffset == c.offsetBefore) return ClockName(c.abbreviationBefore, c.offsetBefore);
+    if (utcOffset == c.offsetAfter) return ClockName(c.abbreviationAfter, c.offsetAfter);
   }
-  if (event.utcOffset == day.utcOffset) return ClockName(day.zoneAbbreviation, day.utcOffset);
-  return UtcOffsetText(event.utcOffset);
+  if (utcOffset == day.utcOffset) return ClockName(day.zoneAbbreviation, day.utcOffset);
+  return UtcOffsetText(utcOffset);
+}
+
+std::string ClockSuffix(const astro::DayPositions& day, bool followsZone, double utcOffset) {
+  if (!followsZone || day.clockChanges.empty()) return {};
+  return " " + OffsetClockName(day, utcOffset);
 }
 
 }  // namespace orbidex::zereruze

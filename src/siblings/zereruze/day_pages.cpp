@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "siblings/zereruze/clock_texts.h"
+#include "siblings/zereruze/horizon_text.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/place_names.h"
 #include "siblings/zereruze/sky_text.h"
@@ -82,7 +83,20 @@ Page DayPage(const PlannerContext& context, const CivilDate& date) {
       page.Put(line, 35, RightIn(Speed(body.speed), 7) + " a day");
       ++line;
     }
+    page.Put(line, 2, NodeGlyphText() + " True Node");
+    page.Put(line, 14, FullPosition(day->node.longitude, day->node.retrograde));
+    page.Put(line++, 22, std::string(astro::SignName(day->node.sign)));
     page.Put(line++, 2, BodyGlyphText(astro::kMoon) + " " + PhaseText(*day));
+    // The Sun's and the Moon's rising and setting, on one line when both fit.
+    const bool named = context.followsZone() && !day->clockChanges.empty();
+    const std::string sun = RiseSetText(astro::kSun, day->sun, *day, named);
+    const std::string moon = RiseSetText(astro::kMoon, day->moon, *day, named);
+    if (static_cast<int>(sun.size() + moon.size()) + 3 <= kPlannerLineWidth - 2) {
+      page.Put(line++, 2, sun + "   " + moon);
+    } else {
+      page.Put(line++, 2, sun);
+      page.Put(line++, 2, moon);
+    }
   } else {
     page.Put(line++, 2, "No positions for this day.");
   }

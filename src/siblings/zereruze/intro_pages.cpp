@@ -154,6 +154,7 @@ Page KeyPage(const PlannerContext& context) {
       page.Put(6 + i, 30, BodyGlyphText(i) + " " + std::string(astro::BodyName(i)));
       page.Put(6 + i, 41, BodyGlyphText(i + 5) + " " + std::string(astro::BodyName(i + 5)));
     }
+    if (i == 5) page.Put(6 + i, 30, NodeGlyphText() + " the Moon's node");
   }
 
   page.Rule(13, "How to read the pages");
@@ -166,6 +167,11 @@ Page KeyPage(const PlannerContext& context) {
       {BodyGlyphText(astro::kMars) + " SR", "Mars turns retrograde (SD: direct)"},
       {"NM  1Q", "new Moon, first quarter"},
       {"FM  3Q", "full Moon, last quarter"},
+      {PhaseGlyphText(astro::kNewMoon) + PhaseGlyphText(astro::kFirstQuarter) +
+           PhaseGlyphText(astro::kFullMoon) + PhaseGlyphText(astro::kLastQuarter),
+       "the same: new, 1st quarter, full, last"},
+      {PhaseGlyphText(astro::kNewMoon) + "ann", "solar eclipse, annular (tot hyb par)"},
+      {PhaseGlyphText(astro::kFullMoon) + "pen", "lunar eclipse, penumbral (tot par)"},
       {"*", "a holiday or reminder"},
       {AspectGlyphs(), "conjunct sextile square trine opposite"},
       {"n" + BodyGlyphText(astro::kSun) + " nAC", "natal: a point of your birth chart"},
@@ -173,6 +179,8 @@ Page KeyPage(const PlannerContext& context) {
            BodyGlyphText(astro::kSun),
        "Saturn square natal Sun, exact"},
       {"v/c", "the Moon void of course"},
+      {"a", "applying: the aspect grows closer"},
+      {"s", "separating: it has passed exact"},
   };
   int line = 14;
   for (const auto& row : rows) {
@@ -191,9 +199,9 @@ Page KeyPage(const PlannerContext& context) {
   const std::string times =
       context.followsZone()
           ? "in the local clock time of " + context.zoneName() +
-                ", daylight saving time included; the days the clocks change are marked *."
+                ", summer time included; the days the clocks change are marked *."
           : "in " + UtcOffsetText(context.utcOffset()) +
-                " all through the planner; where the clocks change for daylight saving time, "
+                " all through the planner; where the clocks change for summer time, "
                 "add the hour they differ.";
   for (const std::string& l : WrapText(times, kPlannerLineWidth - 13)) page.Put(line++, 13, l);
   ++line;
@@ -323,7 +331,7 @@ Page BirthChartPage(const PlannerContext& context) {
   for (const astro::Aspect& a : aspects) {
     if (line > kPlannerPageLines - 2) break;
     const astro::AspectRule& rule = astro::RuleOf(a.kind);
-    const int orbMinutes = static_cast<int>(std::lround(a.orb * 60.0));
+    const int orbMinutes = astro::OrbMinutes(a.orb);
     page.Put(line, 2,
              BodyGlyphText(a.first) + " " + Fit(astro::BodyName(a.first), 8) + " " +
                  Fit(rule.name, 12) + BodyGlyphText(a.second) + " " +

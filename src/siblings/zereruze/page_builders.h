@@ -111,6 +111,10 @@ void WeekDayMarks(Page& page, const PlannerContext& context, const CivilDate& da
 // stations within orb of an aspect to a natal point.
 std::vector<std::string> SlowTransitRows(const PlannerContext& context, int year, int month);
 std::vector<std::string> NatalStationRows(const PlannerContext& context, int year, int month);
+// The period's eclipses within kEclipseOrb of a natal point, a line each:
+// "2 Aug ●tot 10♌07 on natal Sun, orb 1 12'".
+inline constexpr double kEclipseOrb = 3.0;
+std::vector<std::string> EclipseOnChartRows(const PlannerContext& context);
 // Items in lines of at most width characters, two blanks between them;
 // when they need more than maxLines, the last line ends with "+n" for the
 // n left out.

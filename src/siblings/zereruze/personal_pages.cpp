@@ -8,6 +8,7 @@
 
 #include "astro/transit_search.h"
 #include "siblings/zereruze/clock_texts.h"
+#include "siblings/zereruze/horizon_text.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/personal_text.h"
 #include "siblings/zereruze/sky_text.h"
@@ -52,7 +53,9 @@ std::string DayTime(const CivilDate& date, int minute) {
 }
 
 struct EventRow {
-  int minute = 0;
+  // Minutes of UT from the start of the day's date: the order of time, also
+  // in the hour the clocks go back.
+  double instant = 0;
   std::string full;     // time and words, from column 3
   std::string code;     // a few characters for packing
   bool aspect = false;  // between two moving bodies
@@ -68,24 +71,39 @@ void DayRows(const PlannerContext& context, const CivilDate& date, std::vector<E
     for (const astro::SkyEvent& e : day->events) {
       const std::string time =
           ClockTime(e.minuteOfDay) + (named ? " " + EventClockName(*day, e) : "");
-      EventRow row{e.minuteOfDay, time + "  " + EventText(e),
+      EventRow row{astro::EventInstantMinutes(e), time + "  " + EventText(e),
                    EventCode(e) + " " + ClockTime(e.minuteOfDay),
                    e.kind == astro::EventKind::kAspect};
       (e.kind == astro::EventKind::kTransit ? transits : events).push_back(std::move(row));
     }
+    // An eclipse at its greatest, and under it how it looks from here.
+    for (const astro::Eclipse& e : context.inputs().positions.eclipses) {
+      if (e.greatest.moment.date != date) continue;
+      const double instant = e.greatest.moment.minuteOfDay - e.greatest.utcOffset * 60.0;
+      const std::string time = ClockTime(e.greatest.moment.minuteOfDay) +
+                               ClockSuffix(*day, context.followsZone(), e.greatest.utcOffset);
+      events.push_back({instant, time + "  " + EclipseText(e),
+                        EclipseCode(e) + " " + ClockTime(e.greatest.moment.minuteOfDay)});
+      const int indent = static_cast<int>(time.size()) + 2;
+      for (const std::string& l : EclipseDetail(e, day, named, kPlannerLineWidth - 3 - indent))
+        events.push_back({instant, std::string(static_cast<std::size_t>(indent), ' ') + l, ""});
+    }
   }
+  const astro::DayPositions* day = context.Day(date);
   for (const astro::VoidOfCourse& span : context.inputs().positions.voids) {
     if (!VoidTouches(span, date)) continue;
-    const VoidRow row = VoidDayRow(span, date);
-    events.push_back({row.minute, row.time + "  " + row.text, VoidMark(span, date)});
+    const VoidRow row = VoidDayRow(span, date, day, context.followsZone());
+    events.push_back({row.instant, row.time + "  " + row.text, VoidMark(span, date)});
   }
   std::stable_sort(events.begin(), events.end(),
-                   [](const EventRow& a, const EventRow& b) { return a.minute < b.minute; });
+                   [](const EventRow& a, const EventRow& b) { return a.instant < b.instant; });
 }
 
 std::vector<std::string> Codes(const std::vector<EventRow>& rows) {
   std::vector<std::string> codes;
-  for (const EventRow& r : rows) codes.push_back(r.code);
+  // Rows that only go on from the one above have no code of their own.
+  for (const EventRow& r : rows)
+    if (!r.code.empty()) codes.push_back(r.code);
   return codes;
 }
 
@@ -157,6 +175,11 @@ Page TransitSummaryPage(const PlannerContext& context) {
                     std::string(year ? "week" : "day") + " pages give the times.",
                 kPlannerLineWidth - 2))
     page.Put(line++, 2, l);
+  if (const std::vector<std::string> eclipses = EclipseOnChartRows(context); !eclipses.empty()) {
+    page.Rule(++line, "Eclipses on your chart");
+    ++line;
+    for (const std::string& row : eclipses) page.Put(line++, 2, row);
+  }
 
   std::vector<const astro::TransitPassage*> passages;
   for (const astro::TransitPassage& p : context.inputs().positions.passages)
@@ -294,6 +317,23 @@ std::vector<std::string> NatalStationRows(const PlannerContext& context, int yea
                            std::string(AspectVerb(a.kind)) + " " + NatalPointWords(p));
     }
   }
+  return rows;
+}
+
+std::vector<std::string> EclipseOnChartRows(const PlannerContext& context) {
+  std::vector<std::string> rows;
+  const astro::NatalPoints natal = astro::NatalPointsOf(context.inputs().chart);
+  for (const astro::Eclipse& e : context.inputs().positions.eclipses)
+    for (int p = 0; p < astro::kNatalPointCount; ++p) {
+      const double orb =
+          std::fabs(astro::SignedAngle(e.longitude - natal[static_cast<std::size_t>(p)]));
+      if (orb > kEclipseOrb) continue;
+      const int minutes = astro::OrbMinutes(orb);
+      rows.push_back(DayMonth(e.greatest.moment.date) + " " + EclipseCode(e) + " " +
+                     FullPosition(e.longitude, false).substr(0, 5) + " on " +
+                     NatalPointWords(p) + ", orb " + std::to_string(minutes / 60) + " " +
+                     Number(minutes % 60, 2) + "'");
+    }
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "print_layout/glyph_codes.h"
+#include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/planner_calendar.h"
 #include "siblings/zereruze/sky_text.h"
 
@@ -16,6 +17,7 @@ constexpr std::array<std::string_view, 5> kVerbs = {"conjunct", "sextile", "squa
 std::string_view PointShort(int point) {
   if (point == astro::kAscendantPoint) return "AC";
   if (point == astro::kMidheavenPoint) return "MC";
+  if (point == astro::kNodePoint) return "node";
   return astro::BodyName(point);
 }
 
@@ -63,6 +65,7 @@ std::string_view AspectVerb(astro::AspectKind kind) {
 
 std::string NatalPointCode(int point) {
   if (point < 0 || point >= astro::kNatalPointCount) return "n?";
+  if (point == astro::kNodePoint) return "n" + NodeGlyphText();
   return "n" + (point < astro::kBodyCount ? BodyGlyphText(point) : std::string(PointShort(point)));
 }
 
@@ -92,18 +95,23 @@ bool VoidTouches(const astro::VoidOfCourse& span, const astro::CivilDate& date) 
   return Side(span.begins, date) <= 0 && Side(span.ends, date) >= 0;
 }
 
-VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date) {
+VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date,
+                   const astro::DayPositions* day, bool followsZone) {
   const std::string moon = BodyGlyphText(astro::kMoon) + " void of course";
   const bool startsToday = Side(span.begins, date) == 0;
   const bool endsToday = Side(span.ends, date) == 0;
+  const auto clock = [&](double offset) {
+    return day ? ClockSuffix(*day, followsZone, offset) : std::string();
+  };
+  const std::string begins = ClockTime(span.begins.minuteOfDay) + clock(span.beginsOffset);
+  const std::string ends = ClockTime(span.ends.minuteOfDay) + clock(span.endsOffset);
   if (startsToday)
-    return {
-        span.begins.minuteOfDay, ClockTime(span.begins.minuteOfDay),
-        moon + " until " + (endsToday ? ClockTime(span.ends.minuteOfDay) : DayAndTime(span.ends))};
+    return {span.begins.minuteOfDay - span.beginsOffset * 60.0, begins,
+            moon + " until " + (endsToday ? ends : DayAndTime(span.ends))};
   if (endsToday)
-    return {span.ends.minuteOfDay, ClockTime(span.ends.minuteOfDay),
+    return {span.ends.minuteOfDay - span.endsOffset * 60.0, ends,
             moon + " ends, since " + DayAndTime(span.begins)};
-  return {0, "     ", moon + " all day, until " + DayAndTime(span.ends)};
+  return {-1e9, "     ", moon + " all day, until " + DayAndTime(span.ends)};
 }
 
 std::string VoidMark(const astro::VoidOfCourse& span, const astro::CivilDate& date) {

@@ -15,9 +15,9 @@ std::string AspectGlyphText(astro::AspectKind kind);
 // "conjunct", "sextile", "square", "trine", "opposite".
 std::string_view AspectVerb(astro::AspectKind kind);
 
-// A natal point: "n" and the body's glyph, "nAC", "nMC".
+// A natal point: "n" and the body's glyph, "nAC", "nMC", "n☊".
 std::string NatalPointCode(int point);
-// "natal Sun", "natal AC", "natal MC".
+// "natal Sun", "natal AC", "natal MC", "natal node".
 std::string NatalPointWords(int point);
 
 // Transits and aspects (the kinds kTransit and kAspect): "♄□n☉" and "☽△♃";
@@ -31,13 +31,16 @@ std::string PassageText(const astro::TransitPassage& passage);
 
 // A void-of-course span as it touches one day, for the day pages: its time
 // column and text ("22:15", "☽ void of course until Thu 03:40"), and the
-// minute it is listed at among the day's events.
+// instant it is listed at among the day's events (minutes of UT from the
+// start of the date). On a day the clocks change (day given, zone clocks)
+// each of its times names its clock: "02:33 AEST".
 struct VoidRow {
-  int minute = 0;
+  double instant = 0;
   std::string time;
   std::string text;
 };
-VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date);
+VoidRow VoidDayRow(const astro::VoidOfCourse& span, const astro::CivilDate& date,
+                   const astro::DayPositions* day = nullptr, bool followsZone = false);
 // The few characters of the week pages: "v/c 22:15-", "v/c -03:40",
 // "v/c 14:02-17:30", "v/c all day".
 std::string VoidMark(const astro::VoidOfCourse& span, const astro::CivilDate& date);

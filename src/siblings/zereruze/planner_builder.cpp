@@ -5,6 +5,7 @@
 #include "archives/archive_lock.h"
 #include "archives/archiver_commands.h"
 #include "archives/listed_planners.h"
+#include "astro/natal_chart.h"
 #include "calendar_file/calendar_events.h"
 #include "calendar_file/ical_writer.h"
 #include "platform/cp437.h"
@@ -171,6 +172,11 @@ bool LoadPerson(const DosFiles& files, std::string_view baseName, PlannerInputs&
   if (!natal.ok()) {
     problem = natalName + " cannot be used: " + siblings::LowerFirst(natal.error) +
               " Enter the person's details again.";
+    return false;
+  }
+  // Files of before the node was kept: the node of the birth instant.
+  if (std::string error; !astro::AddNatalNode(natal.chart, error)) {
+    problem = natalName + " cannot be used: " + siblings::LowerFirst(error);
     return false;
   }
   if (!files.Exists(positionsName) || files.IsDirectory(positionsName)) {

@@ -32,12 +32,4 @@ std::optional<std::string> FindShellProgram(std::string_view ownProgram,
   return FindExecutable(searchPath, kShellProgram, false, currentDirectory);
 }
 
-std::string OwnProgramPath() {
-  std::string path(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (n <= 0) return {};
-  path.resize(static_cast<std::size_t>(n));
-  return path;
-}
-
 }  // namespace orbidex::zereruze

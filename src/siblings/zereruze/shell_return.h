@@ -18,7 +18,4 @@ std::optional<std::string> FindShellProgram(std::string_view ownProgram,
                                             std::string_view searchPath,
                                             const std::string& currentDirectory);
 
-// The host path of the running program, empty when it cannot be told.
-std::string OwnProgramPath();
-
 }  // namespace orbidex::zereruze

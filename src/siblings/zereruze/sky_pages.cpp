@@ -1,6 +1,7 @@
 // The sky of the month and of the year, and the ephemeris tables.
 #include <algorithm>
 
+#include "siblings/zereruze/horizon_text.h"
 #include "siblings/zereruze/page_builders.h"
 #include "siblings/zereruze/place_names.h"
 #include "siblings/zereruze/sky_text.h"
@@ -89,18 +90,34 @@ Page MonthSkyPage(const PlannerContext& context) {
   Page page;
   const PlannerPeriod& period = context.period();
   page.TitleBox(1, "THE SKY IN " + UpperText(context.periodText()));
-  page.Put(5, 2, "Moon phases, sign changes and stations, in");
+  page.Put(5, 2, "Moon phases, eclipses, sign changes and stations, in");
   page.Put(6, 2, context.TimesText() + ":");
   constexpr int kListEnd = 58;
   std::vector<std::string> events;
   for (int k = 0; k < period.dayCount; ++k) {
     const CivilDate date = astro::AddDays(period.first, k);
-    if (const astro::DayPositions* day = context.Day(date))
+    if (const astro::DayPositions* day = context.Day(date)) {
+      const std::string when =
+          " " + std::string(WeekdayShort(Weekday(date))) + " " + Number(date.day, 2) + "  ";
+      // The day's rows in order of time, an eclipse's detail under it.
+      std::vector<std::pair<double, std::vector<std::string>>> rows;
       for (const astro::SkyEvent& e : day->events)
         if (IsSkyEvent(e))
-          events.push_back(" " + std::string(WeekdayShort(Weekday(date))) + " " +
-                           Number(date.day, 2) + "  " + ClockTime(e.minuteOfDay) + "  " +
-                           EventText(e));
+          rows.push_back({astro::EventInstantMinutes(e),
+                          {when + ClockTime(e.minuteOfDay) + "  " + EventText(e)}});
+      for (const astro::Eclipse& e : context.inputs().positions.eclipses) {
+        if (e.greatest.moment.date != date) continue;
+        std::vector<std::string> lines = {when + ClockTime(e.greatest.moment.minuteOfDay) + "  " +
+                                          EclipseText(e)};
+        for (const std::string& l : EclipseDetail(e, day, false, kPlannerLineWidth - 17))
+          lines.push_back(std::string(16, ' ') + l);
+        rows.push_back({e.greatest.moment.minuteOfDay - e.greatest.utcOffset * 60.0, lines});
+      }
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (const auto& row : rows)
+        events.insert(events.end(), row.second.begin(), row.second.end());
+    }
   }
   int line = 8;
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -131,16 +148,21 @@ Page YearSkyPage(const PlannerContext& context) {
   Page page;
   const PlannerPeriod& period = context.period();
   page.TitleBox(1, "THE SKY IN " + std::to_string(period.year));
-  page.Put(5, 2, "Sign changes and stations of the Sun and the");
-  page.Put(6, 2, "planets, in " + context.TimesText() + ":");
+  page.Put(5, 2, "Eclipses, sign changes and stations of the Sun,");
+  page.Put(6, 2, "the planets and the node, in " + context.TimesText() + ":");
   std::vector<std::string> events;
   for (int k = 0; k < period.dayCount; ++k) {
     const CivilDate date = astro::AddDays(period.first, k);
-    if (const astro::DayPositions* day = context.Day(date))
+    if (const astro::DayPositions* day = context.Day(date)) {
       for (const astro::SkyEvent& e : day->events)
         if (IsMajorEvent(e) && e.kind != astro::EventKind::kPhase)
           events.push_back(Number(date.day, 2) + " " + std::string(MonthShort(date.month)) + " " +
                            Fit(EventCode(e), 4) + " " + ClockTime(e.minuteOfDay));
+      for (const astro::Eclipse& e : context.inputs().positions.eclipses)
+        if (e.greatest.moment.date == date)
+          events.push_back(Number(date.day, 2) + " " + std::string(MonthShort(date.month)) + " " +
+                           Fit(EclipseCode(e), 4) + " " + ClockTime(e.greatest.moment.minuteOfDay));
+    }
   }
   constexpr int kFirst = 8;
   constexpr int kRows = kPlannerPageLines - 1 - kFirst;

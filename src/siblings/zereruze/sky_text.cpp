@@ -9,6 +9,7 @@
 namespace orbidex::zereruze {
 
 std::string BodyGlyphText(int body) {
+  if (body == astro::kTrueNode) return NodeGlyphText();
   if (body < 0 || body >= astro::kBodyCount) return "?";
   return std::string(1, BodyGlyph(body));
 }
@@ -17,6 +18,13 @@ std::string SignGlyphText(int sign) {
   if (sign < 1 || sign > kSignGlyphs) return "?";
   return std::string(1, SignGlyph(sign));
 }
+
+std::string PhaseGlyphText(int quarter) {
+  if (quarter < 0 || quarter >= kPhaseGlyphs) return "?";
+  return std::string(1, PhaseGlyph(quarter));
+}
+
+std::string NodeGlyphText() { return std::string(1, static_cast<char>(kNodeGlyph)); }
 
 std::string FullPosition(double longitude, bool retrograde) {
   if (!std::isfinite(longitude)) return "  --  ";
@@ -59,9 +67,10 @@ std::string EventText(const astro::SkyEvent& event) {
       return BodyGlyphText(event.body) + " enters " + SignGlyphText(event.sign) + " " +
              std::string(astro::SignName(event.sign));
     case astro::EventKind::kPhase:
-      return BodyGlyphText(astro::kMoon) + " " + std::string(astro::QuarterName(event.quarter));
+      return PhaseGlyphText(event.quarter) + " " + std::string(astro::QuarterName(event.quarter)) +
+             " in " + FullPosition(event.longitude, false).substr(0, 5);
     case astro::EventKind::kStation:
-      return BodyGlyphText(event.body) + " " + std::string(astro::BodyName(event.body)) +
+      return BodyGlyphText(event.body) + " " + std::string(astro::BodyOrNodeName(event.body)) +
              " turns " + (event.retrograde ? "retrograde" : "direct");
     case astro::EventKind::kTransit:
     case astro::EventKind::kAspect: return AspectEventText(event);
@@ -73,7 +82,8 @@ std::string EventCode(const astro::SkyEvent& event) {
   switch (event.kind) {
     case astro::EventKind::kIngress:
       return BodyGlyphText(event.body) + ">" + SignGlyphText(event.sign);
-    case astro::EventKind::kPhase: return QuarterCode(event.quarter);
+    case astro::EventKind::kPhase:
+      return PhaseGlyphText(event.quarter) + CompactPosition(event.longitude, false).substr(0, 3);
     case astro::EventKind::kStation:
       return BodyGlyphText(event.body) + (event.retrograde ? " SR" : " SD");
     case astro::EventKind::kTransit:

@@ -12,6 +12,10 @@ namespace orbidex::zereruze {
 // outside those.
 std::string BodyGlyphText(int body);
 std::string SignGlyphText(int sign);
+// The quarter's own glyph (kNewMoon .. kLastQuarter): ● ◐ ○ ◑; the node's ☊,
+// which BodyGlyphText also gives for astro::kTrueNode.
+std::string PhaseGlyphText(int quarter);
+std::string NodeGlyphText();
 
 // "21♋34R": degrees, sign glyph, minutes and R when retrograde (a blank
 // otherwise); always 6 characters.
@@ -24,10 +28,10 @@ std::string QuarterCode(int quarter);
 // How much of the Moon's disc is lit, 0 to 100, for its elongation.
 int LitPercent(double elongation);
 
-// "☽ enters ♌ Leo", "☽ New Moon", "♆ Neptune turns retrograde",
+// "☽ enters ♌ Leo", "● New Moon in 16♒23", "♆ Neptune turns retrograde",
 // "♄ □ n☉  Saturn square natal Sun", "☽ △ ♃  Moon trine Jupiter".
 std::string EventText(const astro::SkyEvent& event);
-// "☽>♌", "NM", "♆ SR", "☿ SD", "♄□n☉", "☽△♃".
+// "☽>♌", "●♒16", "♆ SR", "☿ SD", "♄□n☉", "☽△♃".
 std::string EventCode(const astro::SkyEvent& event);
 // True for the sky's own events: sign changes, quarters and stations (not
 // the transits to the birth chart or the aspects among the bodies).

@@ -16,6 +16,10 @@ constexpr std::array<char32_t, kBodyGlyphs> kBodySymbols = {U'☉', U'☽', U'�
                                                             U'♃', U'♄', U'♅', U'♆', U'♇'};
 constexpr char32_t kAries = U'♈';
 constexpr std::array<char32_t, kAspectGlyphs> kAspectSymbols = {U'☌', U'∗', U'□', U'△', U'☍'};
+// The quarters as the disc looks: dark at new Moon, the right half lit at
+// first quarter, all lit at full, the left half at last quarter.
+constexpr std::array<char32_t, kPhaseGlyphs> kPhaseSymbols = {U'●', U'◐', U'○', U'◑'};
+constexpr char32_t kNodeSymbol = U'☊';
 
 // The index of code within the count glyphs from first, or -1.
 constexpr int IndexIn(int code, int first, int count) {
@@ -33,6 +37,9 @@ GlyphSource GlyphSourceOf(GlyphSet set, int code) {
       return {GlyphKind::kSymbol, kAries + static_cast<char32_t>(sign)};
     if (const int aspect = IndexIn(code, kFirstAspectGlyph, kAspectGlyphs); aspect >= 0)
       return {GlyphKind::kSymbol, kAspectSymbols[static_cast<std::size_t>(aspect)]};
+    if (const int quarter = IndexIn(code, kFirstPhaseGlyph, kPhaseGlyphs); quarter >= 0)
+      return {GlyphKind::kSymbol, kPhaseSymbols[static_cast<std::size_t>(quarter)]};
+    if (code == kNodeGlyph) return {GlyphKind::kSymbol, kNodeSymbol};
   } else {
     if (code >= 176 && code <= 178) return {GlyphKind::kShade, shown};
     if (code >= 219 && code <= 223) return {GlyphKind::kBlock, shown};

@@ -112,6 +112,15 @@ TEST_F(NatalFormScreen, DrawsTheFormAndEscWritesNothing) {
   EXPECT_EQ(hs.speaker.tones.back().frequency, 1000);  // the attention beep on leaving
 }
 
+// Accented letters are typed into the field; a key the form does not know
+// sounds the alarm and the typing goes on where it stopped.
+TEST_F(NatalFormScreen, AKeyTheFormRefusesLeavesTheTypingWhereItWas) {
+  keys().Type(KeyCtrlEnd).TypeText("J\x94").Type(KeyF5).TypeText("rg M\x81").Type(KeyF5);
+  keys().TypeText("ller").Type(KeyEnter).Type(KeyEsc);
+  EXPECT_EQ(Run(" "), FormOutcome::kLeft);
+  EXPECT_EQ(hs.screen().Text(3, 20, 12), "J\x94rg M\x81ller ");
+}
+
 TEST_F(NatalFormScreen, WrongFieldKeepsTheCursorWithItsMessageBeside) {
   Fill("Ann Smith");
   Fill("SMITH");
@@ -344,7 +353,7 @@ TEST_F(NatalFormScreen, TownsPickedFromTheAtlasFillPlaceCoordinatesZoneAndOffset
   for (const char* shown :
        {"BIRTH PLACE       London, United Kingdom", "BIRTH LATITUDE    51.50853N",
         "BIRTH LONGITUDE   0.12574W", "BIRTH TIME ZONE   Europe/London",
-        "BIRTH UTC OFFSET  +01:00  BST, daylight saving time in Europe/London",
+        "BIRTH UTC OFFSET  +01:00  BST, summer time in Europe/London",
         "PLACE OF USE      Melbourne, Australia", "USE TIME ZONE     Australia/Melbourne",
         "USE UTC OFFSET    +11:00  AEDT on 2027-01-01; the planner follows the zone",
         "PUBLIC HOLIDAYS   au-vic_en-gb              Australia, Victoria"})

@@ -43,6 +43,7 @@ TEST(SamplePlanner, TheSamplePersonsBookletForJulyInThePackage) {
   inputs.details = natal.details;
   inputs.chart = natal.chart;
   std::string error;
+  ASSERT_TRUE(astro::AddNatalNode(inputs.chart, error)) << error;
   const astro::LocalClock clock = astro::ClockOfPlace(
       inputs.details.useZone, inputs.details.useUtcOffset, astro::ZoneDatabase(), error);
   ASSERT_TRUE(astro::ComputePlannerPositions(inputs.details, clock, inputs.positions, error))

@@ -12,6 +12,7 @@
 #include "astro/planner_positions.h"
 #include "astro/zone_database.h"
 #include "planner_fixtures.h"
+#include "siblings/zereruze/clock_texts.h"
 #include "siblings/zereruze/planner_layout.h"
 
 namespace orbidex::zereruze {
@@ -153,11 +154,11 @@ TEST_F(MelbournePlanner, ClockChangesOnTheirDaysWithTheHolidays) {
   const auto rows = [](std::string_view first, std::string_view second) {
     return Fit(first, kPlannerLineWidth) + "\n" + Fit(second, kPlannerLineWidth) + "\n";
   };
-  EXPECT_NE(holidays.find(rows(" Sun  5 Apr  Daylight saving time ends, now AEST",
+  EXPECT_NE(holidays.find(rows(" Sun  5 Apr  Summer time ends, now AEST",
                                "             Clocks go back 1 hour at 03:00")),
             std::string::npos)
       << holidays;
-  EXPECT_NE(holidays.find(rows(" Sun  4 Oct  Daylight saving time begins, now AEDT",
+  EXPECT_NE(holidays.find(rows(" Sun  4 Oct  Summer time begins, now AEDT",
                                "             Clocks go forward 1 hour at 02:00")),
             std::string::npos)
       << holidays;
@@ -198,9 +199,9 @@ TEST(ZonePlannerDays, EachDayNamesItsClock) {
   };
   EXPECT_NE(dayPage(2).find("Events, EST (UTC-05:00)"), std::string::npos);
   // The night the clocks go back: the note, and each time with its clock,
-  // the one before the change in daylight time.
+  // the one before the change in summer time.
   const std::string first = dayPage(1);
-  EXPECT_NE(first.find("* Daylight saving time ends, now EST"), std::string::npos) << first;
+  EXPECT_NE(first.find("* Summer time ends, now EST"), std::string::npos) << first;
   EXPECT_NE(first.find("  Clocks go back 1 hour at 02:00"), std::string::npos) << first;
   EXPECT_NE(first.find("Events, local clock time"), std::string::npos) << first;
   const astro::DayPositions& day = inputs.positions.days[0];
@@ -210,6 +211,58 @@ TEST(ZonePlannerDays, EachDayNamesItsClock) {
   EXPECT_NE(first.find(ClockTime(day.events[0].minuteOfDay) + " EDT  "), std::string::npos);
   EXPECT_NE(first.find(ClockTime(day.events[1].minuteOfDay) + " EST  "), std::string::npos);
   EXPECT_NE(test::PageText(pages[0]).find("America/New_York"), std::string::npos);
+}
+
+// What a change's day says, from the offsets on either side of it rather
+// than the database's flag, on both layouts of the tests' zones.
+TEST(ClockChangeNames, ByWhatTheClocksDo) {
+  struct Case {
+    const char* zone;
+    astro::CivilDate date;
+    const char* line1;
+    const char* line2;
+  };
+  const Case cases[] = {
+      {"Europe/Dublin", {2027, 3, 28}, "Summer time begins, now IST",
+       "Clocks go forward 1 hour at 01:00"},
+      {"Europe/Dublin", {2027, 10, 31}, "Summer time ends, now GMT",
+       "Clocks go back 1 hour at 02:00"},
+      {"Africa/Casablanca", {2027, 2, 7}, "Summer time ends, now UTC+00:00",
+       "Clocks go back 1 hour at 03:00"},
+      {"Africa/Casablanca", {2027, 3, 14}, "Summer time begins, now UTC+01:00",
+       "Clocks go forward 1 hour at 02:00"},
+      {"Europe/London", {2027, 3, 28}, "Summer time begins, now BST",
+       "Clocks go forward 1 hour at 01:00"},
+      {"Europe/London", {2027, 10, 31}, "Summer time ends, now GMT",
+       "Clocks go back 1 hour at 02:00"},
+      {"America/New_York", {2027, 3, 14}, "Summer time begins, now EDT",
+       "Clocks go forward 1 hour at 02:00"},
+      {"America/New_York", {2027, 11, 7}, "Summer time ends, now EST",
+       "Clocks go back 1 hour at 02:00"},
+      {"Australia/Melbourne", {2027, 4, 4}, "Summer time ends, now AEST",
+       "Clocks go back 1 hour at 03:00"},
+      {"Australia/Melbourne", {2027, 10, 3}, "Summer time begins, now AEDT",
+       "Clocks go forward 1 hour at 02:00"},
+      // A lasting move of the standard offset.
+      {"America/Caracas", {2016, 5, 1}, "The clocks change, now UTC-04:00",
+       "Clocks go forward 30 minutes at 02:30"},
+  };
+  for (const char* layout : {"fat", "slim"}) {
+    const astro::ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / layout).string());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(layout) + " " + c.zone + " " + c.line1);
+      std::string error;
+      const astro::LocalClock clock = astro::ClockOfPlace(c.zone, 0, zones, error);
+      ASSERT_TRUE(clock.followsZone()) << error;
+      const astro::CivilDate next = astro::DateFromDayNumber(astro::DayNumber(c.date) + 1);
+      const auto changes =
+          clock.ChangesOn(c.date, clock.InstantOf(c.date, 0), clock.InstantOf(next, 0));
+      ASSERT_EQ(changes.size(), 1u);
+      const ClockChangeLines lines = ClockChangeText(changes[0]);
+      EXPECT_EQ(lines.line1, c.line1);
+      EXPECT_EQ(lines.line2, c.line2);
+    }
+  }
 }
 
 }  // namespace

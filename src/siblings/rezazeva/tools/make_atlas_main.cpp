@@ -2,7 +2,8 @@
 // city database (libgeonames, the cities of 15 000 people and more, with
 // their time zones) and the towns' names in other languages that the
 // database's message catalogues hold (libgeonames-common). Names are written
-// in code page 437; a letter it has not is written as its ASCII look-alike.
+// in code page 437; a letter it has not is written as its ASCII look-alike
+// (platform/look_alikes.h).
 #include <geonames.h>
 
 #include <algorithm>
@@ -17,36 +18,26 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/look_alikes.h"
 #include "siblings/rezazeva/atlas.h"
 
 namespace {
 
 // The accented letters of code page 437 stand for themselves; other
-// letters are transliterated ("ł" -> "l", "ş" -> "s").
+// letters are written as their look-alikes ("ł" -> "l", "ş" -> "s"), and
+// what has none is left out rather than shown as "?".
 std::string Cp437Name(const char* utf8) {
   if (!utf8) return {};
   const std::string_view text(utf8);
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t start = i;
     const char32_t cp = orbidex::DecodeUtf8(text, i);
     const int code = orbidex::Cp437FromCodePoint(cp);
-    if (code >= 0 && (code < 0x80 || code <= 0xA5 || code == 0xE1)) {
+    if (code >= 0 && (code < 0x80 || code <= 0xA5 || code == 0xE1))
       out += static_cast<char>(code < 0x20 ? ' ' : code);
-      continue;
-    }
-    // GLib's table lacks the schwa of Azerbaijani names.
-    if (cp == 0x259 || cp == 0x18F) {
-      out += cp == 0x259 ? 'e' : 'E';
-      continue;
-    }
-    const std::string one(text.substr(start, i - start));
-    gchar* ascii = g_str_to_ascii(one.c_str(), "C");
-    // What has no look-alike is left out rather than shown as "?".
-    for (const char* c = ascii; c && *c; ++c)
-      if (*c >= ' ' && *c <= '~' && *c != '?') out += *c;
-    g_free(ascii);
+    else
+      out += orbidex::PlainLookAlike(cp);
   }
   return out;
 }

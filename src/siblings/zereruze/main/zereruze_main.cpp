@@ -9,6 +9,7 @@
 #include "core/shell.h"
 #include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/linux/linux_host.h"
+#include "platform/own_program.h"
 #include "siblings/common/sibling_screen.h"
 #include "siblings/zereruze/planner_builder.h"
 #include "siblings/zereruze/shell_return.h"
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
   zereruze::BuildPlanners(shell, interpreter, &toolOutput);
 
   const std::string searchPath = HostCommandSettings().searchPath;
-  const auto program = zereruze::FindShellProgram(zereruze::OwnProgramPath(), searchPath,
-                                                  shell.os.files.CurrentDirectory());
+  const auto program =
+      zereruze::FindShellProgram(OwnProgramPath(), searchPath, shell.os.files.CurrentDirectory());
   std::string problem = "it is neither beside zereruze nor on the search path";
   if (program) {
     siblings::LeaveScreen(shell);

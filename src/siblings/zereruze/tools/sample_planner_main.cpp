@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "astro/natal_chart.h"
 #include "astro/natal_file/natal_file.h"
 #include "astro/personal_events.h"
 #include "astro/planner_positions.h"
@@ -34,8 +35,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
     return 1;
   }
-  const orbidex::astro::NatalFileContents natal = orbidex::astro::ReadNatalFile(bytes);
-  if (!natal.ok()) {
+  orbidex::astro::NatalFileContents natal = orbidex::astro::ReadNatalFile(bytes);
+  if (!natal.ok() || !orbidex::astro::AddNatalNode(natal.chart, natal.error)) {
     std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], natal.error.c_str());
     return 1;
   }
