@@ -263,10 +263,11 @@ TEST(HostArchivers, MembersWithoutADosNameAreLeftOutWithAWordAndTheOthersComeWho
       {ArchiveMethod::kZip, {"zip", "unzip"}, {"MY PLAN.B07", "SMITHSONIAN.B07"}},
       {ArchiveMethod::kArc, {"arc"}, {"MY PLAN.B07"}},
       {ArchiveMethod::kLzh, {"lha"}, {"my plan.b07", "smithsonian.b07"}},
+      {ArchiveMethod::kLzh, {}, {"MY PLAN.B07", "SMITHSONIAN.B07"}},
       {ArchiveMethod::kZoo, {}, {"plans/My Plan.B07", "SMITHSONIAN.B07"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(ArchiveExtension(c.method)));
+    SCOPED_TRACE(std::string(ArchiveExtension(c.method)) + (c.tools.empty() ? " (ours)" : ""));
     if (!std::all_of(c.tools.begin(), c.tools.end(), test::HostHasTool)) continue;
     TempDir dir;
     const std::string archive = "PLANNERS" + std::string(ArchiveExtension(c.method));
@@ -315,9 +316,9 @@ TEST(HostArchivers, MembersWithoutADosNameAreLeftOutWithAWordAndTheOthersComeWho
     DosFiles files(dir.str());
     std::vector<std::string> shown;
     const char* path = std::getenv("PATH");
-    // No zoo of the host's: our own ZOO code.
+    // No tool on the search path: our own LZH or ZOO code.
     HostArchivers archivers(
-        files, {c.method == ArchiveMethod::kZoo ? "" : (path ? path : ""), std::chrono::seconds(20)},
+        files, {c.tools.empty() ? "" : (path ? path : ""), std::chrono::seconds(20)},
         [&shown](std::string_view l) { shown.emplace_back(l); });
     std::string listing;
     // The status tells the shell that members were left out.

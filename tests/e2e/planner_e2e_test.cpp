@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/lzh_coder.h"
 #include "archives/lzh_writer.h"
 #include "archives/zoo_archive.h"
 #include "archives/zoo_listing.h"
@@ -814,9 +815,10 @@ TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
   EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the sample planner's stream";
 }
 
-// A PLANNERS.ZOO a zoo made: its planners packed with LZW (method 1), the
-// header's generations on. No zoo is installed: our own reader expands
-// them; a damaged one stops its job before the printer gets a byte.
+// A PLANNERS.ZOO a zoo made: its planners packed with LZW (method 1) and
+// with method 2, the header's generations on. No zoo is installed: our own
+// reader expands them; a damaged one stops its job before the printer gets
+// a byte, and the next job still prints.
 TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
   if (RunTool({"which", "zoo"}).status == 0) GTEST_SKIP() << "a zoo is installed";
   std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZOO/V:1.9\r\n";
@@ -828,6 +830,10 @@ TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
         .shortName = "ANNA.B07",
         .data = test::ZooLzwEncode(sample),
         .original = sample},
+       {.method = 2,
+        .shortName = "JONES.B07",
+        .data = LzhCompress(sample, kLh5, LzhEnd::kEmptyBlock),
+        .original = sample},
        {.method = 1, .shortName = "BAD.B07", .data = damaged, .original = sample}});
   archive[41] = static_cast<char>(0x83);
   std::ofstream(package_ / "PLANNERS.ZOO", std::ios::binary) << archive;
@@ -838,17 +844,22 @@ TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
   term.Press(Key::Enter);
   ASSERT_TRUE(term.WaitFor(AllOf({RowContains(4, "mark filenames of planners to print"),
                                   ShowsAt(7, 1, "»   ANNA    .B07  Anna Lindqvist"),
-                                  RowContains(8, "BAD     .B07  not a planner file")}),
+                                  RowContains(8, "BAD     .B07  not a planner file"),
+                                  ShowsAt(9, 1, "    JONES   .B07  Gareth Jones")}),
                            "the annotated planners", kComputing))
       << term.Dump();
   term.Press(Key::Enter);
-  term.Press(Key::Down);
-  term.Press(Key::Enter);
-  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(7, 1, "  ►"), ShowsAt(8, 3, "►")}), "both marked"));
+  for (int more = 0; more < 2; ++more) {
+    term.Press(Key::Down);
+    term.Press(Key::Enter);
+  }
+  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(7, 1, "  ►"), ShowsAt(8, 3, "►"), ShowsAt(9, 3, "►")}),
+                           "all three marked"));
   term.Press(Key::Esc);
   ASSERT_TRUE(PrintOneCopy(term, "ANNA.B07", "for booklet size flip the paper length-wise"));
+  const std::string copy = PrintedCopy(sample, test::kBookletBytes);
   const std::string expected = test::ExpectedDownload(Read(test::kBookletBytes.fontFile)) +
-                               test::kBookletBytes.setUp + PrintedCopy(sample, test::kBookletBytes);
+                               test::kBookletBytes.setUp + copy;
   ASSERT_TRUE(term.WaitFor(
       RowContains(9, "I tried to unpack BAD.B07 (damaged in the archive) but it didn't work!"),
       "the trouble box", kComputing))
@@ -856,8 +867,14 @@ TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
   // Nothing of the damaged planner's job reached the printer.
   EXPECT_TRUE(Read("LPT1.PRN") == expected) << "LPT1.PRN differs from ANNA's stream alone";
   term.Press(Key::Enter);
+  ASSERT_TRUE(PrintOneCopy(term, "JONES.B07", "for booklet size flip the paper length-wise"))
+      << term.Dump();
   ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+  // The method-2 planner's job follows whole, the font already there.
+  EXPECT_TRUE(Read("LPT1.PRN") == expected + test::kBookletBytes.setUp + copy)
+      << "LPT1.PRN lacks JONES's stream after ANNA's";
   EXPECT_FALSE(Exists("ANNA.B07"));
+  EXPECT_FALSE(Exists("JONES.B07"));
   EXPECT_FALSE(Exists("BAD.B07"));
 
   // Adding a planner keeps what a zoo reads in the header, and the packed
@@ -871,11 +888,14 @@ TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
   EXPECT_EQ(added[33], 0);
   EXPECT_EQ(static_cast<unsigned char>(added[41]), 0x83u);
   const ZooDirectory dir = ReadZooDirectory(added);
-  ASSERT_EQ(dir.members.size(), 3u);
-  ASSERT_EQ(ExtractZooMember((package_ / "PLANNERS.ZOO").string(), dir.members[0],
-                             (package_ / "ANNA.B07").string()),
-            0);
-  EXPECT_TRUE(Read("ANNA.B07") == sample);
+  ASSERT_EQ(dir.members.size(), 4u);
+  EXPECT_EQ(dir.members[3].method, 2);
+  for (const auto& [at, name] : {std::pair{0, "ANNA.B07"}, std::pair{1, "JONES.B07"}}) {
+    ASSERT_EQ(ExtractZooMember((package_ / "PLANNERS.ZOO").string(), dir.members[at],
+                               (package_ / name).string()),
+              0);
+    EXPECT_TRUE(Read(name) == sample) << name;
+  }
 }
 
 // A PLANNERS.ZIP another zip made: a member whose name holds a blank is not
