@@ -45,6 +45,7 @@ struct ListingLine {
   std::string text;
   std::optional<std::string> member;  // set on member lines
   std::optional<std::uint64_t> size;  // set on member lines that show it
+  std::size_t nameAt = 0;             // where the member's name stands in text
 };
 
 // Splits a listing into lines and marks its member lines.
@@ -55,6 +56,55 @@ bool HasWildcards(std::string_view name);
 
 // True when the base name matches one of the DOS patterns.
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view storedName);
+
+// The name a DOS archiver shows for a stored name: its base name when that
+// has the 8.3 shape, or nothing when it is longer or holds a blank (or a
+// control character). Other tools write such names, and the listing rules
+// would take a piece of one for another member's name. Characters DOS
+// refused but the rules take whole ("A[1].NAT") are kept.
+std::optional<std::string> DosMemberName(std::string_view storedName);
+
+// Whether a listing for the patterns shows the member or, for a name DOS
+// could not hold, says it left it out: such a name is matched over its
+// whole length (WideNameMatches), so that "*.*" finds it and "SMITH.*"
+// does not take SMITHSONIAN.B07.
+bool ListingMatches(const std::vector<std::string>& patterns, std::string_view storedName);
+
+// The word on screen for a member left out for its name.
+std::string NotDosNameNotice(std::string_view dosArchive, std::string_view shownName);
+
+struct FilteredListing {
+  std::vector<std::string> lines;    // what the listing shows
+  std::vector<std::string> leftOut;  // matching members without a DOS name, as listed
+};
+
+// The listing as a DOS archiver shows it for the patterns: headers, rules
+// and totals stay, member lines whose base name no pattern matches go, a
+// member in a directory shows its base name, and a member without a DOS
+// name that ListingMatches finds is left out and named in leftOut.
+FilteredListing FilterListing(const std::vector<ListingLine>& lines,
+                              const std::vector<std::string>& patterns);
+
+// The members of our own archives a listing for the patterns shows, each
+// under its DOS name, as FilterListing picks a tool's lines; the stored
+// names of those it leaves out go to leftOut.
+template <typename Member, typename Skip>
+std::vector<Member> MembersToList(const std::vector<Member>& members,
+                                  const std::vector<std::string>& patterns, Skip skip,
+                                  std::vector<std::string>& leftOut) {
+  std::vector<Member> shown;
+  for (const Member& m : members) {
+    if (skip(m) || !ListingMatches(patterns, m.name)) continue;
+    auto dosName = DosMemberName(m.name);
+    if (!dosName) {
+      leftOut.push_back(m.name);
+      continue;
+    }
+    shown.push_back(m);
+    shown.back().name = std::move(*dosName);
+  }
+  return shown;
+}
 
 // The members an extraction of memberName (a name or a pattern) takes, each
 // with the name it lands under, upper-cased: an exact name as it was asked
@@ -78,11 +128,6 @@ std::vector<std::pair<std::string, const Member*>> MembersToExtract(
   }
   return chosen;
 }
-
-// The listing without the member lines whose base name no DOS pattern
-// matches; headers, rules and totals stay.
-std::vector<std::string> FilterListing(const std::vector<ListingLine>& lines,
-                                       const std::vector<std::string>& patterns);
 
 // The names (as shown) of the members whose base name a pattern matches, in
 // listing order.

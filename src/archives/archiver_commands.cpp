@@ -216,4 +216,15 @@ bool ArchiveHostPath(const DosFiles& files, ArchiveMethod method, std::string_vi
   return true;
 }
 
+ExtractFailure ExtractFailureOfStatus(int status) {
+  // unzip: 2 and 3 errors in the archive, 51 data ending early.
+  switch (status) {
+    case kStatusUnknownMethod: return ExtractFailure::kUnknownMethod;
+    case kStatusDamagedMember:
+    case 3:
+    case 51: return ExtractFailure::kDamaged;
+    default: return ExtractFailure::kOther;
+  }
+}
+
 }  // namespace orbidex

@@ -46,6 +46,19 @@ ArchiverCall ArchiverCallFor(ArchiveMethod method, ArchiveTask task);
 Command ArchiverCommand(ArchiveMethod method, ArchiveTask task, std::string_view archiveName,
                         std::string_view name, std::string_view outputFile = {});
 
+// Why an extraction that found its member did not deliver it, as the exit
+// status tells: unzip's statuses, which our own ZOO extraction gives too.
+// Other tools fail with statuses that say nothing more than "failed".
+inline constexpr int kStatusUnknownMethod = 81;
+inline constexpr int kStatusDamagedMember = 2;
+enum class ExtractFailure { kOther, kUnknownMethod, kDamaged };
+ExtractFailure ExtractFailureOfStatus(int status);
+
+// A listing that went well but left out members whose names DOS could not
+// hold ends with this status (ours, not a tool's), so that the shell can
+// still say so after the listing's words have left the screen.
+inline constexpr int kStatusNamesLeftOut = 82;
+
 // What a DOS archiver command line asks for.
 struct ArchiverRequest {
   enum class Action { kList, kVerboseList, kExtract, kAdd, kUnsupported };

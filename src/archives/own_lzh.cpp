@@ -51,13 +51,15 @@ int ListOwnLzh(const DosFiles& files, std::string_view archiveName,
                const OutputLines& say) {
   std::string path;
   if (!ArchiveHostPath(files, ArchiveMethod::kLzh, archiveName, true, say, path)) return 1;
+  const std::string dosArchive = ArchiveFileName(ArchiveMethod::kLzh, archiveName);
   std::vector<LzhMemberInfo> members;
-  if (!ReadOwnLzh(path, ArchiveFileName(ArchiveMethod::kLzh, archiveName), say, members)) return 1;
-  std::vector<LzhMemberInfo> shown;
-  for (const auto& m : members)
-    if (MatchesAny(patterns, m.name)) shown.push_back(m);
+  if (!ReadOwnLzh(path, dosArchive, say, members)) return 1;
+  std::vector<std::string> leftOut;
+  const auto shown =
+      MembersToList(members, patterns, [](const LzhMemberInfo&) { return false; }, leftOut);
+  for (const auto& name : leftOut) say(NotDosNameNotice(dosArchive, name));
   for (const auto& line : LzhListing(shown, verbose, std::time(nullptr))) out(ConsoleLine(line));
-  return 0;
+  return leftOut.empty() ? 0 : kStatusNamesLeftOut;
 }
 
 int ExtractOwnLzh(const DosFiles& files, std::string_view archiveName, std::string_view memberName,

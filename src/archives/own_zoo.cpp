@@ -48,11 +48,13 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
   const std::string dosArchive = ArchiveFileName(ArchiveMethod::kZoo, archiveName);
   ZooDirectory dir;
   if (!ReadOwnZoo(path, dosArchive, say, dir)) return 1;
-  std::vector<ZooMemberInfo> shown;
-  for (const auto& m : dir.members)
-    if (!m.deleted && MatchesAny(patterns, m.name)) shown.push_back(m);
+  std::vector<std::string> leftOut;
+  const auto shown = MembersToList(
+      dir.members, patterns, [](const ZooMemberInfo& m) { return m.deleted; }, leftOut);
+  for (const auto& name : leftOut) say(NotDosNameNotice(dosArchive, name));
   for (const auto& line : ZooListing(dosArchive, shown)) out(ConsoleLine(line));
-  return dir.error ? 1 : 0;
+  if (dir.error) return 1;
+  return leftOut.empty() ? 0 : kStatusNamesLeftOut;
 }
 
 int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::string_view memberName,
@@ -71,31 +73,34 @@ int ExtractOwnZoo(const DosFiles& files, std::string_view archiveName, std::stri
     say("No file " + DosUpperCase(memberName) + " in " + dosArchive);
     return 1;
   }
-  bool failed = dir.error != 0 && wildcards;  // members past the damage are lost to us
+  // The status says why when every failure has one cause.
+  int status = dir.error != 0 && wildcards ? 1 : 0;  // members past the damage are lost to us
+  const auto fail = [&status](int why) { status = status == 0 || status == why ? why : 1; };
   for (const auto& [name, m] : chosen) {
     std::string target;
-    if (m->method != 0 && m->method != 2) {
-      say(name + " in " + dosArchive + " is compressed with method " + std::to_string(m->method) +
-          ", which cannot be extracted here");
-      failed = true;
-      continue;
-    }
     if (name == "." || name == ".." || files.Resolve(name, target) != 0 ||
         files.IsDirectory(name)) {
       say("Cannot write " + name);
-      failed = true;
+      fail(1);
       continue;
     }
-    const int rc = ExtractZooMember(path, *m, target);
-    if (rc == err::kPathFileAccess)
-      say("ZOO: " + name + " in " + dosArchive + " is damaged");
-    else if (rc != 0)
-      say("Cannot write " + name);
-    else
+    ZooExpansion expansion = ZooExpansion::kDone;
+    const int rc = ExtractZooMember(path, *m, target, &expansion);
+    if (rc == 0) {
       out(ConsoleLine(name + " -- extracted"));
-    failed = failed || rc != 0;
+    } else if (expansion == ZooExpansion::kUnknownMethod) {
+      say(name + " in " + dosArchive + " is packed by method " + std::to_string(m->method) +
+          ", which cannot be extracted here");
+      fail(kStatusUnknownMethod);
+    } else if (expansion == ZooExpansion::kDamaged) {
+      say("ZOO: " + name + " in " + dosArchive + " is damaged");
+      fail(kStatusDamagedMember);
+    } else {
+      say("Cannot write " + name);
+      fail(1);
+    }
   }
-  return failed ? 1 : 0;
+  return status;
 }
 
 }  // namespace orbidex

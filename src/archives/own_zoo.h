@@ -3,7 +3,8 @@
 // extraction of stored members; members are added by AddToZooArchive.
 // Messages go to say; the lines the ZOO program wrote go to out. Both
 // return 0, or 1 when the archive or a member is missing, damaged or
-// cannot be written.
+// cannot be written; an extraction whose members all failed for one reason
+// gives kStatusUnknownMethod or kStatusDamagedMember (archiver_commands.h).
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ int ListOwnZoo(const DosFiles& files, std::string_view archiveName,
                const std::vector<std::string>& patterns, const OutputLines& out,
                const OutputLines& say);
 
-// Extracts the live stored members matching the name or pattern into the
+// Extracts the live members matching the name or pattern into the
 // current directory: an exact name lands under that name, members matched
 // by a wildcard under their own base names, upper-cased either way; of
 // members of the same name the last one counts.

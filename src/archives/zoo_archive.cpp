@@ -8,6 +8,7 @@
 
 #include "archives/crc16.h"
 #include "archives/lzh_coder.h"
+#include "archives/zoo_methods.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
@@ -20,7 +21,14 @@ namespace {
 // The archive header.
 constexpr std::string_view kHeaderText("ZOO 2.10 Archive.\x1A", 18);
 constexpr std::size_t kTagAt = 20, kStartAt = 24, kMajorAt = 32, kMinorAt = 33, kHeaderTypeAt = 34,
-                      kArchiveCommentAt = 35, kArchiveCommentLengthAt = 39;
+                      kArchiveCommentAt = 35, kArchiveCommentLengthAt = 39, kGenerationsAt = 41;
+// The header's version is the one needed to change the archive, whatever
+// its members need to be extracted: a zoo refuses to change an archive
+// that asks for more.
+constexpr int kHeaderMajor = 2, kHeaderMinor = 0;
+// Written before each member's data, where zoo's repair tool looks for
+// members.
+constexpr std::string_view kDataMark("@)#(\0", 5);
 // A header of the first format ends before its type byte.
 constexpr std::size_t kOldHeaderSize = 34;
 
@@ -40,7 +48,6 @@ constexpr std::uint8_t kNoTimeZone = 127;
 constexpr std::uint16_t kSystemUnix = 0;
 // The long name field holds the name and its NUL in 255 bytes.
 constexpr std::size_t kLongNameMax = 254;
-constexpr std::size_t kBlock = 1 << 16;
 
 std::uint8_t Byte(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
 
@@ -119,10 +126,6 @@ std::optional<ZooMemberInfo> ReadEntry(const ReadAt& read, std::uint64_t pos, st
   return m;
 }
 
-bool Later(int major, int minor, int thanMajor, int thanMinor) {
-  return major > thanMajor || (major == thanMajor && minor > thanMinor);
-}
-
 // Where the archive being written has got to; ZOO positions are 32 bits.
 struct Position {
   std::uint64_t at = 0;
@@ -135,15 +138,17 @@ int CopyMember(int in, const ZooMemberInfo& m, Position& pos, int out) {
   std::string entry;
   if (!ReadFromFd(in)(m.entryOffset, m.entryLength, entry) || entry.size() < m.entryLength)
     return err::kPathFileAccess;
-  const std::uint64_t total = std::uint64_t{m.entryLength} + m.packedSize + m.commentLength;
+  const std::uint64_t total =
+      std::uint64_t{m.entryLength} + kDataMark.size() + m.packedSize + m.commentLength;
   if (!pos.Fits(total)) return err::kPathFileAccess;
-  const std::uint64_t data = pos.at + m.entryLength;
+  const std::uint64_t data = pos.at + m.entryLength + kDataMark.size();
   const std::uint64_t comment = data + m.packedSize;
   SetLe32(entry, kNextAt, static_cast<std::uint32_t>(pos.at + total));
   SetLe32(entry, kOffsetAt, static_cast<std::uint32_t>(data));
   SetLe32(entry, kCommentAt, m.commentLength > 0 ? static_cast<std::uint32_t>(comment) : 0u);
   if (m.type == 2) SetZooEntryCrc(entry);
-  if (!WriteAll(out, entry)) return ErrorFromErrno(errno, err::kDeviceIo);
+  if (!WriteAll(out, entry) || !WriteAll(out, kDataMark))
+    return ErrorFromErrno(errno, err::kDeviceIo);
   if (int rc = CopyRange(in, m.dataOffset, m.packedSize, out)) return rc;
   if (int rc = CopyRange(in, m.commentOffset, m.commentLength, out)) return rc;
   pos.at += total;
@@ -170,10 +175,11 @@ int AppendStoredMember(const ArchiveInput& input, Position& pos, int out) {
   m.dosDate = DosDate(in.mtime);
   m.dosTime = DosTime(in.mtime);
   const std::string probe = ZooStoredEntry(m);
-  if (!pos.Fits(probe.size() + std::uint64_t{data.size()})) return err::kPathFileAccess;
-  m.dataOffset = static_cast<std::uint32_t>(pos.at + probe.size());
+  if (!pos.Fits(probe.size() + kDataMark.size() + std::uint64_t{data.size()}))
+    return err::kPathFileAccess;
+  m.dataOffset = static_cast<std::uint32_t>(pos.at + probe.size() + kDataMark.size());
   m.nextEntry = m.dataOffset + static_cast<std::uint32_t>(data.size());
-  if (!WriteAll(out, ZooStoredEntry(m)) || !WriteAll(out, data))
+  if (!WriteAll(out, ZooStoredEntry(m)) || !WriteAll(out, kDataMark) || !WriteAll(out, data))
     return ErrorFromErrno(errno, err::kDeviceIo);
   pos.at = m.nextEntry;
   return 0;
@@ -219,6 +225,7 @@ ZooDirectory ReadZooDirectory(const ReadAt& read, std::uint64_t size) {
     dir.commentLength = Le16(h, kArchiveCommentLengthAt);
     if (dir.commentOffset + dir.commentLength > size) dir.commentLength = 0;
     if (dir.commentLength == 0) dir.commentOffset = 0;
+    dir.generations = Byte(h, kGenerationsAt);
   }
   dir.header = true;
   for (std::uint64_t pos = first;;) {
@@ -248,19 +255,19 @@ std::uint16_t DosTime(std::time_t unixTime) {
                                     (std::min(tm.tm_sec, 59) / 2));
 }
 
-std::string ZooArchiveHeader(std::uint32_t firstEntry, int major, int minor,
-                             std::uint32_t commentOffset, std::uint16_t commentLength) {
+std::string ZooArchiveHeader(std::uint32_t firstEntry, std::uint32_t commentOffset,
+                             std::uint16_t commentLength, std::uint8_t generations) {
   std::string h(kHeaderText);
   h.resize(kTagAt, '\0');
   PutLe32(h, kZooTag);
   PutLe32(h, firstEntry);
   PutLe32(h, 0u - firstEntry);  // the two add up to 0: a check of the first
-  h.push_back(static_cast<char>(major));
-  h.push_back(static_cast<char>(minor));
+  h.push_back(static_cast<char>(kHeaderMajor));
+  h.push_back(static_cast<char>(kHeaderMinor));
   h.push_back(1);  // the header type: comment and generations follow
   PutLe32(h, commentLength > 0 ? commentOffset : 0u);
   PutLe16(h, commentLength);
-  h.push_back(0);  // no generations
+  h.push_back(static_cast<char>(generations));
   return h;
 }
 
@@ -339,22 +346,15 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
 
   // Deleted members stay as they were; a live one of a name added goes.
   std::vector<const ZooMemberInfo*> kept;
-  int major = 2, minor = 0;
-  for (const auto& m : dir.members) {
-    if (!m.deleted && ReplacedByInput(m.name, inputs)) continue;
-    kept.push_back(&m);
-    if (!m.deleted && Later(m.major, m.minor, major, minor)) {
-      major = m.major;
-      minor = m.minor;
-    }
-  }
+  for (const auto& m : dir.members)
+    if (m.deleted || !ReplacedByInput(m.name, inputs)) kept.push_back(&m);
 
   ReplacementFile out;
   if (int rc = out.Open(old.path)) return rc;
   Position pos;
   pos.at = kZooHeaderSize + dir.commentLength;
   const std::string header = ZooArchiveHeader(
-      pos.Value(), major, minor, static_cast<std::uint32_t>(kZooHeaderSize), dir.commentLength);
+      pos.Value(), static_cast<std::uint32_t>(kZooHeaderSize), dir.commentLength, dir.generations);
   if (!WriteAll(out.fd(), header)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (int rc = CopyRange(old.fd.get(), dir.commentOffset, dir.commentLength, out.fd())) return rc;
   for (const ZooMemberInfo* m : kept)
@@ -368,41 +368,37 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
 }
 
 int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member,
-                     const std::string& targetPath) {
-  if (member.method == 0 ? member.packedSize != member.originalSize : member.method != 2)
-    return err::kPathFileAccess;
+                     const std::string& targetPath, ZooExpansion* expansion) {
+  ZooExpansion ignored = ZooExpansion::kDone;
+  ZooExpansion& result = expansion ? *expansion : ignored;
+  result = ZooExpansion::kReadFailed;
   int fd = -1;
   if (int rc = OpenRegularFile(archivePath, fd)) return rc;
   FileHandle in(fd);
+  // Nothing is opened beside the target for a method we cannot expand.
   ReplacementFile out;
-  if (int rc = out.Open(targetPath)) return rc;
-  const ReadAt read = ReadFromFd(in.get());
-  std::uint16_t crc = 0;
-  if (member.method == 2) {
-    std::string packed;
-    if (!read(member.dataOffset, member.packedSize, packed))
-      return ErrorFromErrno(errno, err::kDiskMedia);
-    bool written = true;
-    if (!LzhExpand(packed, kLh5, member.originalSize, [&](std::string_view bytes) {
-          crc = Crc16(bytes, crc);
-          written = WriteAll(out.fd(), bytes);
-          return written;
-        }))
-      return written ? err::kPathFileAccess : ErrorFromErrno(errno, err::kDeviceIo);
-    if (crc != member.dataCrc) return err::kPathFileAccess;
-    return out.Commit(NewFileMode());
+  int writeError = 0;
+  bool opened = false;
+  result = ExpandZooMember(ReadFromFd(in.get()), member, [&](std::string_view bytes) {
+    if (!opened) {
+      if ((writeError = out.Open(targetPath)) != 0) return false;
+      opened = true;
+    }
+    if (WriteAll(out.fd(), bytes)) return true;
+    writeError = ErrorFromErrno(errno, err::kDeviceIo);
+    return false;
+  });
+  switch (result) {
+    case ZooExpansion::kDone: break;
+    case ZooExpansion::kWriteFailed: return writeError;
+    case ZooExpansion::kReadFailed: return ErrorFromErrno(errno, err::kDiskMedia);
+    case ZooExpansion::kUnknownMethod:
+    case ZooExpansion::kDamaged: return err::kPathFileAccess;
   }
-  std::string block;
-  for (std::uint64_t done = 0; done < member.packedSize; done += block.size()) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(member.packedSize - done, kBlock));
-    if (!read(member.dataOffset + done, count, block))
-      return ErrorFromErrno(errno, err::kDiskMedia);
-    if (block.size() < count) return err::kPathFileAccess;
-    crc = Crc16(block, crc);
-    if (!WriteAll(out.fd(), block)) return ErrorFromErrno(errno, err::kDeviceIo);
+  // An empty member wrote nothing yet.
+  if (!opened) {
+    if (int rc = out.Open(targetPath)) return rc;
   }
-  if (crc != member.dataCrc) return err::kPathFileAccess;
   return out.Commit(NewFileMode());
 }
 

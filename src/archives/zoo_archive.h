@@ -1,6 +1,6 @@
 // ZOO archives of our own, for machines without a zoo program. An archive
 // is a 42-byte header (text, tag, where the first directory entry is, the
-// version needed to extract, an archive comment), then a chain of directory
+// version needed to change it, an archive comment), then a chain of directory
 // entries, each pointing at its member's data and at the next entry, ended
 // by an entry whose next pointer is 0. Members are added compressed with
 // method 2 (the -lh5- coder of lzh_coder.h, needing version 2.1 to
@@ -8,7 +8,9 @@
 // entries: DOS date and time, CRC-16 of the data, the
 // 8.3 name and the full name in the long-name field. Adding rewrites the
 // archive through a temporary file beside it; what is kept of the old one
-// (members of any method, deleted ones, comments) is copied byte for byte.
+// (members of any method, deleted ones, comments, the generations byte) is
+// copied byte for byte. The data mark "@)#(" and a NUL stands before every
+// member's data, as zoo writes it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "archives/archive_file.h"
+#include "archives/zoo_lzw.h"
 
 namespace orbidex {
 
@@ -51,7 +54,8 @@ struct ZooDirectory {
   int error = 0;                       // 0, or 75 where the header or an entry is damaged
   std::vector<ZooMemberInfo> members;  // in archive order up to any damage,
                                        // deleted ones too
-  int major = 0, minor = 0;            // needed to extract them all
+  int major = 0, minor = 0;            // the header's: needed to change the archive
+  std::uint8_t generations = 0;        // the header's generations byte, kept by adding
   std::uint64_t commentOffset = 0;
   std::uint16_t commentLength = 0;
 };
@@ -65,13 +69,15 @@ ZooDirectory ReadZooDirectory(std::string_view archive);
 std::uint16_t DosDate(std::time_t unixTime);
 std::uint16_t DosTime(std::time_t unixTime);
 
-// The archive header for entries that start at firstEntry.
-std::string ZooArchiveHeader(std::uint32_t firstEntry, int major, int minor,
-                             std::uint32_t commentOffset, std::uint16_t commentLength);
+// The archive header for entries that start at firstEntry: version 2.0,
+// the version needed to change it (each member carries the one needed to
+// extract it).
+std::string ZooArchiveHeader(std::uint32_t firstEntry, std::uint32_t commentOffset,
+                             std::uint16_t commentLength, std::uint8_t generations = 0);
 
-// The type-2 directory entry of a member whose data stands at dataOffset,
-// the next entry at nextEntry: stored, or compressed with method 2 into
-// packedSize bytes.
+// The type-2 directory entry of a member whose data stands at dataOffset
+// (after the 5-byte data mark that follows the entry), the next entry at
+// nextEntry: stored, or compressed with method 2 into packedSize bytes.
 struct ZooStoredMember {
   std::string_view name;
   std::uint32_t size = 0;
@@ -103,11 +109,12 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
 int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs,
                     const std::function<void()>& beforeReplace);
 
-// Writes a member's data (stored or of method 2) to the host path
-// targetPath through a temporary file, replacing what was there only when
-// the data is complete and its CRC right. 75 for a damaged member or one
-// of another method.
+// Writes a member's data, expanded (stored, method 1 or method 2), to the
+// host path targetPath through a temporary file, replacing what was there
+// only when the data is complete, of its listed size and its CRC right. 75
+// for a damaged member or a packing method we cannot expand; expansion,
+// when given, tells which.
 int ExtractZooMember(const std::string& archivePath, const ZooMemberInfo& member,
-                     const std::string& targetPath);
+                     const std::string& targetPath, ZooExpansion* expansion = nullptr);
 
 }  // namespace orbidex

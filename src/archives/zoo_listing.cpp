@@ -22,10 +22,17 @@ std::string TwoDigits(unsigned value) {
          static_cast<char>('0' + value % 10);
 }
 
-// How much smaller the packed data is, in percent.
+// How much smaller the packed data is, in percent, rounded as zoo rounds
+// it: sizes over 32000 are counted in KiB (again until they fit), then the
+// factor is taken in tenths and rounded half up. Packed data larger than
+// its file shows 0.
 unsigned Factor(std::uint64_t original, std::uint64_t packed) {
+  while (original > 32000) {
+    original /= 1024;
+    packed /= 1024;
+  }
   if (original == 0 || packed >= original) return 0;
-  return static_cast<unsigned>((original - packed) * 100 / original);
+  return static_cast<unsigned>(((original - packed) * 1000 / original + 5) / 10);
 }
 
 // "20 Dec 26 22:28:00".

@@ -17,6 +17,7 @@ struct FileNameTable {
   std::array<std::string, kCapacity + 1> marks;       // 1 character
   std::int16_t count = 0;
   bool listingCut = false;  // the last scan found more than kCapacity names
+  bool namesLeftOut = false;  // the last planner listing left out names DOS cannot hold
 };
 
 }  // namespace orbidex

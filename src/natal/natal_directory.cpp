@@ -18,6 +18,7 @@ std::int16_t ScanNatalDirectory(Shell& shell, std::string_view pattern) {
   std::vector<DirEntry> entries;
   const int error = shell.os.files.List(pattern, entries, room + 1);
   natal.listingCut = entries.size() > room;
+  natal.namesLeftOut = false;
   if (natal.listingCut) entries.resize(room);
 
   for (const DirEntry& entry : entries) {

@@ -79,6 +79,16 @@ void DrawCutNotice(Shell& shell) {
   }
 }
 
+void DrawLeftOutNotice(Shell& shell) {
+  if (shell.fileNames.namesLeftOut) {
+    SelectColours(shell, ColourRole::kAttention);
+    shell.screen().WriteAt(2, 1, RightAligned(kNamesLeftOutNotice));
+  } else {
+    SelectColours(shell, ColourRole::kNormal);
+    shell.screen().ClearRows(2, 2);
+  }
+}
+
 bool MoveForKey(std::string_view key, PickerMove& move) {
   if (key == KeyUp)
     move = PickerMove::kUp;

@@ -29,6 +29,11 @@ void DrawInputLine(Shell& shell);
 // Row 3: a notice when the scan had to stop at the table's capacity, blank
 // otherwise.
 void DrawCutNotice(Shell& shell);
+inline constexpr std::string_view kNamesLeftOutNotice =
+    " members whose names DOS cannot hold are left out ";
+// Row 2: a notice when the planner listing left out members whose names
+// DOS cannot hold (the archiver said which as it listed), blank otherwise.
+void DrawLeftOutNotice(Shell& shell);
 
 // Where the marker stands: the entry on the first list row and the marker's
 // screen row. The entry under the marker is listTop + pickerRow - 7.

@@ -29,12 +29,13 @@ void ListPlannerArchive(Shell& shell, std::string_view pattern) {
   UseModuleErrorHandler(shell);
   shell.Check(files.Delete(kListingFile));  // a listing left from before
   shell.state.LastErrorCode = 0;
-  RunArchiverCall(shell, ArchiveTask::kList, pattern, kListingFile);
+  const int status = RunArchiverCall(shell, ArchiveTask::kList, pattern, kListingFile);
 
   shell.state.LastErrorCode = 0;
   FileNameTable& table = shell.fileNames;
   table.count = 0;
   table.listingCut = false;
+  table.namesLeftOut = status == kStatusNamesLeftOut;
   TextReader listing;
   if (shell.Check(listing.Open(files, kListingFile))) {
     std::string line;

@@ -93,6 +93,7 @@ void DrawFrame(Shell& shell, std::string_view title) {
   SelectColours(shell, ColourRole::kNormal);
   screen.Write("    (use wildcard characters `*' and `?' for selective listing)");
   DrawCutNotice(shell);
+  DrawLeftOutNotice(shell);
   screen.SetScrollArea(kListFirstRow, kListLastRow);
 }
 
@@ -221,7 +222,10 @@ void PlannerPicker(Shell& shell, std::string& pattern, std::string_view title) {
     screen.ResetScrollArea();
     ListPlannerArchive(shell, pattern);
     if (shell.fileNames.count == 0) {
-      TroubleBox(shell, "find planners to print");
+      // The archiver's word on the names went with the screen it wrote on.
+      TroubleBox(shell, shell.fileNames.namesLeftOut
+                            ? "find planners to print (names DOS cannot hold are left out)"
+                            : "find planners to print");
       return;
     }
     SortPlannerNames(shell.fileNames);

@@ -166,9 +166,9 @@ int WriteBeside(std::string target, Produce produce) {
   return SyncDirectory(dir);
 }
 
-}  // namespace
-
-bool DosNameMatches(std::string_view pattern, std::string_view name) {
+// Base and extension compared separately, each over the DOS width or,
+// when wide, over the name's own length where that is longer.
+bool NameMatches(std::string_view pattern, std::string_view name, bool wide) {
   const auto pdot = pattern.find('.');
   const auto ndot = name.find('.');
   const std::string_view pbase = pattern.substr(0, pdot);
@@ -177,7 +177,20 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) {
   const std::string_view nbase = name.substr(0, ndot);
   const std::string_view next =
       ndot == std::string_view::npos ? std::string_view() : name.substr(ndot + 1);
-  return PartMatches(pbase, nbase, 8) && PartMatches(pext, next, 3);
+  const auto width = [wide](std::string_view part, std::size_t dos) {
+    return wide ? std::max(dos, part.size()) : dos;
+  };
+  return PartMatches(pbase, nbase, width(nbase, 8)) && PartMatches(pext, next, width(next, 3));
+}
+
+}  // namespace
+
+bool DosNameMatches(std::string_view pattern, std::string_view name) {
+  return NameMatches(pattern, name, false);
+}
+
+bool WideNameMatches(std::string_view pattern, std::string_view name) {
+  return NameMatches(pattern, name, true);
 }
 
 int ErrorFromErrno(int hostErrno, int fallback) {

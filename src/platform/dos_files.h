@@ -27,6 +27,13 @@ struct DirEntry {
 // part, and a pattern without "." matches only names without extension.
 bool DosNameMatches(std::string_view pattern, std::string_view name);
 
+// The same rules for a name DOS could not hold, as other tools' archives
+// have them (a base longer than eight characters, a longer extension): a
+// part longer than DOS allows is compared over its whole length, so "*.*"
+// matches "VERYLONGNAME.NAT" while "SMITH.*" does not match
+// "SMITHSONIAN.B07". For an 8.3 name it is DosNameMatches.
+bool WideNameMatches(std::string_view pattern, std::string_view name);
+
 // The calls of the file layer that a test can make fail through FileFaults.
 enum class FileCall {
   kList,      // DosFiles::List

@@ -4,11 +4,11 @@
 
 namespace orbidex {
 
-void RunArchiverCall(Shell& shell, ArchiveTask task, std::string_view name,
-                     std::string_view outputFile) {
+int RunArchiverCall(Shell& shell, ArchiveTask task, std::string_view name,
+                    std::string_view outputFile) {
   const auto method = ArchiveMethodNamed(shell.options.archiveMethod);
-  if (!method) return;
-  shell.os.commands.Run(
+  if (!method) return 0;
+  return shell.os.commands.Run(
       ArchiverCommand(*method, task, shell.options.archiveName, name, outputFile));
 }
 

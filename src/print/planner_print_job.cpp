@@ -111,8 +111,21 @@ bool InCurrentDirectory(Shell& shell, const std::string& name) {
   return shell.Check(probe.Open(shell.os.files, name));
 }
 
+// What the trouble box says was tried when the archiver did not deliver
+// the planner: a member it found but could not unpack is told as such.
+std::string NotAvailableAction(int status, const std::string& fileName) {
+  switch (ExtractFailureOfStatus(status)) {
+    case ExtractFailure::kUnknownMethod: return "unpack " + fileName + " (unknown packing method)";
+    case ExtractFailure::kDamaged: return "unpack " + fileName + " (damaged in the archive)";
+    case ExtractFailure::kOther: break;
+  }
+  return "find file " + fileName;
+}
+
 // The planner file in the current directory, taken out of the archive when
 // it is not there; false (after the trouble box) when it cannot be had.
+// Runs before the job sends its first byte, so that a planner that cannot
+// be had leaves the printer as it was.
 bool MakeAvailable(Shell& shell, PlannerJob& job) {
   if (InCurrentDirectory(shell, job.fileName)) return true;
   Console& screen = shell.screen();
@@ -122,12 +135,13 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(10, 1);
   screen.ShowCursor(false);
   shell.keys().Present();
+  int status = 0;
   {
     // No builder writes the archive, or a loose planner of this name,
     // while the file is taken out.
     FileLock lock;
     if (LockPlannerArchive(shell, lock))
-      RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
+      status = RunArchiverCall(shell, ArchiveTask::kExtract, job.fileName);
   }
   SelectColours(shell, ColourRole::kTitle);
   screen.ClearScrollArea();
@@ -135,7 +149,7 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
   screen.Locate(row, 1);
   if (!InCurrentDirectory(shell, job.fileName)) {
     screen.ResetScrollArea();
-    TroubleBox(shell, "find file " + job.fileName);
+    TroubleBox(shell, NotAvailableAction(status, job.fileName));
     return false;
   }
   job.extracted = true;
@@ -145,7 +159,6 @@ bool MakeAvailable(Shell& shell, PlannerJob& job) {
 }
 
 bool OpenPlannerFile(Shell& shell, PlannerJob& job) {
-  if (!MakeAvailable(shell, job)) return false;
   shell.state.LastErrorCode = 0;
   if (!shell.Check(job.file.Open(shell.os.files, job.fileName))) {
     // Found a moment ago but gone or unreadable now: one message, not one
@@ -285,6 +298,10 @@ void PlannerPrintJob(Shell& shell, std::string_view fileName) {
   PlannerJob job;
   job.fileName = fileName;
   if (const char letter = SizeLetterOfName(fileName)) job.sizeLetter = std::string(1, letter);
+  if (!MakeAvailable(shell, job)) {
+    EndJob(shell, job);
+    return;
+  }
   SetUpSize(shell, job);
   // A printer that cannot be used is told once; the job asks nothing more.
   if (!PrinterUsable(shell)) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archives/listed_planners.h"
+
 namespace orbidex {
 namespace {
 
@@ -57,12 +59,78 @@ TEST(FilterListing, DropsOnlyMemberLinesThatDoNotMatch) {
       "---------- ----------- ------- ------ ------------ --------------------\n"
       " Total         3 files  307864 100.0% Dec 20 22:29\n";
   const auto lines = ReadListing(ListingFormat::kLha, listing);
-  const auto kept = FilterListing(lines, {"SMITH.*"});
+  const auto filtered = FilterListing(lines, {"SMITH.*"});
+  EXPECT_TRUE(filtered.leftOut.empty());
+  const auto& kept = filtered.lines;
   ASSERT_EQ(kept.size(), 6u);
   EXPECT_EQ(kept[2], "[generic]               307840 100.0% Dec 20 22:29 smith.b07");
   EXPECT_EQ(kept[3].substr(kept[3].size() - 9), "smith.nat");
   EXPECT_EQ(MatchingMembers(lines, {"*.NAT"}),
             (std::vector<std::string>{"smith.nat", "jones.nat"}));
+}
+
+// Other tools' member names as the shell's listing rules then read the
+// filtered listing: a name DOS could hold (in a directory or not) is taken
+// whole, any other one is left out and named, never cut to another name.
+TEST(FilterListing, MembersWithoutADosNameAreLeftOutAndNeverCutToAnotherName) {
+  struct Case {
+    ListingFormat format;
+    const char* line;
+    const char* pattern;
+    std::optional<std::string> planner;  // what the listing rules take from the result
+    const char* leftOut;                 // the member named as left out, or none
+  };
+  constexpr auto kZip = ListingFormat::kUnzipVerbose;
+  constexpr auto kLha = ListingFormat::kLha;
+  constexpr auto kArc = ListingFormat::kArc;
+  constexpr auto kZoo = ListingFormat::kZoo;
+  const Case cases[] = {
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  MY PLAN.B07", "*.*",
+       std::nullopt, "MY PLAN.B07"},
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITH.B07", "*.*",
+       "SMITH.B07", nullptr},
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  PLANS/SMITH.B07", "SMITH.*",
+       "SMITH.B07", nullptr},
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITHSONIAN.B07", "*.*",
+       std::nullopt, "SMITHSONIAN.B07"},
+      // Not matched, so not worth a word either.
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITHSONIAN.B07",
+       "SMITH.*", std::nullopt, nullptr},
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  SMITH.B070", "*.*",
+       std::nullopt, "SMITH.B070"},
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  A+B.B07", "*.*", "A+B.B07",
+       nullptr},
+      {kZip, "  307840  Defl:N   307890   0% 2026-12-20 22:28 387eec0e  .B07", "*.*", std::nullopt,
+       ".B07"},
+      {kArc, "MY PLAN.B07     307840  20 Dec 26", "*.*", std::nullopt, "MY PLAN.B07"},
+      {kArc, "SMITH.B07       307840  20 Dec 26", "SMITH.B07", "SMITH.B07", nullptr},
+      {kLha, "[generic]               307840 100.0% Dec 20 22:29 my plan.b07", "*.*",
+       std::nullopt, "my plan.b07"},
+      {kLha, "[generic]               307840 100.0% Dec 20 22:29 plans/smith.b07", "*.B07",
+       "SMITH.B07", nullptr},
+      {kLha, "[generic]               307840 100.0% Dec 20 22:29 johnsmithson.b07", "*.*",
+       std::nullopt, "johnsmithson.b07"},
+      {kZoo, "  307840  40%   184704  20 Dec 26 22:28:00+1   My Plan.B07", "*.*", std::nullopt,
+       "My Plan.B07"},
+      {kZoo, "  307840  40%   184704  20 Dec 26 22:28:00+1   smith.b07", "*.*", "SMITH.B07",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string listing = std::string("Name\n----------\n") + c.line + "\n----------\n";
+    const auto filtered = FilterListing(ReadListing(c.format, listing), {c.pattern});
+    std::optional<std::string> planner;
+    for (const auto& line : filtered.lines)
+      if (const auto name = PlannerNameOfListingLine(line)) {
+        EXPECT_FALSE(planner) << c.line;
+        planner = name;
+      }
+    EXPECT_EQ(planner, c.planner) << c.line;
+    EXPECT_EQ(filtered.lines.size(), c.planner ? 4u : 3u) << c.line;
+    if (c.leftOut)
+      EXPECT_EQ(filtered.leftOut, std::vector<std::string>{c.leftOut}) << c.line;
+    else
+      EXPECT_TRUE(filtered.leftOut.empty()) << c.line;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fake_programs.h"
 #include "headless.h"
 #include "other_run_lock.h"
+#include "zoo_fixture.h"
 
 namespace orbidex {
 namespace {
@@ -245,6 +246,95 @@ std::vector<std::string> PlannerNamesByTheListingRules(const std::string& listin
     if (const auto name = PlannerNameOfListingLine(line)) names.push_back(*name);
   }
   return names;
+}
+
+// Members other tools named as DOS could not: each method lists the one
+// with a DOS name (from its directory, by its base name) and leaves out the
+// others with a word, so that the listing rules take no piece of their
+// names for a planner, and the one listed is extracted whole.
+TEST(HostArchivers, MembersWithoutADosNameAreLeftOutWithAWordAndTheOthersComeWhole) {
+  struct Case {
+    ArchiveMethod method;
+    std::vector<const char*> tools;
+    std::vector<std::string> leftOut;
+  };
+  const std::string planner = test::PseudoRandomBytes(307840, 5);
+  const Case cases[] = {
+      {ArchiveMethod::kZip, {"zip", "unzip"}, {"MY PLAN.B07", "SMITHSONIAN.B07"}},
+      {ArchiveMethod::kArc, {"arc"}, {"MY PLAN.B07"}},
+      {ArchiveMethod::kLzh, {"lha"}, {"my plan.b07", "smithsonian.b07"}},
+      {ArchiveMethod::kLzh, {}, {"MY PLAN.B07", "SMITHSONIAN.B07"}},
+      {ArchiveMethod::kZoo, {}, {"plans/My Plan.B07", "SMITHSONIAN.B07"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ArchiveExtension(c.method)) + (c.tools.empty() ? " (ours)" : ""));
+    if (!std::all_of(c.tools.begin(), c.tools.end(), test::HostHasTool)) continue;
+    TempDir dir;
+    const std::string archive = "PLANNERS" + std::string(ArchiveExtension(c.method));
+    std::string output;
+    switch (c.method) {
+      case ArchiveMethod::kZip:
+        std::filesystem::create_directory(dir.path() / "PLANS");
+        dir.Write("MY PLAN.B07", planner);
+        dir.Write("PLANS/SMITH.B07", planner);
+        dir.Write("SMITHSONIAN.B07", planner);
+        ASSERT_EQ(test::RunHostTool("zip", {"-q", archive, "MY PLAN.B07", "PLANS/SMITH.B07",
+                                            "SMITHSONIAN.B07"},
+                                    dir.str(), output),
+                  0)
+            << output;
+        break;
+      case ArchiveMethod::kArc:
+        dir.Write("MY PLAN.B07", planner);
+        dir.Write("SMITH.B07", planner);
+        ASSERT_EQ(test::RunHostTool("arc", {"a", archive, "MY PLAN.B07", "SMITH.B07"}, dir.str(),
+                                    output),
+                  0)
+            << output;
+        break;
+      case ArchiveMethod::kLzh:
+        dir.Write(archive, test::LzhLevel0Member("MY PLAN.B07", planner) +
+                               test::LzhLevel0Member("PLANS\\SMITH.B07", planner) +
+                               test::LzhLevel0Member("SMITHSONIAN.B07", planner) +
+                               std::string(1, '\0'));
+        break;
+      case ArchiveMethod::kZoo:
+        dir.Write(archive, test::FixtureArchive({
+                               {.shortName = "MYPLAN.B07",
+                                .longName = "My Plan.B07",
+                                .directory = "plans",
+                                .data = planner},
+                               {.shortName = "SMITH.B07", .directory = "plans", .data = planner},
+                               {.shortName = "SMITHSON.B07",
+                                .longName = "SMITHSONIAN.B07",
+                                .data = planner},
+                           }));
+        break;
+    }
+    for (const char* name : {"MY PLAN.B07", "PLANS/SMITH.B07", "SMITHSONIAN.B07", "SMITH.B07"})
+      std::filesystem::remove(dir.path() / name);
+    DosFiles files(dir.str());
+    std::vector<std::string> shown;
+    const char* path = std::getenv("PATH");
+    // No tool on the search path: our own LZH or ZOO code.
+    HostArchivers archivers(
+        files, {c.tools.empty() ? "" : (path ? path : ""), std::chrono::seconds(20)},
+        [&shown](std::string_view l) { shown.emplace_back(l); });
+    std::string listing;
+    // The status tells the shell that members were left out.
+    ASSERT_EQ(archivers.ListArchive(c.method, "PLANNERS", "*.*",
+                                    [&listing](std::string_view l) { listing.append(l) += '\n'; }),
+              kStatusNamesLeftOut);
+    EXPECT_EQ(PlannerNamesByTheListingRules(listing), std::vector<std::string>{"SMITH.B07"})
+        << listing;
+    std::vector<std::string> expected;
+    for (const auto& name : c.leftOut)
+      expected.push_back(archive + ": \"" + name + "\" left out, not a DOS file name");
+    EXPECT_EQ(shown, expected);
+    shown.clear();
+    ASSERT_EQ(archivers.ExtractFromArchive(c.method, "PLANNERS", "SMITH.B07"), 0);
+    EXPECT_TRUE(dir.Read("SMITH.B07") == planner);
+  }
 }
 
 // Without a zoo on the search path, as on Debian: our own ZOO archives.

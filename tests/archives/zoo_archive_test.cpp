@@ -10,110 +10,26 @@
 
 #include "archives/crc16.h"
 #include "archives/zoo_listing.h"
+#include "archives/zoo_lzw.h"
 #include "fake_programs.h"
 #include "headless.h"
+#include "zoo_fixture.h"
+#include "zoo_lzw_encoder.h"
 
 namespace orbidex {
 namespace {
 
+using test::FixtureArchive;
+using test::FixtureMember;
+using test::Get16;
+using test::Set32;
+using test::Get32;
+using test::kDate;
+using test::kTime;
 using test::PseudoRandomBytes;
 using test::TempDir;
-
-// ZOO archives put together here byte by byte from the format's published
-// layout, as the ZOO programs of DOS and Unix wrote them, independently of
-// the writer under test.
-void Set16(std::string& b, std::size_t at, unsigned v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void Set32(std::string& b, std::size_t at, std::uint32_t v) {
-  Set16(b, at, v & 0xFFFF);
-  Set16(b, at + 2, v >> 16);
-}
-unsigned Get16(const std::string& b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-std::uint32_t Get32(const std::string& b, std::size_t at) {
-  return Get16(b, at) | static_cast<std::uint32_t>(Get16(b, at + 2)) << 16;
-}
-
-struct FixtureMember {
-  int type = 2;
-  int method = 0;
-  std::string shortName{};
-  std::string longName{};          // type 2 only
-  std::string directory{};         // type 2 only
-  std::string data{};              // as stored
-  std::uint32_t originalSize = 0;  // 0: the size of data
-  bool deleted = false;
-  std::string comment{};
-};
-
-constexpr unsigned kDate = (46u << 9) | (12u << 5) | 20u;   // 20 Dec 2026
-constexpr unsigned kTime = (22u << 11) | (28u << 5) | 15u;  // 22:28:30
-
-// The header (42 bytes, or the 34 of the first format), the archive comment,
-// then each member as entry, data and comment, then a type-1 entry with a
-// next pointer of 0.
-std::string FixtureArchive(const std::vector<FixtureMember>& members,
-                           const std::string& archiveComment = "", bool firstFormat = false) {
-  const std::size_t headerSize = firstFormat ? 34 : 42;
-  std::string a(headerSize, '\0');
-  std::memcpy(a.data(), "ZOO 2.00 Archive.\x1a", 18);
-  Set32(a, 20, 0xFDC4A7DC);
-  const auto first = static_cast<std::uint32_t>(headerSize + archiveComment.size());
-  Set32(a, 24, first);
-  Set32(a, 28, 0u - first);
-  a[32] = 2;
-  a[33] = 0;
-  if (!firstFormat) {
-    a[34] = 1;
-    Set32(a, 35, archiveComment.empty() ? 0 : static_cast<std::uint32_t>(headerSize));
-    Set16(a, 39, static_cast<unsigned>(archiveComment.size()));
-  }
-  a += archiveComment;
-  for (const FixtureMember& m : members) {
-    std::string e(m.type == 1 ? 51 : 56, '\0');
-    std::string variable;
-    if (m.type == 2) {
-      variable.push_back(static_cast<char>(m.longName.empty() ? 0 : m.longName.size() + 1));
-      variable.push_back(static_cast<char>(m.directory.empty() ? 0 : m.directory.size() + 1));
-      if (!m.longName.empty()) variable += m.longName + '\0';
-      if (!m.directory.empty()) variable += m.directory + '\0';
-      variable += std::string("\1\0", 2);  // MS-DOS
-    }
-    const std::size_t entryAt = a.size();
-    const std::size_t dataAt = entryAt + e.size() + variable.size();
-    const std::size_t commentAt = dataAt + m.data.size();
-    Set32(e, 0, 0xFDC4A7DC);
-    e[4] = static_cast<char>(m.type);
-    e[5] = static_cast<char>(m.method);
-    Set32(e, 6, static_cast<std::uint32_t>(commentAt + m.comment.size()));
-    Set32(e, 10, static_cast<std::uint32_t>(dataAt));
-    Set16(e, 14, kDate);
-    Set16(e, 16, kTime);
-    Set16(e, 18, Crc16(m.data));
-    Set32(e, 20, m.originalSize ? m.originalSize : static_cast<std::uint32_t>(m.data.size()));
-    Set32(e, 24, static_cast<std::uint32_t>(m.data.size()));
-    e[28] = static_cast<char>(m.method == 2 ? 2 : 1);
-    e[29] = static_cast<char>(m.method == 2 ? 1 : 0);
-    e[30] = m.deleted ? 1 : 0;
-    Set32(e, 32, m.comment.empty() ? 0 : static_cast<std::uint32_t>(commentAt));
-    Set16(e, 36, static_cast<unsigned>(m.comment.size()));
-    std::memcpy(e.data() + 38, m.shortName.data(), std::min<std::size_t>(m.shortName.size(), 12));
-    if (m.type == 2) {
-      Set16(e, 51, static_cast<unsigned>(variable.size()));
-      e[53] = 127;  // time zone unknown
-      e += variable;
-      Set16(e, 54, Crc16(e));  // over the entry with its CRC field still 0
-    }
-    a += e + m.data + m.comment;
-  }
-  std::string end(51, '\0');
-  Set32(end, 0, 0xFDC4A7DC);
-  end[4] = 1;
-  return a + end;
-}
+using test::ZooLzwEncode;
+using test::ZooLzwOptions;
 
 const std::vector<FixtureMember>& OldArchiveMembers() {
   static const std::vector<FixtureMember> members = {
@@ -264,7 +180,8 @@ TEST_F(ZooWriter, WhatWeWriteIsLaidOutAsTheFormatSays) {
   EXPECT_EQ(e[5], 0);  // stored
   const unsigned variable = Get16(e, 51);
   const std::uint32_t data = Get32(e, 10);
-  EXPECT_EQ(data, first + 56 + variable);
+  EXPECT_EQ(data, first + 56 + variable + 5);
+  EXPECT_EQ(a.substr(data - 5, 5), std::string("@)#(\0", 5));
   EXPECT_EQ(Get16(e, 14), kDate);
   EXPECT_EQ(Get16(e, 16), kTime);  // seconds halved
   EXPECT_EQ(Get16(e, 18), Crc16(planner));
@@ -310,7 +227,9 @@ TEST_F(ZooWriter, ALongNameGoesIntoTheLongNameFieldAndA83NameBeside) {
 }
 
 TEST_F(ZooWriter, AddingReplacesOneMemberAndCopiesTheRestAsTheyWere) {
-  dir.Write("OLD.ZOO", FixtureArchive(OldArchiveMembers(), "our planners"));
+  std::string old = FixtureArchive(OldArchiveMembers(), "our planners");
+  old[41] = static_cast<char>(0x83);  // generations on, three kept
+  dir.Write("OLD.ZOO", old);
   dir.Write("SMITH.B07", planner);
   dir.Write("old.nat", "new natal\r\n");
   dir.Write("GONE.B07", "not the deleted one");
@@ -331,10 +250,15 @@ TEST_F(ZooWriter, AddingReplacesOneMemberAndCopiesTheRestAsTheyWere) {
   EXPECT_EQ(read.members[2].originalSize, 307840u);
   EXPECT_EQ(data(read.members[3]), planner);
   EXPECT_EQ(data(read.members[4]), "new natal\r\n");
-  // The archive needs what its compressed member needs.
+  // The header says what is needed to change the archive, whatever its
+  // members need to be extracted.
   EXPECT_EQ(a[32], 2);
-  EXPECT_EQ(a[33], 1);
-  // Every entry moved is checked by its CRC again.
+  EXPECT_EQ(a[33], 0);
+  EXPECT_EQ(static_cast<unsigned char>(a[41]), 0x83u);
+  // Every entry moved is checked by its CRC again, and its data follows the
+  // mark zoo's repair tool looks for.
+  for (const auto& m : read.members)
+    EXPECT_EQ(a.substr(m.dataOffset - 5, 5), std::string("@)#(\0", 5)) << m.name;
   for (const auto& m : read.members) {
     std::string entry = a.substr(m.entryOffset, m.entryLength);
     const unsigned crc = Get16(entry, 54);
@@ -416,6 +340,141 @@ TEST(ZooListing, ThePlannerLineAsZooShowedIt) {
                 "--------  --- --------  --------- --------",
                 "  308840   0%   308090     2 files",
             }));
+}
+
+}  // namespace
+}  // namespace orbidex
+
+namespace orbidex {
+namespace {
+
+std::string Expanded(const std::string& packed, std::uint64_t size, ZooExpansion& result) {
+  std::string out;
+  result =
+      ExpandZooLzw(ReadFromBytes(packed), 0, packed.size(), size, [&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+      });
+  return out;
+}
+
+std::string PlannerLikeText() {
+  std::string text;
+  for (int line = 0; line < 5920; ++line)
+    text += "  Mo 12 Jan   Sun Cap 21.4  Moon Ari " + std::to_string(line % 97) + "   \r\n";
+  return text;
+}
+
+TEST(ZooLzw, ExpandsWhatTheEncoderPacked) {
+  struct Case {
+    const char* what;
+    std::string data;
+    ZooLzwOptions options{};
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"one byte", "x"},
+      {"one byte repeated: each code the one being defined", std::string(70000, 'a')},
+      {"incompressible: the table fills and is cleared", PseudoRandomBytes(200000, 3)},
+      {"planner text: codes of every width", PlannerLikeText()},
+      {"clears in the middle", PlannerLikeText().substr(0, 20000), {.clearEvery = 300}},
+      {"every byte value",
+       [] {
+         std::string all;
+         for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+         return all + all;
+       }()},
+  };
+  for (const Case& c : cases) {
+    const std::string packed = ZooLzwEncode(c.data, c.options);
+    ZooExpansion result = ZooExpansion::kDamaged;
+    const std::string out = Expanded(packed, c.data.size(), result);
+    EXPECT_EQ(result, ZooExpansion::kDone) << c.what;
+    EXPECT_TRUE(out == c.data) << c.what;
+  }
+  EXPECT_LT(ZooLzwEncode(PlannerLikeText()).size(), PlannerLikeText().size() / 3);
+}
+
+TEST(ZooLzw, DamagedDataIsTheArchivesFailure) {
+  const std::string text = PlannerLikeText().substr(0, 5000);
+  const std::string packed = ZooLzwEncode(text);
+  // A 9-bit code far past the table, right after the first byte.
+  std::string undefined = ZooLzwEncode("ab");
+  undefined[2] = static_cast<char>(undefined[2] | 0xF8);
+  undefined[3] = static_cast<char>(undefined[3] | 0x07);
+  // The clear code, then 258, no byte, in two 9-bit codes.
+  const std::string notAByte("\x00\x05\x02", 3);
+  struct Case {
+    const char* what;
+    std::string packed;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {"data that ends early", packed.substr(0, packed.size() / 2), text.size()},
+      {"no end code", ZooLzwEncode(text, {.withoutEnd = true}), text.size()},
+      {"more than the listed size", packed, text.size() - 1},
+      {"less than the listed size", packed, text.size() + 1},
+      {"a code not yet defined", undefined, 2},
+      {"a string code where a byte must come", notAByte, 2},
+      {"nothing at all", "", 0},
+  };
+  for (const Case& c : cases) {
+    ZooExpansion result = ZooExpansion::kDone;
+    const std::string out = Expanded(c.packed, c.size, result);
+    EXPECT_EQ(result, ZooExpansion::kDamaged) << c.what;
+    EXPECT_LE(out.size(), c.size) << c.what;
+  }
+}
+
+TEST(ZooLzw, ACompressedMemberIsExtractedAndADamagedOneTouchesNothing) {
+  TempDir dir;
+  const std::string planner = PlannerLikeText().substr(0, 307840);
+  std::string bad = ZooLzwEncode(planner);
+  bad[bad.size() / 2] ^= 0x5A;
+  dir.Write("P.ZOO",
+            FixtureArchive({{.method = 1,
+                             .shortName = "SMITH.B07",
+                             .data = ZooLzwEncode(planner),
+                             .original = planner},
+                            {.method = 1, .shortName = "BAD.B07", .data = bad, .original = planner},
+                            {.method = 7, .shortName = "ODD.B07", .data = "??", .original = "x"}}));
+  const ZooDirectory read = ReadZooDirectory(dir.Read("P.ZOO"));
+  ASSERT_EQ(read.members.size(), 3u);
+  const auto path = [&dir](const char* name) { return (dir.path() / name).string(); };
+  ZooExpansion why = ZooExpansion::kDamaged;
+  EXPECT_EQ(ExtractZooMember(path("P.ZOO"), read.members[0], path("SMITH.B07"), &why), 0);
+  EXPECT_EQ(why, ZooExpansion::kDone);
+  EXPECT_TRUE(dir.Read("SMITH.B07") == planner);
+
+  dir.Write("BAD.B07", "the user's own");
+  dir.Write("ODD.B07", "the user's own");
+  EXPECT_EQ(ExtractZooMember(path("P.ZOO"), read.members[1], path("BAD.B07"), &why), 75);
+  EXPECT_EQ(why, ZooExpansion::kDamaged);
+  EXPECT_EQ(ExtractZooMember(path("P.ZOO"), read.members[2], path("ODD.B07"), &why), 75);
+  EXPECT_EQ(why, ZooExpansion::kUnknownMethod);
+  EXPECT_EQ(dir.Read("BAD.B07"), "the user's own");
+  EXPECT_EQ(dir.Read("ODD.B07"), "the user's own");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 4u);  // no temporary file left
+}
+
+TEST(ZooListing, TheFactorIsRoundedAsZooRoundsIt) {
+  struct Case {
+    std::uint32_t original, packed;
+    const char* factor;
+  };
+  // Over 32000 bytes zoo counts KiB: 307840 and 17000 are 300 and 16.
+  for (const Case& c :
+       {Case{307840, 17000, " 95%"}, Case{1000, 995, "  1%"}, Case{1000, 994, "  1%"},
+        Case{1000, 6, " 99%"}, Case{1000, 5, "100%"}, Case{0, 0, "  0%"}, Case{100, 120, "  0%"}}) {
+    ZooMemberInfo m;
+    m.name = "A.B07";
+    m.originalSize = c.original;
+    m.packedSize = c.packed;
+    EXPECT_EQ(ZooListingLine(m).substr(8, 5), std::string(" ") + c.factor)
+        << c.original << " " << c.packed;
+  }
 }
 
 }  // namespace

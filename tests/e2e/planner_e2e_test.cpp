@@ -23,12 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "archives/lzh_coder.h"
 #include "archives/lzh_writer.h"
 #include "archives/zoo_archive.h"
 #include "archives/zoo_listing.h"
 #include "shell_screens.h"
 #include "support/files.h"
 #include "support/print_fixtures.h"
+#include "support/zoo_fixture.h"
+#include "support/zoo_lzw_encoder.h"
 #include "terminal_harness.h"
 
 namespace orbidex::e2e {
@@ -810,6 +813,136 @@ TEST_F(PlannerE2e, TheSamplePlannerPrintsAsABookletFromTheMainMenu) {
   const std::string printed = Read("LPT1.PRN");
   EXPECT_EQ(printed.size(), expected.size());
   EXPECT_TRUE(printed == expected) << "LPT1.PRN differs from the sample planner's stream";
+}
+
+// A PLANNERS.ZOO a zoo made: its planners packed with LZW (method 1) and
+// with method 2, the header's generations on. No zoo is installed: our own
+// reader expands them; a damaged one stops its job before the printer gets
+// a byte, and the next job still prints.
+TEST_F(PlannerE2e, LzwPlannersOfAZooArchiveAreListedAnnotatedAndPrinted) {
+  if (RunTool({"which", "zoo"}).status == 0) GTEST_SKIP() << "a zoo is installed";
+  std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZOO/V:1.9\r\n";
+  const std::string sample = Read("SAMPLE.B07");
+  std::string damaged = test::ZooLzwEncode(sample);
+  damaged[damaged.size() / 2] ^= 0x24;
+  std::string archive = test::FixtureArchive(
+      {{.method = 1,
+        .shortName = "ANNA.B07",
+        .data = test::ZooLzwEncode(sample),
+        .original = sample},
+       {.method = 2,
+        .shortName = "JONES.B07",
+        .data = LzhCompress(sample, kLh5, LzhEnd::kEmptyBlock),
+        .original = sample},
+       {.method = 1, .shortName = "BAD.B07", .data = damaged, .original = sample}});
+  archive[41] = static_cast<char>(0x83);
+  std::ofstream(package_ / "PLANNERS.ZOO", std::ios::binary) << archive;
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+
+  term.Send("5");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(5)), "item 5"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({RowContains(4, "mark filenames of planners to print"),
+                                  ShowsAt(7, 1, "»   ANNA    .B07  Anna Lindqvist"),
+                                  RowContains(8, "BAD     .B07  not a planner file"),
+                                  ShowsAt(9, 1, "    JONES   .B07  Gareth Jones")}),
+                           "the annotated planners", kComputing))
+      << term.Dump();
+  term.Press(Key::Enter);
+  for (int more = 0; more < 2; ++more) {
+    term.Press(Key::Down);
+    term.Press(Key::Enter);
+  }
+  ASSERT_TRUE(term.WaitFor(AllOf({ShowsAt(7, 1, "  ►"), ShowsAt(8, 3, "►"), ShowsAt(9, 3, "►")}),
+                           "all three marked"));
+  term.Press(Key::Esc);
+  ASSERT_TRUE(PrintOneCopy(term, "ANNA.B07", "for booklet size flip the paper length-wise"));
+  const std::string copy = PrintedCopy(sample, test::kBookletBytes);
+  const std::string expected = test::ExpectedDownload(Read(test::kBookletBytes.fontFile)) +
+                               test::kBookletBytes.setUp + copy;
+  ASSERT_TRUE(term.WaitFor(
+      RowContains(9, "I tried to unpack BAD.B07 (damaged in the archive) but it didn't work!"),
+      "the trouble box", kComputing))
+      << term.Dump();
+  // Nothing of the damaged planner's job reached the printer.
+  EXPECT_TRUE(Read("LPT1.PRN") == expected) << "LPT1.PRN differs from ANNA's stream alone";
+  term.Press(Key::Enter);
+  ASSERT_TRUE(PrintOneCopy(term, "JONES.B07", "for booklet size flip the paper length-wise"))
+      << term.Dump();
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+  // The method-2 planner's job follows whole, the font already there.
+  EXPECT_TRUE(Read("LPT1.PRN") == expected + test::kBookletBytes.setUp + copy)
+      << "LPT1.PRN lacks JONES's stream after ANNA's";
+  EXPECT_FALSE(Exists("ANNA.B07"));
+  EXPECT_FALSE(Exists("JONES.B07"));
+  EXPECT_FALSE(Exists("BAD.B07"));
+
+  // Adding a planner keeps what a zoo reads in the header, and the packed
+  // members as they were.
+  fs::copy_file(package_ / "SAMPLE.B07", package_ / "JONES.W03");
+  ASSERT_EQ(AddToZooArchive((package_ / "PLANNERS.ZOO").string(),
+                            {{"JONES.W03", (package_ / "JONES.W03").string()}}),
+            0);
+  const std::string added = Read("PLANNERS.ZOO");
+  EXPECT_EQ(added[32], 2);
+  EXPECT_EQ(added[33], 0);
+  EXPECT_EQ(static_cast<unsigned char>(added[41]), 0x83u);
+  const ZooDirectory dir = ReadZooDirectory(added);
+  ASSERT_EQ(dir.members.size(), 4u);
+  EXPECT_EQ(dir.members[3].method, 2);
+  for (const auto& [at, name] : {std::pair{0, "ANNA.B07"}, std::pair{1, "JONES.B07"}}) {
+    ASSERT_EQ(ExtractZooMember((package_ / "PLANNERS.ZOO").string(), dir.members[at],
+                               (package_ / name).string()),
+              0);
+    EXPECT_TRUE(Read(name) == sample) << name;
+  }
+}
+
+// A PLANNERS.ZIP another zip made: a member whose name holds a blank is not
+// listed (the listing rules would take PLAN.B07 from its line), and the
+// trouble box or the picker says so; a planner in a directory is listed and
+// printed whole.
+TEST_F(PlannerE2e, ZipMembersWithoutADosNameAreLeftOutWithAWordAndTheOthersPrint) {
+  if (RunTool({"which", "zip"}).status != 0 || RunTool({"which", "unzip"}).status != 0)
+    GTEST_SKIP() << "zip is not installed";
+  std::ofstream(package_ / "ORBIDEX.OPT", std::ios::binary) << "/A:PLANNERS/E:/F:/Z:ZIP/V:1.9\r\n";
+  const fs::path staging = package_ / "made";
+  fs::create_directories(staging / "plans");
+  fs::copy_file(package_ / "SAMPLE.B07", staging / "MY PLAN.B07");
+  fs::copy_file(package_ / "SAMPLE.B07", staging / "plans" / "ANNA.B07");
+  const std::string archive = (package_ / "PLANNERS.ZIP").string();
+  ASSERT_EQ(RunTool({"zip", "-q", archive, "MY PLAN.B07"}, staging).status, 0);
+  TerminalSession& term = LaunchToSubmenu('4', kOtherTitle);
+
+  term.Send("5");
+  ASSERT_TRUE(term.WaitFor(MarkerAt(ItemRow(5)), "item 5"));
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(RowContains(9,
+                                       "I tried to find planners to print (names DOS cannot "
+                                       "hold are left out)"),
+                           "the trouble box saying why", kComputing))
+      << term.Dump();
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+
+  ASSERT_EQ(RunTool({"zip", "-q", archive, "plans/ANNA.B07"}, staging).status, 0);
+  term.Press(Key::Enter);
+  ASSERT_TRUE(term.WaitFor(AllOf({RowContains(2, "members whose names DOS cannot hold are left out"),
+                                  RowContains(4, "mark filenames of planners to print"),
+                                  ShowsAt(7, 1, "»   ANNA    .B07  Anna Lindqvist")}),
+                           "ANNA listed alone", kComputing))
+      << term.Dump();
+  EXPECT_EQ(term.Text(8, 1, 80), std::string(80, ' '));
+  term.Press(Key::Enter);
+  term.Press(Key::Esc);
+  ASSERT_TRUE(PrintOneCopy(term, "ANNA.B07", "for booklet size flip the paper length-wise"));
+  ASSERT_TRUE(term.WaitFor(MenuShows(kOtherTitle, ItemRow(5)), "the menu again", kComputing));
+  const std::string sample = Read("SAMPLE.B07");
+  EXPECT_TRUE(Read("LPT1.PRN") == test::ExpectedDownload(Read(test::kBookletBytes.fontFile)) +
+                                      test::kBookletBytes.setUp +
+                                      PrintedCopy(sample, test::kBookletBytes))
+      << "LPT1.PRN differs from ANNA's stream";
+  EXPECT_FALSE(Exists("ANNA.B07"));
 }
 
 }  // namespace

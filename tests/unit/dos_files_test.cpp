@@ -115,8 +115,37 @@ TEST(DosNameMatches, FollowsDosWildcardRules) {
       {"*.*", "VERYLONGNAME.NAT", false},
       {"*.*", "A.NATX", false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(DosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+    if (IsDos83Name(c.name)) {
+      EXPECT_EQ(WideNameMatches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+    }
+  }
+}
+
+// Names other tools store: a part longer than DOS allows is compared whole,
+// never cut to a DOS name.
+TEST(WideNameMatches, ComparesPartsLongerThanDosAllowsWhole) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "VERYLONGNAME.NAT", true},
+      {"*.*", "A.NATX", true},
+      {"*.*", "MY PLAN.B07", true},
+      {"SMITH.*", "SMITHSONIAN.B07", false},
+      {"SMITHSON.B07", "SMITHSONIAN.B07", false},
+      {"SMITHSONIAN.*", "smithsonian.b07", true},
+      {"SMITH???????.B07", "SMITHSONIAN.B07", true},
+      {"*.NAT", "A.NATX", false},
+      {"*.NA?", "A.NATX", false},
+      {"*", "VERYLONGNAME.NAT", false},
+      {"*.NAT", "VERYLONGNAME", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WideNameMatches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
 }
 
 TEST(ErrorFromErrno, MapsHostErrors) {

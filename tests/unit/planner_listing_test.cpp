@@ -281,21 +281,8 @@ TEST(ArchiveTrouble, EndsInTheMessagesWithNothingDeletedThatTheUserHad) {
     PlannerPicker(shell, pattern, " mark filenames of planners to print ");
     EXPECT_EQ(shell.fileNames.count, 0);
 
-    // The planner job's extraction meets the same trouble.
-    script
-        .When(
-            [](const Console& c) { return c.Text(5).find("How many copies") != std::string::npos; })
-        .Type(KeyEnter);
-    script
-        .When([](const Console& c) {
-          return c.Text(c.Row()).find("print side B only.") != std::string::npos;
-        })
-        .Type(KeyEnter);
-    script
-        .When([](const Console& c) {
-          return c.Text(c.Row()).find("Restart at what sheet") != std::string::npos;
-        })
-        .Type(KeyEnter);
+    // The planner job's extraction meets the same trouble, before it asks
+    // anything.
     script.WhenRowShows(9, "I tried to find file SMITH.B07 but").Type(KeyEnter);
     PlannerPrintJob(shell, "SMITH.B07");
     EXPECT_TRUE(script.Finished());

@@ -347,8 +347,9 @@ TEST(PlannerPrintJob, CopiesAreTheAnswerRoundedHalvesToEven) {
     std::string expected = Download(kWallet) + kWallet.setUp;
     for (int copy = 0; copy < tc.copies; ++copy) expected += BothSides(kWallet, 'w');
     EXPECT_TRUE(SameStream(run.hs.printer.bytes, expected));
-    // Taken out of the archive at most once, and deleted again.
-    EXPECT_EQ(run.hs.commands.commands.size(), tc.copies > 0 ? 1u : 0u);
+    // Taken out of the archive once, before anything is printed (also when
+    // no copy follows), and deleted again.
+    EXPECT_EQ(run.hs.commands.commands.size(), 1u);
     EXPECT_FALSE(run.hs.dir.Exists("SMITH.W03"));
   }
 }
@@ -526,18 +527,32 @@ TEST(PlannerPrintJob, APrinterThatCannotBeUsedEndsTheJobAfterOneMessageAndOneKey
   }
 }
 
-TEST(PlannerPrintJob, APlannerNeitherHereNorInTheArchiveEndsTheJobWithNothingDeleted) {
-  for (const char* method : {"LZH", "lzh"}) {
-    SCOPED_TRACE(method);
+TEST(PlannerPrintJob, APlannerThatCannotBeHadEndsTheJobBeforeAnyByteIsSent) {
+  // The archiver's exit status tells why, where it tells anything.
+  struct Case {
+    const char* method;
+    int status;
+    const char* box;
+  };
+  for (const Case& c :
+       {Case{"LZH", 1, "I tried to find file SMITH.B07 but"},
+        Case{"lzh", 0, "I tried to find file SMITH.B07 but"},
+        Case{"ZOO", 81, "I tried to unpack SMITH.B07 (unknown packing method) but"},
+        Case{"ZIP", 2, "I tried to unpack SMITH.B07 (damaged in the archive) but"},
+        Case{"ZIP", 51, "I tried to unpack SMITH.B07 (damaged in the archive) but"}}) {
+    SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
     JobRun run;
-    run.shell.options.archiveMethod = method;
+    run.shell.options.archiveMethod = c.method;
+    run.hs.commands.status = c.status;
     run.hs.dir.Write("SMITH.B03", PlannerFile('o'));
-    run.Answer(kCopies, "3").Answer(kSide, "").Answer(kRestartA, "");
-    run.hs.script().WhenRowShows(9, "I tried to find file SMITH.B07 but").Type(KeyEnter);
+    run.hs.script().WhenRowShows(9, c.box).Type(KeyEnter);
     run.Print("SMITH.B07");
-    EXPECT_TRUE(SameStream(run.hs.printer.bytes, Download(kBooklet) + kBooklet.setUp));
+    EXPECT_EQ(run.hs.printer.bytes, "");
+    // The next planner of the batch still downloads its softfont.
+    EXPECT_EQ(run.shell.print.LoadedPlannerFont, "");
     EXPECT_TRUE(run.hs.dir.Exists("SMITH.B03"));
     EXPECT_EQ(run.hs.dir.Read("ZODIAC.07L"), FontBytes("ZODIAC.07L"));
+    EXPECT_TRUE(run.hs.script().Finished());
   }
 }
 

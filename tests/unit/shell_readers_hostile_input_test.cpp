@@ -165,7 +165,7 @@ void FeedListing(HeadlessShell&, const std::string& bytes) {
 // A small archive of two stored members, as our writer makes it.
 std::string ZooSample() {
   const std::string data[] = {"Jane Smith\r\n", "planner"};
-  std::string archive = ZooArchiveHeader(kZooHeaderSize, 2, 0, 0, 0);
+  std::string archive = ZooArchiveHeader(kZooHeaderSize, 0, 0);
   for (std::size_t i = 0; i < 2; ++i) {
     ZooStoredMember m;
     m.name = i == 0 ? "SMITH.NAT" : "SMITH.B07";

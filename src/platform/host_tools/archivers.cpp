@@ -190,10 +190,13 @@ int HostArchivers::List(std::string_view program, ArchiveMethod method,
   arguments.push_back(path);
   const auto result = RunHostTool(program, ToolsOf(method).tool, arguments, "");
   if (!result) return kStatusNotFound;
+  const std::string dosArchive = ArchiveFileName(method, archiveName);
+  const FilteredListing filtered = FilterListing(ReadListing(format, result->output), patterns);
+  for (const auto& name : filtered.leftOut) Message(NotDosNameNotice(dosArchive, name));
   std::string kept;
-  for (const auto& line : FilterListing(ReadListing(format, result->output), patterns))
-    kept += line + "\n";
-  Forward(kept, path, ArchiveFileName(method, archiveName), out);
+  for (const auto& line : filtered.lines) kept += line + "\n";
+  Forward(kept, path, dosArchive, out);
+  if (result->status == 0 && !filtered.leftOut.empty()) return kStatusNamesLeftOut;
   return result->status;
 }
 
@@ -356,7 +359,8 @@ int HostArchivers::Add(std::string_view program, ArchiveMethod method, std::stri
   switch (method) {
     case ArchiveMethod::kArc: arguments = {"a", path}; break;
     case ArchiveMethod::kZip: arguments = {"-q", "-j", "-nw", path}; break;
-    case ArchiveMethod::kZoo: arguments = {"a:", path}; break;
+    // ZOO -add packs afterwards: a replaced member leaves no deleted entry.
+    case ArchiveMethod::kZoo: arguments = {"aP:", path}; break;
     case ArchiveMethod::kLzh: break;
   }
   for (const auto& input : inputs) {
