@@ -7,6 +7,7 @@
 #include "astro/eclipses.h"
 #include "astro/natal_file/natal_points.h"
 #include "astro/natal_file/zodiac.h"
+#include "astro/personal_lines.h"
 #include "astro/planet_angles.h"
 
 namespace orbidex::calendar {
@@ -38,26 +39,11 @@ std::string Compact(const CivilDate& d) {
   return text;
 }
 
-CivilDate UtcDateOf(std::int64_t seconds) {
-  const auto day = static_cast<std::int32_t>(
-      seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400));
-  return astro::DateFromDayNumber(day);
-}
-
 // "2027-08-02 10:07", a UTC moment for the description.
 std::string IsoMinute(std::int64_t seconds) {
   const CivilDate d = UtcDateOf(seconds);
   const std::int64_t within = seconds - static_cast<std::int64_t>(astro::DayNumber(d)) * 86400;
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day,
-                static_cast<int>(within / 3600), static_cast<int>(within / 60 % 60));
-  return text;
-}
-
-std::string IsoDate(const CivilDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
+  return astro::DateText(d) + " " + astro::ClockText(static_cast<int>(within / 60));
 }
 
 std::string AspectWord(astro::AspectKind kind) { return Lower(astro::RuleOf(kind).name); }
@@ -164,10 +150,10 @@ CalendarEvent PassageOf(const astro::PlannerPositions& positions,
   const CivilDate periodLast = positions.days.empty() ? first : positions.days.back().date;
   out.firstDay = p.fromKnown ? p.from : periodFirst;
   const CivilDate last = p.untilKnown ? p.until : periodLast;
-  out.dayAfter = astro::DateFromDayNumber(astro::DayNumber(last) + 1);
+  out.dayAfter = astro::AddDays(last, 1);
   std::string exact;
   for (const astro::PlannerMoment& m : p.exact)
-    exact += (exact.empty() ? "Exact on " : ", ") + IsoDate(m.date);
+    exact += (exact.empty() ? "Exact on " : ", ") + astro::DateText(m.date);
   out.description = exact.empty() ? "Within orb, not exact in these days." : exact + ".";
   // The day it comes within orb is the same in every year's file; a
   // passage already under way when the search began is named by its first
@@ -185,7 +171,7 @@ CalendarEvent HolidayOf(const CalendarHoliday& h) {
   out.summary = h.title;
   out.description = h.detail;
   out.firstDay = h.date;
-  out.dayAfter = astro::DateFromDayNumber(astro::DayNumber(h.date) + 1);
+  out.dayAfter = astro::AddDays(h.date, 1);
   out.uid = "holiday-" + Compact(h.date) + "-" + Lower(h.title);
   return out;
 }
@@ -205,6 +191,11 @@ std::string_view CategoryName(EventCategory category) {
     case EventCategory::kHoliday: return "Holiday";
   }
   return "";
+}
+
+CivilDate UtcDateOf(std::int64_t seconds) {
+  const std::int64_t day = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
+  return astro::DateFromDayNumber(static_cast<std::int32_t>(day));
 }
 
 std::int64_t UtcSeconds(const CivilDate& date, int minuteOfDay, double utcOffsetHours) {

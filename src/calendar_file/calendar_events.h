@@ -55,6 +55,9 @@ struct CalendarHoliday {
 std::vector<CalendarEvent> PlannerCalendarEvents(const astro::PlannerPositions& positions,
                                                  const std::vector<CalendarHoliday>& holidays);
 
+// The UTC date of seconds since 1970 UTC.
+astro::CivilDate UtcDateOf(std::int64_t seconds);
+
 // Seconds since 1970 UTC of a clock time with its offset.
 std::int64_t UtcSeconds(const astro::CivilDate& date, int minuteOfDay, double utcOffsetHours);
 

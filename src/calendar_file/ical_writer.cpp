@@ -25,13 +25,10 @@ using Zone = std::unique_ptr<icaltimezone, ZoneDeleter>;
 
 int OffsetSeconds(double hours) { return static_cast<int>(std::lround(hours * 3600.0)); }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b) < 0 ? 1 : 0); }
-
 // A time of seconds counted like UTC seconds since 1970, without a zone.
 icaltimetype TimeOf(std::int64_t seconds) {
-  const std::int64_t day = FloorDiv(seconds, 86400);
-  const std::int64_t second = seconds - day * 86400;
-  const CivilDate date = astro::DateFromDayNumber(static_cast<std::int32_t>(day));
+  const CivilDate date = UtcDateOf(seconds);
+  const std::int64_t second = seconds - static_cast<std::int64_t>(astro::DayNumber(date)) * 86400;
   icaltimetype t = icaltime_null_time();
   t.year = date.year;
   t.month = date.month;
