@@ -238,16 +238,34 @@ bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& cloc
   return true;
 }
 
-bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error) {
+void SamplePeriodSky(int plannerMonth, int plannerYear, HorizonSky& sky) {
+  const CivilDate first{plannerYear, plannerMonth == 0 ? 1 : plannerMonth, 1};
+  const CivilDate end = AddDays(first, PeriodDayCount(plannerMonth, plannerYear));
+  // Every clock's days lie within a day of the UT dates; a search runs on
+  // into the next day.
+  sky.Sample(JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0) - 3,
+             JulianDayUt({end.year, end.month, end.day, 0, 0, 0}, 0) + 3);
+}
+
+bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error,
+                   const HorizonSky* sky) {
   positions.eclipses.clear();
   if (positions.days.empty()) return true;
   const double lat = positions.useLatitude;
   const double lon = positions.useLongitude;
+  // Alone, the days sample their sky only where it serves both bodies:
+  // for the Sun alone the sampling costs more than it saves.
+  HorizonSky own;
+  if (!sky && HorizonSkyServes(lat)) {
+    own.Sample(clock.InstantOf(positions.days.front().date, 0) - 1,
+               clock.InstantOf(AddDays(positions.days.back().date, 1), 0) + 2);
+    sky = &own;
+  }
   for (DayPositions& day : positions.days) {
     const double startJd = clock.InstantOf(day.date, 0);
     const double endJd = clock.InstantOf(AddDays(day.date, 1), 0);
-    if (!RiseAndSet(kSun, startJd, endJd, lat, lon, clock, day.sun, error) ||
-        !RiseAndSet(kMoon, startJd, endJd, lat, lon, clock, day.moon, error))
+    if (!RiseAndSet(kSun, startJd, endJd, lat, lon, clock, day.sun, error, sky) ||
+        !RiseAndSet(kMoon, startJd, endJd, lat, lon, clock, day.moon, error, sky))
       return false;
   }
   return FindEclipses(clock.InstantOf(positions.days.front().date, 0),

@@ -11,6 +11,7 @@
 #include "astro/local_clock.h"
 #include "astro/natal_file/natal_file.h"
 #include "astro/positions_file.h"
+#include "astro/rise_set.h"
 
 namespace orbidex::astro {
 
@@ -29,8 +30,13 @@ PlannerPositions PositionsHeading(const NatalDetails& details, const LocalClock&
 bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& clock,
                        std::vector<DayPositions>& days, std::string& error);
 // What the place of use adds to those days: the Sun's and the Moon's rising
-// and setting, and the period's eclipses as seen from there. False with
-// the ephemeris's message.
-bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error);
+// and setting, and the period's eclipses as seen from there. sky, when it
+// covers the days, is the period's shared one; without it the days sample
+// their own where that pays. False with the ephemeris's message.
+bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error,
+                   const HorizonSky* sky = nullptr);
+// The sky the risings and settings of a period's days are worked out
+// from, on any clock: the period with a few days either side.
+void SamplePeriodSky(int plannerMonth, int plannerYear, HorizonSky& sky);
 
 }  // namespace orbidex::astro
