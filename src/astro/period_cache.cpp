@@ -27,13 +27,11 @@ PeriodTransits* PeriodCache::TransitsOf(int month, int year, std::string& error)
   return &known->second;
 }
 
-const HorizonSky& PeriodCache::SkyOf(int month, int year) {
+const PeriodSky& PeriodCache::SkyOf(int month, int year) {
   const std::pair<int, int> key{month, year};
-  const auto known = skies_.find(key);
-  if (known != skies_.end()) return known->second;
-  HorizonSky& sky = skies_[key];
-  SamplePeriodSky(month, year, sky);
-  return sky;
+  auto known = skies_.find(key);
+  if (known == skies_.end()) known = skies_.emplace(key, SamplePeriodSky(month, year)).first;
+  return known->second;
 }
 
 bool PeriodCache::Prepare(const NatalDetails& details, std::string& error) {
@@ -53,7 +51,7 @@ bool PeriodCache::Compute(const NatalDetails& details, const NatalChart& chart,
   if (!days) return false;
   PeriodTransits* transits = TransitsOf(details.plannerMonth, details.plannerYear, error);
   if (!transits) return false;
-  const HorizonSky& sky = SkyOf(details.plannerMonth, details.plannerYear);
+  const PeriodSky& sky = SkyOf(details.plannerMonth, details.plannerYear);
   PlannerPositions result = PositionsHeading(details, clock);
   result.days = *days;
   if (!AddPlaceOfUse(clock, result, error, &sky)) return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -325,6 +326,54 @@ TEST(Eclipses, TheTotalEclipseOf2027SeenFromCairoNotFromMelbourne) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_FALSE(found[0].visible);
   EXPECT_LE(std::abs(found[0].greatest.moment.minuteOfDay - Minutes(20, 6.7)), 2.0);
+}
+
+// One search of the year serves every place and clock: the eclipses found
+// from it are the ones each place's own search finds, seen from Cairo and
+// not from Melbourne, over the year and over the month of the total one. A
+// search that does not span the period is not taken.
+TEST(Eclipses, OneSearchOfTheYearAsEachPlacesOwn) {
+  EclipseSearch year;
+  std::string error;
+  ASSERT_TRUE(SearchEclipses(JulianDayUt({2026, 12, 30, 0, 0, 0}, 0),
+                             JulianDayUt({2028, 1, 2, 0, 0, 0}, 0), year, error))
+      << error;
+  EclipseSearch spring;
+  ASSERT_TRUE(SearchEclipses(JulianDayUt({2027, 1, 1, 0, 0, 0}, 0),
+                             JulianDayUt({2027, 4, 1, 0, 0, 0}, 0), spring, error))
+      << error;
+  struct Case {
+    double latitude, longitude, offset;
+    CivilDate first, end;
+    std::size_t count;
+    bool totalSeen;
+  };
+  const Case cases[] = {
+      {30.0444, 31.2357, 3, {2027, 1, 1}, {2028, 1, 1}, 5, true},
+      {-37.8136, 144.9631, 10, {2027, 1, 1}, {2028, 1, 1}, 5, false},
+      {30.0444, 31.2357, 3, {2027, 8, 1}, {2027, 9, 1}, 2, true},
+      {-37.8136, 144.9631, 10, {2027, 8, 1}, {2027, 9, 1}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.first.month));
+    const LocalClock clock = LocalClock::Fixed(c.offset);
+    const double start = clock.InstantOf(c.first, 0);
+    const double end = clock.InstantOf(c.end, 0);
+    std::vector<Eclipse> own;
+    ASSERT_TRUE(FindEclipses(start, end, c.latitude, c.longitude, clock, own, error)) << error;
+    ASSERT_EQ(own.size(), c.count);
+    const auto total = std::find_if(own.begin(), own.end(), [](const Eclipse& e) {
+      return e.solar && e.kind == EclipseKind::kTotal;
+    });
+    ASSERT_NE(total, own.end());
+    EXPECT_EQ(total->visible, c.totalSeen);
+    for (const EclipseSearch* searched : {&year, &spring}) {
+      std::vector<Eclipse> shared;
+      ASSERT_TRUE(
+          FindEclipses(start, end, c.latitude, c.longitude, clock, shared, error, searched));
+      EXPECT_EQ(shared, own);
+    }
+  }
 }
 
 }  // namespace
