@@ -10,10 +10,9 @@
 
 namespace orbidex::astro {
 
-// The eclipses the library's global searches find from an instant on, up
-// to the first whose greatest moment comes at another instant or later:
-// when and of what kind, the same for every place, so that a batch searches
-// once a period.
+// The eclipses whose greatest moment the library's global searches find
+// from fromJd up to toJd: when and of what kind, the same for every place,
+// so that a batch searches once a period.
 struct EclipseSearch {
   struct Found {
     bool solar = true;

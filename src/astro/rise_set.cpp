@@ -97,8 +97,8 @@ struct Estimate {
   double margin = 0;
 };
 
-Estimate FastRiseOrSet(const HorizonSky& sky, int body, double from, bool rising,
-                       double latitude, double longitude) {
+Estimate FastRiseOrSet(const HorizonSky& sky, int body, double from, bool rising, double latitude,
+                       double longitude) {
   const int corrections = body == kMoon ? 4 : 2;
   const double diameter = body == kMoon ? kMoonDiameter : kSunDiameter;
   const double facing = rising ? 1 : -1;
@@ -152,9 +152,8 @@ Estimate FastRiseOrSet(const HorizonSky& sky, int body, double from, bool rising
 // The instant of a rising or setting: from the sky when every instant the
 // library could give rounds to the same planner time and falls on the same
 // side of the day's end, else from the library.
-bool Event(int body, int which, double startJd, double endJd, double* geo,
-           const LocalClock& clock, const HorizonSky* sky, double& at, bool& none,
-           std::string& error) {
+bool Event(int body, int which, double startJd, double endJd, double* geo, const LocalClock& clock,
+           const HorizonSky* sky, double& at, bool& none, std::string& error) {
   if (sky && std::abs(geo[1]) <= (body == kMoon ? kMoonFastLatitude : kSunFastLatitude)) {
     const Estimate e = FastRiseOrSet(*sky, body, startJd, which == SE_CALC_RISE, geo[1], geo[0]);
     if (e.found) {
@@ -164,8 +163,9 @@ bool Event(int body, int which, double startJd, double endJd, double* geo,
       if (same && early < endJd) {
         double earlyOffset = 0;
         double lateOffset = 0;
-        same = PlannerTimeOf(clock, early, &earlyOffset) == PlannerTimeOf(clock, late, &lateOffset) &&
-               earlyOffset == lateOffset;
+        same =
+            PlannerTimeOf(clock, early, &earlyOffset) == PlannerTimeOf(clock, late, &lateOffset) &&
+            earlyOffset == lateOffset;
       }
       if (same) {
         at = e.at;
@@ -286,8 +286,7 @@ HorizonSky::Place HorizonSky::PlaceAt(int body, double julianDayUt, double latit
       kEarthRadius * cc * cosLat * std::cos(angle) / kAstronomicalUnit,
       kEarthRadius * cc * cosLat * std::sin(angle) / kAstronomicalUnit,
       kEarthRadius * polar * cc * sinLat / kAstronomicalUnit};
-  const std::array<double, 3> meanVelocity = {-kEarthTurning * mean[1], kEarthTurning * mean[0],
-                                              0};
+  const std::array<double, 3> meanVelocity = {-kEarthTurning * mean[1], kEarthTurning * mean[0], 0};
   // Nutation to the true equator of the date, as the library's matrix does.
   const double sp = std::sin(nutationLongitude);
   const double cp = std::cos(nutationLongitude);

@@ -195,9 +195,9 @@ TEST(RiseAndSet, FromThePeriodsSkyAsTheLibraryGivesThem) {
     const LocalClock& clock;
   };
   const Case cases[] = {
-      {51.5074, -0.1278, london},   {40.7128, -74.006, newYork}, {19.076, 72.8777, india},
-      {-43.95, -176.55, chatham},   {59.99, 10.75, london},      {-62.5, 150.0, chatham},
-      {64.99, -18.0, london},       {69.6492, 18.9553, london},  {0.0, 179.9, india},
+      {51.5074, -0.1278, london}, {40.7128, -74.006, newYork}, {19.076, 72.8777, india},
+      {-43.95, -176.55, chatham}, {59.99, 10.75, london},      {-62.5, 150.0, chatham},
+      {64.99, -18.0, london},     {69.6492, 18.9553, london},  {0.0, 179.9, india},
   };
   HorizonSky sky;
   sky.Sample(JulianDayUt({2027, 2, 25, 0, 0, 0}, 0), JulianDayUt({2027, 4, 10, 0, 0, 0}, 0));
@@ -212,8 +212,8 @@ TEST(RiseAndSet, FromThePeriodsSkyAsTheLibraryGivesThem) {
         RiseSet library;
         RiseSet shared;
         ASSERT_TRUE(RiseAndSet(body, start, end, c.latitude, c.longitude, c.clock, library, error));
-        ASSERT_TRUE(RiseAndSet(body, start, end, c.latitude, c.longitude, c.clock, shared, error,
-                               &sky));
+        ASSERT_TRUE(
+            RiseAndSet(body, start, end, c.latitude, c.longitude, c.clock, shared, error, &sky));
         EXPECT_EQ(shared, library) << body;
       }
     }
