@@ -80,37 +80,44 @@ bool EclipseKindFromName(std::string_view name, EclipseKind& kind) {
   return true;
 }
 
+bool SearchEclipses(double fromJd, double toJd, EclipseSearch& search, std::string& error) {
+  InitEphemeris();
+  search = {fromJd, toJd, {}};
+  char message[AS_MAXCH] = {};
+  // A search finds the eclipse of the first lunation after the instant it
+  // starts from; which it finds does not depend on that instant, so one
+  // search serves every stretch within it.
+  for (const bool solar : {true, false}) {
+    for (double from = fromJd;;) {
+      double when[10] = {};
+      const int flags = solar ? swe_sol_eclipse_when_glob(from, SEFLG_SWIEPH, 0, when, 0, message)
+                              : swe_lun_eclipse_when(from, SEFLG_SWIEPH, 0, when, 0, message);
+      if (flags < 0) return Failed(message, error);
+      if (when[0] >= toJd) break;
+      search.found.push_back({solar, flags, when[0]});
+      from = when[0] + 1.0;
+    }
+  }
+  return true;
+}
+
 bool FindEclipses(double startJd, double endJd, double latitude, double longitude,
-                  const LocalClock& clock, std::vector<Eclipse>& eclipses, std::string& error) {
+                  const LocalClock& clock, std::vector<Eclipse>& eclipses, std::string& error,
+                  const EclipseSearch* searched) {
   InitEphemeris();
   eclipses.clear();
+  // A search starts a little before the period, so that an eclipse right
+  // at its start is not passed over.
+  EclipseSearch own;
+  if (!searched || searched->from > startJd - 1.0 || searched->to < endJd) {
+    if (!SearchEclipses(startJd - 1.0, endJd, own, error)) return false;
+    searched = &own;
+  }
   double geo[3] = {longitude, latitude, 0};
   char message[AS_MAXCH] = {};
-  std::vector<std::pair<double, Eclipse>> found;
-  // Every eclipse a search finds in the period: next finds the one after a
-  // moment, describe fills in what its kind of eclipse has. A search starts
-  // a little before the period, so that an eclipse right at its start is
-  // not passed over.
-  const auto each = [&](bool solar, const auto& next, const auto& describe) {
-    for (double from = startJd - 1.0;;) {
-      double when[10] = {};
-      const int flags = next(from, when);
-      if (flags < 0) return Failed(message, error);
-      if (when[0] >= endJd) return true;
-      from = when[0] + 1.0;
-      if (when[0] < startJd) continue;
-      Eclipse e;
-      e.solar = solar;
-      e.kind = KindOfFlags(flags);
-      e.greatest = MomentOf(clock, when[0]);
-      if (!describe(when[0], e)) return false;
-      e.longitude = NormalizeDegrees(RoundMicro(e.longitude));
-      found.push_back({when[0], e});
-    }
-  };
-  const auto solarNext = [&](double from, double* when) {
-    return swe_sol_eclipse_when_glob(from, SEFLG_SWIEPH, 0, when, 0, message);
-  };
+  // What each kind of eclipse has: a solar one's magnitude where it is
+  // greatest and how it looks from the place, a lunar one's magnitude and
+  // whether the Moon is up there.
   const auto solarDescribe = [&](double at, Eclipse& e) {
     double where[10] = {};
     double attr[20] = {};
@@ -122,9 +129,6 @@ bool FindEclipses(double startJd, double endJd, double latitude, double longitud
     e.obscuration = RoundMicro(e.obscuration);
     return true;
   };
-  const auto lunarNext = [&](double from, double* when) {
-    return swe_lun_eclipse_when(from, SEFLG_SWIEPH, 0, when, 0, message);
-  };
   const auto lunarDescribe = [&](double at, Eclipse& e) {
     double attr[20] = {};
     if (swe_lun_eclipse_how(at, SEFLG_SWIEPH, geo, attr, message) < 0)
@@ -134,8 +138,17 @@ bool FindEclipses(double startJd, double endJd, double latitude, double longitud
     e.visible = attr[6] > 0;
     return Longitude(at, kMoon, e.longitude, error);
   };
-  if (!each(true, solarNext, solarDescribe) || !each(false, lunarNext, lunarDescribe))
-    return false;
+  std::vector<std::pair<double, Eclipse>> found;
+  for (const EclipseSearch::Found& f : searched->found) {
+    if (f.greatest < startJd || f.greatest >= endJd) continue;
+    Eclipse e;
+    e.solar = f.solar;
+    e.kind = KindOfFlags(f.flags);
+    e.greatest = MomentOf(clock, f.greatest);
+    if (!(f.solar ? solarDescribe(f.greatest, e) : lunarDescribe(f.greatest, e))) return false;
+    e.longitude = NormalizeDegrees(RoundMicro(e.longitude));
+    found.push_back({f.greatest, e});
+  }
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& f : found) eclipses.push_back(f.second);

@@ -27,9 +27,18 @@ PeriodTransits* PeriodCache::TransitsOf(int month, int year, std::string& error)
   return &known->second;
 }
 
+const PeriodSky& PeriodCache::SkyOf(int month, int year) {
+  const std::pair<int, int> key{month, year};
+  auto known = skies_.find(key);
+  if (known == skies_.end()) known = skies_.emplace(key, SamplePeriodSky(month, year)).first;
+  return known->second;
+}
+
 bool PeriodCache::Prepare(const NatalDetails& details, std::string& error) {
   error = ValidateNatalDetails(details);
-  return error.empty() && TransitsOf(details.plannerMonth, details.plannerYear, error) != nullptr;
+  if (!error.empty() || !TransitsOf(details.plannerMonth, details.plannerYear, error)) return false;
+  SkyOf(details.plannerMonth, details.plannerYear);
+  return true;
 }
 
 bool PeriodCache::Compute(const NatalDetails& details, const NatalChart& chart,
@@ -42,9 +51,10 @@ bool PeriodCache::Compute(const NatalDetails& details, const NatalChart& chart,
   if (!days) return false;
   PeriodTransits* transits = TransitsOf(details.plannerMonth, details.plannerYear, error);
   if (!transits) return false;
+  const PeriodSky& sky = SkyOf(details.plannerMonth, details.plannerYear);
   PlannerPositions result = PositionsHeading(details, clock);
   result.days = *days;
-  if (!AddPlaceOfUse(clock, result, error)) return false;
+  if (!AddPlaceOfUse(clock, result, error, &sky)) return false;
   if (!AddPersonalEvents(*transits, chart, clock, result, error)) return false;
   positions = std::move(result);
   return true;

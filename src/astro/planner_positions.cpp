@@ -238,21 +238,46 @@ bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& cloc
   return true;
 }
 
-bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error) {
+PeriodSky SamplePeriodSky(int plannerMonth, int plannerYear) {
+  const CivilDate first{plannerYear, plannerMonth == 0 ? 1 : plannerMonth, 1};
+  const CivilDate end = AddDays(first, PeriodDayCount(plannerMonth, plannerYear));
+  const double firstJd = JulianDayUt({first.year, first.month, first.day, 0, 0, 0}, 0);
+  const double endJd = JulianDayUt({end.year, end.month, end.day, 0, 0, 0}, 0);
+  // Every clock's days lie within a day of the UT dates; a rising's search
+  // runs on into the next day, an eclipse's starts the day before.
+  PeriodSky sky;
+  sky.horizon.Sample(firstJd - 3, endJd + 3);
+  // Where the search fails, each person's own says why.
+  if (std::string ignored; !SearchEclipses(firstJd - 2, endJd + 1, sky.eclipses, ignored))
+    sky.eclipses = {};
+  return sky;
+}
+
+bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error,
+                   const PeriodSky* shared) {
   positions.eclipses.clear();
   if (positions.days.empty()) return true;
   const double lat = positions.useLatitude;
   const double lon = positions.useLongitude;
+  const double startJd = clock.InstantOf(positions.days.front().date, 0);
+  const double endJd = clock.InstantOf(AddDays(positions.days.back().date, 1), 0);
+  // Alone, the days sample their sky only where it serves both bodies:
+  // for the Sun alone the sampling costs more than it saves.
+  HorizonSky own;
+  const HorizonSky* sky = shared ? &shared->horizon : nullptr;
+  if (!sky && HorizonSkyServes(lat)) {
+    own.Sample(startJd - 1, endJd + 2);
+    sky = &own;
+  }
   for (DayPositions& day : positions.days) {
-    const double startJd = clock.InstantOf(day.date, 0);
-    const double endJd = clock.InstantOf(AddDays(day.date, 1), 0);
-    if (!RiseAndSet(kSun, startJd, endJd, lat, lon, clock, day.sun, error) ||
-        !RiseAndSet(kMoon, startJd, endJd, lat, lon, clock, day.moon, error))
+    const double dayStart = clock.InstantOf(day.date, 0);
+    const double dayEnd = clock.InstantOf(AddDays(day.date, 1), 0);
+    if (!RiseAndSet(kSun, dayStart, dayEnd, lat, lon, clock, day.sun, error, sky) ||
+        !RiseAndSet(kMoon, dayStart, dayEnd, lat, lon, clock, day.moon, error, sky))
       return false;
   }
-  return FindEclipses(clock.InstantOf(positions.days.front().date, 0),
-                      clock.InstantOf(AddDays(positions.days.back().date, 1), 0), lat, lon, clock,
-                      positions.eclipses, error);
+  return FindEclipses(startJd, endJd, lat, lon, clock, positions.eclipses, error,
+                      shared ? &shared->eclipses : nullptr);
 }
 
 }  // namespace orbidex::astro

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "astro/eclipses.h"
 #include "astro/local_clock.h"
 #include "astro/natal_file/natal_file.h"
 #include "astro/positions_file.h"
+#include "astro/rise_set.h"
 
 namespace orbidex::astro {
 
@@ -28,9 +30,19 @@ PlannerPositions PositionsHeading(const NatalDetails& details, const LocalClock&
 // every person whose planner it is. False with the ephemeris's message.
 bool ComputePeriodDays(int plannerMonth, int plannerYear, const LocalClock& clock,
                        std::vector<DayPositions>& days, std::string& error);
+// What every place shares in a period, on any clock: the sky the risings
+// and settings are worked out from, and the eclipses' global search. Both
+// span the period with a few days either side.
+struct PeriodSky {
+  HorizonSky horizon;
+  EclipseSearch eclipses;
+};
+PeriodSky SamplePeriodSky(int plannerMonth, int plannerYear);
 // What the place of use adds to those days: the Sun's and the Moon's rising
-// and setting, and the period's eclipses as seen from there. False with
-// the ephemeris's message.
-bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error);
+// and setting, and the period's eclipses as seen from there, with the
+// period's shared sky when given; without it the days sample their own
+// where that pays. False with the ephemeris's message.
+bool AddPlaceOfUse(const LocalClock& clock, PlannerPositions& positions, std::string& error,
+                   const PeriodSky* shared = nullptr);
 
 }  // namespace orbidex::astro

@@ -4,8 +4,12 @@
 // of 2027 against the moments the ephemeris library gives for them and
 // against our own search of the Sun's and the Moon's topocentric discs.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <numbers>
 
 #include "astro/eclipses.h"
 #include "astro/rise_set.h"
@@ -173,6 +177,87 @@ TEST(RiseAndSet, SunriseAndSunsetAtFourPlacesOnFourDates) {
   }
 }
 
+// Worked out from a period's sky, every day's rising and setting is the one
+// the library gives: at latitudes where the library's fast way serves both
+// bodies, where it serves the Sun alone, beyond, on a clock that changes
+// and on one of a half hour.
+TEST(RiseAndSet, FromThePeriodsSkyAsTheLibraryGivesThem) {
+  const ZoneDatabase zones((std::filesystem::path(ORBIDEX_TEST_ZONES) / "fat").string());
+  std::string problem;
+  const LocalClock london = ClockOfPlace("Europe/London", 0, zones, problem);
+  ASSERT_EQ(problem, "");
+  const LocalClock newYork = ClockOfPlace("America/New_York", -5, zones, problem);
+  ASSERT_EQ(problem, "");
+  const LocalClock india = LocalClock::Fixed(5.5);
+  const LocalClock chatham = LocalClock::Fixed(12.75);
+  struct Case {
+    double latitude, longitude;
+    const LocalClock& clock;
+  };
+  const Case cases[] = {
+      {51.5074, -0.1278, london}, {40.7128, -74.006, newYork}, {19.076, 72.8777, india},
+      {-43.95, -176.55, chatham}, {59.99, 10.75, london},      {-62.5, 150.0, chatham},
+      {64.99, -18.0, london},     {69.6492, 18.9553, london},  {0.0, 179.9, india},
+  };
+  HorizonSky sky;
+  sky.Sample(JulianDayUt({2027, 2, 25, 0, 0, 0}, 0), JulianDayUt({2027, 4, 10, 0, 0, 0}, 0));
+  std::string error;
+  for (const Case& c : cases) {
+    for (int d = 0; d < 40; ++d) {
+      const CivilDate date = AddDays({2027, 3, 1}, d);
+      SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(date.day));
+      const double start = c.clock.InstantOf(date, 0);
+      const double end = c.clock.InstantOf(AddDays(date, 1), 0);
+      for (const int body : {kSun, kMoon}) {
+        RiseSet library;
+        RiseSet shared;
+        ASSERT_TRUE(RiseAndSet(body, start, end, c.latitude, c.longitude, c.clock, library, error));
+        ASSERT_TRUE(
+            RiseAndSet(body, start, end, c.latitude, c.longitude, c.clock, shared, error, &sky));
+        EXPECT_EQ(shared, library) << body;
+      }
+    }
+  }
+}
+
+struct TopocentricPlace {
+  double rightAscension, declination, distance;
+};
+
+TopocentricPlace LibraryTopocentricPlace(int body, double t, double latitude, double longitude) {
+  swe_set_topo(longitude, latitude, 0);
+  double x[6] = {};
+  char message[AS_MAXCH] = {};
+  swe_calc_ut(t, body, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_TOPOCTR, x, message);
+  return {x[0], x[1], x[2]};
+}
+
+// The sky's topocentric places are the library's to far below the arc
+// second that would move a rising by a fraction of a second.
+TEST(HorizonSky, PlacesAsTheLibraryComputesThem) {
+  HorizonSky sky;
+  const double from = JulianDayUt({2027, 1, 1, 0, 0, 0}, 0);
+  sky.Sample(from, from + 40);
+  ASSERT_TRUE(sky.Covers(from + 1));
+  const std::pair<double, double> places[] = {{51.5, -0.1}, {-33.9, 18.4}, {64.0, -150.0}};
+  for (const auto& [latitude, longitude] : places) {
+    for (double t = from + 1; t < from + 39; t += 0.73) {
+      for (const int body : {kSun, kMoon}) {
+        SCOPED_TRACE(std::to_string(t) + " " + std::to_string(body));
+        const HorizonSky::Place p = sky.PlaceAt(body, t, latitude, longitude);
+        const TopocentricPlace q = LibraryTopocentricPlace(body, t, latitude, longitude);
+        const double arcSecond = 1.0 / 3600;
+        EXPECT_NEAR(std::remainder(p.rightAscension - q.rightAscension, 360.0) *
+                        std::cos(q.declination * std::numbers::pi / 180),
+                    0, 0.01 * arcSecond);
+        EXPECT_NEAR(p.declination, q.declination, 0.01 * arcSecond);
+        // A disc of the Moon a ten-millionth larger is 0.0001 arc second wider.
+        EXPECT_NEAR(p.distance / q.distance, 1, 1e-7);
+      }
+    }
+  }
+}
+
 TEST(Eclipses, TheFiveOf2027WithTheirKindsAndGreatestMoments) {
   const LocalClock utc = LocalClock::Fixed(0);
   std::vector<Eclipse> found;
@@ -241,6 +326,54 @@ TEST(Eclipses, TheTotalEclipseOf2027SeenFromCairoNotFromMelbourne) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_FALSE(found[0].visible);
   EXPECT_LE(std::abs(found[0].greatest.moment.minuteOfDay - Minutes(20, 6.7)), 2.0);
+}
+
+// One search of the year serves every place and clock: the eclipses found
+// from it are the ones each place's own search finds, seen from Cairo and
+// not from Melbourne, over the year and over the month of the total one. A
+// search that does not span the period is not taken.
+TEST(Eclipses, OneSearchOfTheYearAsEachPlacesOwn) {
+  EclipseSearch year;
+  std::string error;
+  ASSERT_TRUE(SearchEclipses(JulianDayUt({2026, 12, 30, 0, 0, 0}, 0),
+                             JulianDayUt({2028, 1, 2, 0, 0, 0}, 0), year, error))
+      << error;
+  EclipseSearch spring;
+  ASSERT_TRUE(SearchEclipses(JulianDayUt({2027, 1, 1, 0, 0, 0}, 0),
+                             JulianDayUt({2027, 4, 1, 0, 0, 0}, 0), spring, error))
+      << error;
+  struct Case {
+    double latitude, longitude, offset;
+    CivilDate first, end;
+    std::size_t count;
+    bool totalSeen;
+  };
+  const Case cases[] = {
+      {30.0444, 31.2357, 3, {2027, 1, 1}, {2028, 1, 1}, 5, true},
+      {-37.8136, 144.9631, 10, {2027, 1, 1}, {2028, 1, 1}, 5, false},
+      {30.0444, 31.2357, 3, {2027, 8, 1}, {2027, 9, 1}, 2, true},
+      {-37.8136, 144.9631, 10, {2027, 8, 1}, {2027, 9, 1}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.first.month));
+    const LocalClock clock = LocalClock::Fixed(c.offset);
+    const double start = clock.InstantOf(c.first, 0);
+    const double end = clock.InstantOf(c.end, 0);
+    std::vector<Eclipse> own;
+    ASSERT_TRUE(FindEclipses(start, end, c.latitude, c.longitude, clock, own, error)) << error;
+    ASSERT_EQ(own.size(), c.count);
+    const auto total = std::find_if(own.begin(), own.end(), [](const Eclipse& e) {
+      return e.solar && e.kind == EclipseKind::kTotal;
+    });
+    ASSERT_NE(total, own.end());
+    EXPECT_EQ(total->visible, c.totalSeen);
+    for (const EclipseSearch* searched : {&year, &spring}) {
+      std::vector<Eclipse> shared;
+      ASSERT_TRUE(
+          FindEclipses(start, end, c.latitude, c.longitude, clock, shared, error, searched));
+      EXPECT_EQ(shared, own);
+    }
+  }
 }
 
 }  // namespace
