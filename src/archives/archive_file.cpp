@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "archives/crc16.h"
 #include "platform/dos_files.h"
@@ -119,7 +120,34 @@ int FileHandle::release() {
 
 bool WriteAll(int fd, std::string_view bytes) { return WriteAllTo(fd, bytes); }
 
+bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
+  // The kernel copies without the bytes passing through here, or shares
+  // the blocks on file systems that can; between files it cannot copy
+  // (another file system on an older kernel), they go through a buffer.
+  while (length > 0) {
+    auto from = static_cast<loff_t>(offset);
+    const ssize_t n = copy_file_range(in, &from, out, nullptr, static_cast<std::size_t>(length), 0);
+    if (n == 0) return err::kPathFileAccess;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    offset += static_cast<std::uint64_t>(n);
+    length -= static_cast<std::uint64_t>(n);
+  }
   std::string block;
   while (length > 0) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlock));
@@ -130,6 +158,23 @@ int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
     length -= count;
   }
   return 0;
+}
+
+int RangeCopier::Copy(std::uint64_t offset, std::uint64_t length) {
+  if (length == 0) return 0;
+  if (length_ > 0 && offset_ + length_ == offset) {
+    length_ += length;
+    return 0;
+  }
+  if (int rc = Flush()) return rc;
+  offset_ = offset;
+  length_ = length;
+  return 0;
+}
+
+int RangeCopier::Flush() {
+  const std::uint64_t length = std::exchange(length_, 0);
+  return length > 0 ? CopyRange(in_, offset_, length, out_) : 0;
 }
 
 int OpenInputFile(const std::string& hostPath, InputFile& file, std::string* bytes) {
@@ -181,6 +226,34 @@ int OpenOldArchive(const std::string& path, OldArchive& old) {
   return 0;
 }
 
+int WriteInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
+                 std::size_t commitAt, std::size_t commitLength,
+                 const std::function<void()>& beforeCommit) {
+  std::string was;
+  if (!ReadFromFd(old.fd.get())(at, static_cast<std::size_t>(old.size - at), was))
+    return ErrorFromErrno(errno, err::kDiskMedia);
+  FileHandle fd(open(old.path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
+  const std::size_t rest = commitAt + commitLength;
+  int rc = 0;
+  if (!PWriteAll(fd.get(), tail.substr(0, commitAt), at) ||
+      !PWriteAll(fd.get(), tail.substr(rest), at + rest) || fdatasync(fd.get()) != 0) {
+    rc = ErrorFromErrno(errno, err::kDeviceIo);
+  } else {
+    if (beforeCommit) beforeCommit();
+    if (!PWriteAll(fd.get(), tail.substr(commitAt, commitLength), at + commitAt) ||
+        fdatasync(fd.get()) != 0)
+      rc = ErrorFromErrno(errno, err::kDeviceIo);
+  }
+  if (rc != 0) {
+    // The commit bytes may have reached the file; what was there says
+    // again where the archive ends.
+    PWriteAll(fd.get(), was, at);
+    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fdatasync(fd.get());
+  }
+  return rc;
+}
+
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -204,6 +277,11 @@ int ReplacementFile::Open(const std::string& target) {
   if (fd_.get() < 0)
     return errno == ENOENT ? err::kPathNotFound : ErrorFromErrno(errno, err::kPathFileAccess);
   return 0;
+}
+
+void ReplacementFile::StartWriteBack() const {
+  // Commit's fsync reports what goes wrong here.
+  sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 int ReplacementFile::Commit(mode_t mode) {
