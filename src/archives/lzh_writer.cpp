@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <future>
 #include <optional>
 
 #include "archives/archive_file.h"
@@ -302,13 +303,17 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
 
   ReplacementFile out;
   if (int rc = out.Open(old.path)) return rc;
+  // The new members are compressed on another core while the kept ones
+  // are copied.
+  auto made = std::async(std::launch::async | std::launch::deferred,
+                         [&inputs, &tail] { return NewMembers(inputs, tail); });
   RangeCopier kept(old.fd.get(), out.fd());
   for (const auto& m : members)
     if (!ReplacedByInput(m.name, inputs))
       if (int rc = kept.Copy(m.offset, m.length)) return rc;
   if (int rc = kept.Flush()) return rc;
   out.StartWriteBack();
-  if (int rc = NewMembers(inputs, tail)) return rc;
+  if (int rc = made.get()) return rc;
   tail.push_back('\0');
   if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();

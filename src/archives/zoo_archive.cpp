@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <optional>
 
 #include "archives/crc16.h"
@@ -424,6 +425,14 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
   const std::string header = ZooArchiveHeader(
       pos.Value(), static_cast<std::uint32_t>(kZooHeaderSize), dir.commentLength, dir.generations);
   if (!WriteAll(out.fd(), header)) return ErrorFromErrno(errno, err::kDeviceIo);
+  // The new members, after the kept ones, are compressed on another core
+  // while those are copied.
+  Position end = pos;
+  for (const ZooMemberInfo* m : kept)
+    end.at += std::uint64_t{m->entryLength} + kDataMark.size() + m->packedSize + m->commentLength;
+  std::string tail;
+  auto made = std::async(std::launch::async | std::launch::deferred,
+                         [&inputs, end, &tail] { return NewMembers(inputs, end, tail); });
   RangeCopier copier(old.fd.get(), out.fd());
   if (int rc = copier.Copy(dir.commentOffset, dir.commentLength)) return rc;
   std::vector<MovedEntry> moved;
@@ -433,8 +442,7 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
   for (const MovedEntry& e : moved)
     if (!PWriteAll(out.fd(), e.bytes, e.at)) return ErrorFromErrno(errno, err::kDeviceIo);
   out.StartWriteBack();
-  std::string tail;
-  if (int rc = NewMembers(inputs, pos, tail)) return rc;
+  if (int rc = made.get()) return rc;
   if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);
