@@ -19,6 +19,8 @@ namespace orbidex {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
+// How much is copied before the disk is set to write it.
+constexpr std::uint64_t kWriteBehind = 4 << 20;
 
 bool PRead(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
   bytes.resize(count);
@@ -172,9 +174,41 @@ int RangeCopier::Copy(std::uint64_t offset, std::uint64_t length) {
   return 0;
 }
 
+void RangeCopier::Patch(std::uint64_t at, std::string bytes) {
+  patches_.emplace_back(at, std::move(bytes));
+}
+
 int RangeCopier::Flush() {
-  const std::uint64_t length = std::exchange(length_, 0);
-  return length > 0 ? CopyRange(in_, offset_, length, out_) : 0;
+  const off_t here = lseek(out_, 0, SEEK_CUR);
+  std::uint64_t end = here < 0 ? 0 : static_cast<std::uint64_t>(here);
+  while (length_ > 0) {
+    const std::uint64_t count = std::min(length_, kWriteBehind);
+    if (int rc = CopyRange(in_, offset_, count, out_)) return rc;
+    offset_ += count;
+    length_ -= count;
+    end += count;
+    if (int rc = WritePatches(end)) return rc;
+    StartWriting(end);
+  }
+  return WritePatches(end);
+}
+
+int RangeCopier::WritePatches(std::uint64_t upTo) {
+  for (; !patches_.empty() && patches_.front().first + patches_.front().second.size() <= upTo;
+       patches_.pop_front())
+    if (!PWriteAll(out_, patches_.front().second, patches_.front().first))
+      return ErrorFromErrno(errno, err::kDeviceIo);
+  return 0;
+}
+
+void RangeCopier::StartWriting(std::uint64_t upTo) {
+  // Bytes a patch is still to go over would only be written twice.
+  if (!patches_.empty()) upTo = std::min(upTo, patches_.front().first);
+  if (upTo <= started_) return;
+  // The sync at the end reports what goes wrong here.
+  sync_file_range(out_, static_cast<off_t>(started_), static_cast<off_t>(upTo - started_),
+                  SYNC_FILE_RANGE_WRITE);
+  started_ = upTo;
 }
 
 int OpenInputFile(const std::string& hostPath, InputFile& file, std::string* bytes) {
@@ -277,11 +311,6 @@ int ReplacementFile::Open(const std::string& target) {
   if (fd_.get() < 0)
     return errno == ENOENT ? err::kPathNotFound : ErrorFromErrno(errno, err::kPathFileAccess);
   return 0;
-}
-
-void ReplacementFile::StartWriteBack() const {
-  // Commit's fsync reports what goes wrong here.
-  sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 int ReplacementFile::Commit(mode_t mode) {

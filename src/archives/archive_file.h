@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,18 +63,28 @@ bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at);
 // when in ends first.
 int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out);
 
-// Ranges of one file copied to another one after the other; a range that
-// follows on the one before it in the old file goes over in the same copy.
-// Flush before writing anything else to out.
+// Ranges of one file copied to another one after the other, at the other's
+// file position; a range that follows on the one before it in the old file
+// goes over in the same copy. A patch is bytes written over what a copy
+// put there, once it is there. Every few megabytes copied the disk is set
+// to work on them, so that the sync at the end has little left to wait
+// for. Flush before writing anything else to out.
 class RangeCopier {
  public:
   RangeCopier(int in, int out) : in_(in), out_(out) {}
   int Copy(std::uint64_t offset, std::uint64_t length);
+  // Patches come in the order of their places in out.
+  void Patch(std::uint64_t at, std::string bytes);
   int Flush();
 
  private:
+  int WritePatches(std::uint64_t upTo);
+  void StartWriting(std::uint64_t upTo);
+
   int in_, out_;
   std::uint64_t offset_ = 0, length_ = 0;
+  std::deque<std::pair<std::uint64_t, std::string>> patches_;
+  std::uint64_t started_ = 0;  // out's bytes before this are on their way to disk
 };
 
 // A file to be added, open, with what the member headers need.
@@ -126,9 +137,6 @@ class ReplacementFile {
   // 0, or 76 when the directory is missing, others as the host reports.
   int Open(const std::string& target);
   int fd() const { return fd_.get(); }
-  // Starts writing what the file holds so far to disk, for Commit to wait
-  // on less: the disk works while the new members are compressed.
-  void StartWriteBack() const;
   // Gives the file its mode, writes it to disk, renames it over the target
   // and writes the directory to disk.
   int Commit(mode_t mode);

@@ -312,7 +312,6 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
     if (!ReplacedByInput(m.name, inputs))
       if (int rc = kept.Copy(m.offset, m.length)) return rc;
   if (int rc = kept.Flush()) return rc;
-  out.StartWriteBack();
   if (int rc = made.get()) return rc;
   tail.push_back('\0');
   if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);

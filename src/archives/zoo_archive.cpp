@@ -139,18 +139,11 @@ struct Position {
   std::uint32_t Value() const { return static_cast<std::uint32_t>(at); }
 };
 
-// An entry written over the copy of its old one once the copying is done.
-struct MovedEntry {
-  std::uint64_t at = 0;
-  std::string bytes;
-};
-
 // Copies a kept member, its entry pointing at its new place. A member laid
 // out as we lay them out (entry, data mark, data, comment) goes over whole,
 // in one copy with its neighbours when they are too, and its new entry and
 // mark are written over it afterwards.
-int CopyMember(int in, const ZooMemberInfo& m, Position& pos, RangeCopier& copier, int out,
-               std::vector<MovedEntry>& moved) {
+int CopyMember(int in, const ZooMemberInfo& m, Position& pos, RangeCopier& copier, int out) {
   std::string entry;
   if (!ReadFromFd(in)(m.entryOffset, m.entryLength, entry) || entry.size() < m.entryLength)
     return err::kPathFileAccess;
@@ -169,7 +162,7 @@ int CopyMember(int in, const ZooMemberInfo& m, Position& pos, RangeCopier& copie
                      m.entryOffset + total <= m.nextEntry;
   if (whole) {
     if (int rc = copier.Copy(m.entryOffset, total)) return rc;
-    moved.push_back({pos.at, std::move(entry)});
+    copier.Patch(pos.at, std::move(entry));
   } else {
     if (int rc = copier.Flush()) return rc;
     if (!WriteAll(out, entry)) return ErrorFromErrno(errno, err::kDeviceIo);
@@ -435,13 +428,9 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
                          [&inputs, end, &tail] { return NewMembers(inputs, end, tail); });
   RangeCopier copier(old.fd.get(), out.fd());
   if (int rc = copier.Copy(dir.commentOffset, dir.commentLength)) return rc;
-  std::vector<MovedEntry> moved;
   for (const ZooMemberInfo* m : kept)
-    if (int rc = CopyMember(old.fd.get(), *m, pos, copier, out.fd(), moved)) return rc;
+    if (int rc = CopyMember(old.fd.get(), *m, pos, copier, out.fd())) return rc;
   if (int rc = copier.Flush()) return rc;
-  for (const MovedEntry& e : moved)
-    if (!PWriteAll(out.fd(), e.bytes, e.at)) return ErrorFromErrno(errno, err::kDeviceIo);
-  out.StartWriteBack();
   if (int rc = made.get()) return rc;
   if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();
