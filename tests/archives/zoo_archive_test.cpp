@@ -441,18 +441,25 @@ TEST_F(ZooWriter, UntilTheNewMembersAreLinkedInTheArchiveReadsAsItWas) {
 
 // Replacing a member moves the entries of those after it: the archive
 // comes out as one add of the members in their new order would write it.
+// One moved entry lies across the first 4 MiB after the header, where the
+// copy first hands its bytes to the disk.
 TEST_F(ZooWriter, ReplacingAMemberGivesTheArchiveOfOneAddInTheNewOrder) {
+  constexpr std::uint64_t kFirstBytes = 42 + (4 << 20);
   dir.Write("A.NAT", "a");
-  dir.Write("SMITH.B07", planner);
+  // BIG.B07's entry and mark, then its data, end 20 bytes short of them.
+  dir.Write("BIG.B07", PseudoRandomBytes(kFirstBytes - 20 - 42 - (61 + 7) - 5, 4));
   dir.Write("SMITH.NAT", "Jane Smith\r\n");
   dir.Write("JONES.B07", std::string(40000, 'j'));
-  ASSERT_EQ(Add("P.ZOO", {"A.NAT", "SMITH.B07", "SMITH.NAT", "JONES.B07"}), 0);
-  dir.Write("SMITH.B07", PseudoRandomBytes(1000, 9));
-  ASSERT_EQ(Add("P.ZOO", {"SMITH.B07"}), 0);
-  ASSERT_EQ(Add("ONCE.ZOO", {"A.NAT", "SMITH.NAT", "JONES.B07", "SMITH.B07"}), 0);
+  ASSERT_EQ(Add("P.ZOO", {"A.NAT", "BIG.B07", "SMITH.NAT", "JONES.B07"}), 0);
+  dir.Write("A.NAT", "a again");
+  ASSERT_EQ(Add("P.ZOO", {"A.NAT"}), 0);
+  ASSERT_EQ(Add("ONCE.ZOO", {"BIG.B07", "SMITH.NAT", "JONES.B07", "A.NAT"}), 0);
   EXPECT_TRUE(dir.Read("P.ZOO") == dir.Read("ONCE.ZOO"));
   EXPECT_EQ(Names("P.ZOO"),
-            (std::vector<std::string>{"A.NAT", "SMITH.NAT", "JONES.B07", "SMITH.B07"}));
+            (std::vector<std::string>{"BIG.B07", "SMITH.NAT", "JONES.B07", "A.NAT"}));
+  const ZooMemberInfo smith = ReadZooDirectory(dir.Read("P.ZOO")).members[1];
+  EXPECT_LT(smith.entryOffset, kFirstBytes);
+  EXPECT_GT(smith.entryOffset + smith.entryLength, kFirstBytes);
 }
 
 TEST_F(ZooWriter, AnEmptyFileTakesItsFirstMembers) {
