@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "archives/crc16.h"
 #include "platform/dos_files.h"
@@ -18,6 +19,8 @@ namespace orbidex {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
+// How much is copied before the disk is set to write it.
+constexpr std::uint64_t kWriteBehind = 4 << 20;
 
 bool PRead(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
   bytes.resize(count);
@@ -119,7 +122,34 @@ int FileHandle::release() {
 
 bool WriteAll(int fd, std::string_view bytes) { return WriteAllTo(fd, bytes); }
 
+bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
+  // The kernel copies without the bytes passing through here, or shares
+  // the blocks on file systems that can; between files it cannot copy
+  // (another file system on an older kernel), they go through a buffer.
+  while (length > 0) {
+    auto from = static_cast<loff_t>(offset);
+    const ssize_t n = copy_file_range(in, &from, out, nullptr, static_cast<std::size_t>(length), 0);
+    if (n == 0) return err::kPathFileAccess;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    offset += static_cast<std::uint64_t>(n);
+    length -= static_cast<std::uint64_t>(n);
+  }
   std::string block;
   while (length > 0) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlock));
@@ -130,6 +160,55 @@ int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out) {
     length -= count;
   }
   return 0;
+}
+
+int RangeCopier::Copy(std::uint64_t offset, std::uint64_t length) {
+  if (length == 0) return 0;
+  if (length_ > 0 && offset_ + length_ == offset) {
+    length_ += length;
+    return 0;
+  }
+  if (int rc = Flush()) return rc;
+  offset_ = offset;
+  length_ = length;
+  return 0;
+}
+
+void RangeCopier::Patch(std::uint64_t at, std::string bytes) {
+  patches_.emplace_back(at, std::move(bytes));
+}
+
+int RangeCopier::Flush() {
+  const off_t here = lseek(out_, 0, SEEK_CUR);
+  std::uint64_t end = here < 0 ? 0 : static_cast<std::uint64_t>(here);
+  while (length_ > 0) {
+    const std::uint64_t count = std::min(length_, kWriteBehind);
+    if (int rc = CopyRange(in_, offset_, count, out_)) return rc;
+    offset_ += count;
+    length_ -= count;
+    end += count;
+    if (int rc = WritePatches(end)) return rc;
+    StartWriting(end);
+  }
+  return WritePatches(end);
+}
+
+int RangeCopier::WritePatches(std::uint64_t upTo) {
+  for (; !patches_.empty() && patches_.front().first + patches_.front().second.size() <= upTo;
+       patches_.pop_front())
+    if (!PWriteAll(out_, patches_.front().second, patches_.front().first))
+      return ErrorFromErrno(errno, err::kDeviceIo);
+  return 0;
+}
+
+void RangeCopier::StartWriting(std::uint64_t upTo) {
+  // Bytes a patch is still to go over would only be written twice.
+  if (!patches_.empty()) upTo = std::min(upTo, patches_.front().first);
+  if (upTo <= started_) return;
+  // The sync at the end reports what goes wrong here.
+  sync_file_range(out_, static_cast<off_t>(started_), static_cast<off_t>(upTo - started_),
+                  SYNC_FILE_RANGE_WRITE);
+  started_ = upTo;
 }
 
 int OpenInputFile(const std::string& hostPath, InputFile& file, std::string* bytes) {
@@ -179,6 +258,34 @@ int OpenOldArchive(const std::string& path, OldArchive& old) {
   if (fstat(old.fd.get(), &st) != 0) return ErrorFromErrno(errno, err::kPathFileAccess);
   old.size = static_cast<std::uint64_t>(st.st_size);
   return 0;
+}
+
+int WriteInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
+                 std::size_t commitAt, std::size_t commitLength,
+                 const std::function<void()>& beforeCommit) {
+  std::string was;
+  if (!ReadFromFd(old.fd.get())(at, static_cast<std::size_t>(old.size - at), was))
+    return ErrorFromErrno(errno, err::kDiskMedia);
+  FileHandle fd(open(old.path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
+  const std::size_t rest = commitAt + commitLength;
+  int rc = 0;
+  if (!PWriteAll(fd.get(), tail.substr(0, commitAt), at) ||
+      !PWriteAll(fd.get(), tail.substr(rest), at + rest) || fdatasync(fd.get()) != 0) {
+    rc = ErrorFromErrno(errno, err::kDeviceIo);
+  } else {
+    if (beforeCommit) beforeCommit();
+    if (!PWriteAll(fd.get(), tail.substr(commitAt, commitLength), at + commitAt) ||
+        fdatasync(fd.get()) != 0)
+      rc = ErrorFromErrno(errno, err::kDeviceIo);
+  }
+  if (rc != 0) {
+    // The commit bytes may have reached the file; what was there says
+    // again where the archive ends.
+    PWriteAll(fd.get(), was, at);
+    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fdatasync(fd.get());
+  }
+  return rc;
 }
 
 mode_t NewFileMode() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,8 +57,35 @@ class FileHandle {
 };
 
 bool WriteAll(int fd, std::string_view bytes);
-// Copies length bytes at offset of in to out. 75 when in ends first.
+// Writes bytes at an offset of fd, leaving its file position as it was.
+bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at);
+// Copies length bytes at offset of in to out, at out's file position. 75
+// when in ends first.
 int CopyRange(int in, std::uint64_t offset, std::uint64_t length, int out);
+
+// Ranges of one file copied to another one after the other, at the other's
+// file position; a range that follows on the one before it in the old file
+// goes over in the same copy. A patch is bytes written over what a copy
+// put there, once it is there. Every few megabytes copied the disk is set
+// to work on them, so that the sync at the end has little left to wait
+// for. Flush before writing anything else to out.
+class RangeCopier {
+ public:
+  RangeCopier(int in, int out) : in_(in), out_(out) {}
+  int Copy(std::uint64_t offset, std::uint64_t length);
+  // Patches come in the order of their places in out.
+  void Patch(std::uint64_t at, std::string bytes);
+  int Flush();
+
+ private:
+  int WritePatches(std::uint64_t upTo);
+  void StartWriting(std::uint64_t upTo);
+
+  int in_, out_;
+  std::uint64_t offset_ = 0, length_ = 0;
+  std::deque<std::pair<std::uint64_t, std::string>> patches_;
+  std::uint64_t started_ = 0;  // out's bytes before this are on their way to disk
+};
 
 // A file to be added, open, with what the member headers need.
 struct InputFile {
@@ -83,6 +111,17 @@ struct OldArchive {
 };
 // 0 also when there is no archive yet; 75 for anything but a regular file.
 int OpenOldArchive(const std::string& path, OldArchive& old);
+
+// Writes tail over the old archive from at on, where nothing the archive
+// holds lies any more, in two steps: all of tail but the commit bytes
+// (commitLength of them from commitAt), then, once that is on disk, the
+// commit bytes, which are what makes readers see the rest. Until they are
+// written the archive reads as it was; a failure puts back the bytes that
+// were there and the old size. Only the data and the size are synced, not
+// the file's times. beforeCommit (tests) runs between the steps.
+int WriteInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
+                 std::size_t commitAt, std::size_t commitLength,
+                 const std::function<void()>& beforeCommit);
 
 // The permissions a new file gets under the current umask.
 mode_t NewFileMode();

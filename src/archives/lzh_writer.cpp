@@ -1,11 +1,11 @@
 #include "archives/lzh_writer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <future>
 #include <optional>
 
 #include "archives/archive_file.h"
@@ -209,43 +209,6 @@ std::optional<std::uint64_t> AppendAt(const OldArchive& old,
   return std::nullopt;
 }
 
-bool PWriteAll(int fd, std::string_view bytes, std::uint64_t at) {
-  while (!bytes.empty()) {
-    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    at += static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
-
-// Puts tail (new members and the end mark) at the end of the members. Only
-// the data and the size need to reach the disk, not the file's times: the
-// new bytes before the one that lets readers see them, then that one.
-int AppendInPlace(const OldArchive& old, std::uint64_t at, std::string_view tail,
-                  const std::function<void()>& beforeReplace) {
-  FileHandle fd(open(old.path.c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.get() < 0) return ErrorFromErrno(errno, err::kPathFileAccess);
-  int rc = 0;
-  if (!PWriteAll(fd.get(), tail.substr(1), at + 1) || fdatasync(fd.get()) != 0) {
-    rc = ErrorFromErrno(errno, err::kDeviceIo);
-  } else {
-    if (beforeReplace) beforeReplace();
-    if (!PWriteAll(fd.get(), tail.substr(0, 1), at) || fdatasync(fd.get()) != 0)
-      rc = ErrorFromErrno(errno, err::kDeviceIo);
-  }
-  if (rc != 0) {
-    // The old end mark may not have been written over; the archive ends
-    // where it did.
-    PWriteAll(fd.get(), std::string_view("\0", 1), at);
-    if (ftruncate(fd.get(), static_cast<off_t>(old.size)) == 0) fdatasync(fd.get());
-  }
-  return rc;
-}
-
 }  // namespace
 
 int ReadLzhMembers(std::string_view archive, std::vector<LzhMemberInfo>& members) {
@@ -325,21 +288,32 @@ int AddToLzhArchive(const std::string& archivePath, const std::vector<LzhInput>&
     if (int rc = ReadMembers(ReadFromFd(old.fd.get()), old.size, members)) return rc;
   if (int rc = CheckInputsReadable(inputs)) return rc;
   std::string tail;
-  if (int rc = NewMembers(inputs, tail)) return rc;
-  tail.push_back('\0');
 
   const bool replaces = std::any_of(members.begin(), members.end(), [&](const LzhMemberInfo& m) {
     return ReplacedByInput(m.name, inputs);
   });
   // An archive we may not write to is still replaced, as a rename allows.
   if (old.exists && !replaces && access(old.path.c_str(), W_OK) == 0)
-    if (const auto at = AppendAt(old, members)) return AppendInPlace(old, *at, tail, beforeReplace);
+    if (const auto at = AppendAt(old, members)) {
+      if (int rc = NewMembers(inputs, tail)) return rc;
+      tail.push_back('\0');
+      // The first byte, written over the end mark, lets readers see the rest.
+      return WriteInPlace(old, *at, tail, 0, 1, beforeReplace);
+    }
 
   ReplacementFile out;
   if (int rc = out.Open(old.path)) return rc;
+  // The new members are compressed on another core while the kept ones
+  // are copied.
+  auto made = std::async(std::launch::async | std::launch::deferred,
+                         [&inputs, &tail] { return NewMembers(inputs, tail); });
+  RangeCopier kept(old.fd.get(), out.fd());
   for (const auto& m : members)
     if (!ReplacedByInput(m.name, inputs))
-      if (int rc = CopyRange(old.fd.get(), m.offset, m.length, out.fd())) return rc;
+      if (int rc = kept.Copy(m.offset, m.length)) return rc;
+  if (int rc = kept.Flush()) return rc;
+  if (int rc = made.get()) return rc;
+  tail.push_back('\0');
   if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);

@@ -1,9 +1,11 @@
 #include "archives/zoo_archive.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <optional>
 
 #include "archives/crc16.h"
@@ -43,6 +45,10 @@ constexpr std::size_t kType1Size = 51;
 constexpr std::size_t kType2Size = 56;  // without the variable part
 // The smallest entry that can end the chain: tag, type, method, next.
 constexpr std::size_t kEndMarkSize = 10;
+// Appending in place keeps what it writes over, to put it back after a
+// failure: the end entry and whatever no entry points at after it, up to
+// this much.
+constexpr std::uint64_t kMaxOverwritten = 1 << 20;
 
 constexpr std::uint8_t kNoTimeZone = 127;
 constexpr std::uint16_t kSystemUnix = 0;
@@ -133,8 +139,11 @@ struct Position {
   std::uint32_t Value() const { return static_cast<std::uint32_t>(at); }
 };
 
-// Copies a kept member with its entry pointing at its new place.
-int CopyMember(int in, const ZooMemberInfo& m, Position& pos, int out) {
+// Copies a kept member, its entry pointing at its new place. A member laid
+// out as we lay them out (entry, data mark, data, comment) goes over whole,
+// in one copy with its neighbours when they are too, and its new entry and
+// mark are written over it afterwards.
+int CopyMember(int in, const ZooMemberInfo& m, Position& pos, RangeCopier& copier, int out) {
   std::string entry;
   if (!ReadFromFd(in)(m.entryOffset, m.entryLength, entry) || entry.size() < m.entryLength)
     return err::kPathFileAccess;
@@ -147,15 +156,26 @@ int CopyMember(int in, const ZooMemberInfo& m, Position& pos, int out) {
   SetLe32(entry, kOffsetAt, static_cast<std::uint32_t>(data));
   SetLe32(entry, kCommentAt, m.commentLength > 0 ? static_cast<std::uint32_t>(comment) : 0u);
   if (m.type == 2) SetZooEntryCrc(entry);
-  if (!WriteAll(out, entry) || !WriteAll(out, kDataMark))
-    return ErrorFromErrno(errno, err::kDeviceIo);
-  if (int rc = CopyRange(in, m.dataOffset, m.packedSize, out)) return rc;
-  if (int rc = CopyRange(in, m.commentOffset, m.commentLength, out)) return rc;
+  entry += kDataMark;
+  const bool whole = m.dataOffset == m.entryOffset + m.entryLength + kDataMark.size() &&
+                     (m.commentLength == 0 || m.commentOffset == m.dataOffset + m.packedSize) &&
+                     m.entryOffset + total <= m.nextEntry;
+  if (whole) {
+    if (int rc = copier.Copy(m.entryOffset, total)) return rc;
+    copier.Patch(pos.at, std::move(entry));
+  } else {
+    if (int rc = copier.Flush()) return rc;
+    if (!WriteAll(out, entry)) return ErrorFromErrno(errno, err::kDeviceIo);
+    if (int rc = copier.Copy(m.dataOffset, m.packedSize)) return rc;
+    if (int rc = copier.Copy(m.commentOffset, m.commentLength)) return rc;
+  }
   pos.at += total;
   return 0;
 }
 
-int AppendStoredMember(const ArchiveInput& input, Position& pos, int out) {
+// Appends the member of an input to tail, which goes into the archive at
+// pos.
+int AppendStoredMember(const ArchiveInput& input, Position& pos, std::string& tail) {
   if (input.memberName.empty() || input.memberName.size() > kLongNameMax ||
       input.memberName.find('\0') != std::string::npos)
     return err::kBadFileName;
@@ -179,10 +199,38 @@ int AppendStoredMember(const ArchiveInput& input, Position& pos, int out) {
     return err::kPathFileAccess;
   m.dataOffset = static_cast<std::uint32_t>(pos.at + probe.size() + kDataMark.size());
   m.nextEntry = m.dataOffset + static_cast<std::uint32_t>(data.size());
-  if (!WriteAll(out, ZooStoredEntry(m)) || !WriteAll(out, kDataMark) || !WriteAll(out, data))
-    return ErrorFromErrno(errno, err::kDeviceIo);
+  tail += ZooStoredEntry(m);
+  tail += kDataMark;
+  tail += data;
   pos.at = m.nextEntry;
   return 0;
+}
+
+// The new members of the inputs and the entry that ends the chain, for the
+// archive at pos on.
+int NewMembers(const std::vector<ArchiveInput>& inputs, Position pos, std::string& tail) {
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (!GivenAgainLater(inputs, i))
+      if (int rc = AppendStoredMember(inputs[i], pos, tail)) return rc;
+  if (!pos.Fits(kType2Size)) return err::kPathFileAccess;
+  tail += ZooEndEntry();
+  return 0;
+}
+
+// Where new members can go in place: over the entry that ends the chain,
+// when nothing the archive points at lies from there on and its header is
+// the one we would write (version 2.0, with the generations byte).
+std::optional<std::uint64_t> AppendAt(const ZooDirectory& dir, std::uint64_t size) {
+  if (!dir.fullHeader || dir.major != kHeaderMajor || dir.minor != kHeaderMinor)
+    return std::nullopt;
+  const std::uint64_t at = dir.endEntry;
+  if (at == 0 || size - at > kMaxOverwritten) return std::nullopt;
+  if (dir.commentLength > 0 && dir.commentOffset + dir.commentLength > at) return std::nullopt;
+  for (const auto& m : dir.members)
+    if (m.dataOffset + m.packedSize > at ||
+        (m.commentLength > 0 && m.commentOffset + m.commentLength > at))
+      return std::nullopt;
+  return at;
 }
 
 std::tm LocalTime(std::time_t t) {
@@ -226,13 +274,17 @@ ZooDirectory ReadZooDirectory(const ReadAt& read, std::uint64_t size) {
     if (dir.commentOffset + dir.commentLength > size) dir.commentLength = 0;
     if (dir.commentLength == 0) dir.commentOffset = 0;
     dir.generations = Byte(h, kGenerationsAt);
+    dir.fullHeader = true;
   }
   dir.header = true;
   for (std::uint64_t pos = first;;) {
     bool ok = false;
     auto m = ReadEntry(read, pos, size, first, ok);
     if (!ok) return dir;
-    if (!m) break;
+    if (!m) {
+      dir.endEntry = pos;
+      break;
+    }
     pos = m->nextEntry;
     dir.members.push_back(std::move(*m));
   }
@@ -349,6 +401,16 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
   for (const auto& m : dir.members)
     if (m.deleted || !ReplacedByInput(m.name, inputs)) kept.push_back(&m);
 
+  // Only new names: the new members go over the end entry, whose next
+  // pointer, written last, links them in. An archive we may not write to is
+  // still replaced, as a rename allows.
+  if (kept.size() == dir.members.size() && old.exists && access(old.path.c_str(), W_OK) == 0)
+    if (const auto at = AppendAt(dir, old.size)) {
+      std::string tail;
+      if (int rc = NewMembers(inputs, Position{*at}, tail)) return rc;
+      return WriteInPlace(old, *at, tail, kNextAt, 4, beforeReplace);
+    }
+
   ReplacementFile out;
   if (int rc = out.Open(old.path)) return rc;
   Position pos;
@@ -356,13 +418,21 @@ int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInp
   const std::string header = ZooArchiveHeader(
       pos.Value(), static_cast<std::uint32_t>(kZooHeaderSize), dir.commentLength, dir.generations);
   if (!WriteAll(out.fd(), header)) return ErrorFromErrno(errno, err::kDeviceIo);
-  if (int rc = CopyRange(old.fd.get(), dir.commentOffset, dir.commentLength, out.fd())) return rc;
+  // The new members, after the kept ones, are compressed on another core
+  // while those are copied.
+  Position end = pos;
   for (const ZooMemberInfo* m : kept)
-    if (int rc = CopyMember(old.fd.get(), *m, pos, out.fd())) return rc;
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    if (!GivenAgainLater(inputs, i))
-      if (int rc = AppendStoredMember(inputs[i], pos, out.fd())) return rc;
-  if (!WriteAll(out.fd(), ZooEndEntry())) return ErrorFromErrno(errno, err::kDeviceIo);
+    end.at += std::uint64_t{m->entryLength} + kDataMark.size() + m->packedSize + m->commentLength;
+  std::string tail;
+  auto made = std::async(std::launch::async | std::launch::deferred,
+                         [&inputs, end, &tail] { return NewMembers(inputs, end, tail); });
+  RangeCopier copier(old.fd.get(), out.fd());
+  if (int rc = copier.Copy(dir.commentOffset, dir.commentLength)) return rc;
+  for (const ZooMemberInfo* m : kept)
+    if (int rc = CopyMember(old.fd.get(), *m, pos, copier, out.fd())) return rc;
+  if (int rc = copier.Flush()) return rc;
+  if (int rc = made.get()) return rc;
+  if (!WriteAll(out.fd(), tail)) return ErrorFromErrno(errno, err::kDeviceIo);
   if (beforeReplace) beforeReplace();
   return out.Commit(old.mode);
 }

@@ -6,11 +6,14 @@
 // method 2 (the -lh5- coder of lzh_coder.h, needing version 2.1 to
 // extract), or stored (method 0) where that is not smaller, with type-2
 // entries: DOS date and time, CRC-16 of the data, the
-// 8.3 name and the full name in the long-name field. Adding rewrites the
-// archive through a temporary file beside it; what is kept of the old one
-// (members of any method, deleted ones, comments, the generations byte) is
-// copied byte for byte. The data mark "@)#(" and a NUL stands before every
-// member's data, as zoo writes it.
+// 8.3 name and the full name in the long-name field. New names are added
+// in place: the new members are written over the entry that ends the
+// chain, a new end entry after them, and only once that is on disk the
+// old end entry's next pointer, which links them in. Replacing a member
+// rewrites the archive through a temporary file beside it; what is kept of
+// the old one (members of any method, deleted ones, comments, the
+// generations byte) is copied byte for byte. The data mark "@)#(" and a
+// NUL stands before every member's data, as zoo writes it.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +59,10 @@ struct ZooDirectory {
                                        // deleted ones too
   int major = 0, minor = 0;            // the header's: needed to change the archive
   std::uint8_t generations = 0;        // the header's generations byte, kept by adding
+  bool fullHeader = false;             // of 42 bytes, with the comment and generations fields
   std::uint64_t commentOffset = 0;
   std::uint16_t commentLength = 0;
+  std::uint64_t endEntry = 0;  // where the entry that ends the chain starts
 };
 
 // Reads the directory of an archive of size bytes. An empty file is an
@@ -100,11 +105,15 @@ void SetZooEntryCrc(std::string& entry);
 
 // Adds the files to the archive at the host path archivePath, creating it
 // when it does not exist; a member of the same name (compared ignoring
-// case) is replaced. A failure leaves the old archive as it was. Returns 0
-// or an error number (53 for a missing input file, 75 for a damaged
-// archive or a directory, 64 for a name longer than the format holds,
-// others as the host reports them).
-// Locked and hooked as AddToLzhArchive is.
+// case) is replaced. The archive is appended to in place when no member is
+// replaced, its header is of version 2.0 with the generations byte, and
+// nothing it points at lies after its last entry; it is rewritten
+// otherwise. Either way a failure leaves the old archive as it was.
+// Returns 0 or an error number (53 for a missing input file, 75 for a
+// damaged archive or a directory, 64 for a name longer than the format
+// holds, others as the host reports them).
+// Locked and hooked as AddToLzhArchive is: beforeReplace runs before the
+// rename, or before the next pointer that links new members in.
 int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs);
 int AddToZooArchive(const std::string& archivePath, const std::vector<ArchiveInput>& inputs,
                     const std::function<void()>& beforeReplace);

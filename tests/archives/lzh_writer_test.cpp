@@ -1,7 +1,9 @@
 #include "archives/lzh_writer.h"
 #include "archives/zoo_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,24 +123,28 @@ TEST_F(LzhWithLha, LhaListsTestsAndExtractsWhatWeWrite) {
 }
 
 TEST_F(LzhWithLha, AddingAgainReplacesTheMemberAndKeepsTheOthers) {
-  ASSERT_EQ(AddToLzhArchive(Path("PLANNERS.LZH"),
-                            {{"SMITH.B07", Path("SMITH.B07")}, {"SMITH.NAT", Path("SMITH.NAT")}}),
+  dir.Write("JONES.NAT", "Jim Jones\r\n");
+  ASSERT_EQ(AddToLzhArchive(Path("PLANNERS.LZH"), {{"SMITH.B07", Path("SMITH.B07")},
+                                                   {"SMITH.NAT", Path("SMITH.NAT")},
+                                                   {"JONES.NAT", Path("JONES.NAT")}}),
             0);
   dir.Write("smith.nat", "Jane Q. Smith\r\n");
   ASSERT_EQ(AddToLzhArchive(Path("PLANNERS.LZH"), {{"SMITH.NAT", Path("smith.nat")}}), 0);
 
   std::vector<LzhMemberInfo> members;
   ASSERT_EQ(ReadLzhMembers(dir.Read("PLANNERS.LZH"), members), 0);
-  ASSERT_EQ(members.size(), 2u);
+  ASSERT_EQ(members.size(), 3u);
   EXPECT_EQ(members[0].name, "SMITH.B07");
-  EXPECT_EQ(members[1].name, "SMITH.NAT");
-  EXPECT_EQ(members[1].originalSize, 15u);
+  EXPECT_EQ(members[1].name, "JONES.NAT");
+  EXPECT_EQ(members[2].name, "SMITH.NAT");
+  EXPECT_EQ(members[2].originalSize, 15u);
   Lha({"t", "PLANNERS.LZH"});
   EXPECT_NE(Lha({"p", "PLANNERS.LZH", "SMITH.NAT"}).find("Jane Q. Smith"), std::string::npos);
+  EXPECT_NE(Lha({"p", "PLANNERS.LZH", "JONES.NAT"}).find("Jim Jones"), std::string::npos);
   // No temporary file is left beside the archive.
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 4);  // SMITH.B07, SMITH.NAT, smith.nat, PLANNERS.LZH
+  EXPECT_EQ(entries, 5);  // SMITH.B07, SMITH.NAT, smith.nat, JONES.NAT, PLANNERS.LZH
 }
 
 TEST_F(LzhWithLha, MembersOfOtherArchiversAreCopiedAsTheyAre) {
@@ -220,6 +226,37 @@ TEST(OwnArchiveWriters, ReplaceOnlyARegularFileThroughLinks) {
     EXPECT_EQ(std::filesystem::status(dir.path() / "PIPE").type(),
               std::filesystem::file_type::fifo);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "FOLDER"));
+  }
+}
+
+// Kept members are copied by the kernel into the new archive, and through
+// a buffer where it cannot copy (here into a pipe); an old archive that
+// ends before the range does is damaged either way.
+TEST(CopyRange, CopiesIntoFilesAndElsewhereAndFindsTheEndEarly) {
+  test::TempDir dir;
+  const std::string bytes = PseudoRandomBytes(5000, 11);
+  dir.Write("OLD", bytes);
+  FileHandle in(open((dir.path() / "OLD").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_GE(in.get(), 0);
+  for (const bool toPipe : {false, true}) {
+    SCOPED_TRACE(toPipe ? "into a pipe" : "into a file");
+    int ends[2] = {-1, -1};
+    if (toPipe) {
+      ASSERT_EQ(pipe(ends), 0);
+    } else {
+      ends[0] = open((dir.path() / "NEW").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ends[1] = dup(ends[0]);
+    }
+    FileHandle readEnd(ends[0]), out(ends[1]);
+    ASSERT_EQ(WriteAll(out.get(), "head"), true);
+    EXPECT_EQ(CopyRange(in.get(), 1000, 3000, out.get()), 0);
+    EXPECT_EQ(CopyRange(in.get(), 4500, 1000, out.get()), 75);
+    out.reset(-1);
+    std::string copied(8192, '\0');
+    const ssize_t n = toPipe ? read(readEnd.get(), copied.data(), copied.size())
+                             : pread(readEnd.get(), copied.data(), copied.size(), 0);
+    ASSERT_GE(n, 3004);
+    EXPECT_EQ(copied.substr(0, 3004), "head" + bytes.substr(1000, 3000));
   }
 }
 

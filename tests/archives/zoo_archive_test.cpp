@@ -12,6 +12,7 @@
 #include "archives/zoo_listing.h"
 #include "archives/zoo_lzw.h"
 #include "fake_programs.h"
+#include "file_faults.h"
 #include "headless.h"
 #include "zoo_fixture.h"
 #include "zoo_lzw_encoder.h"
@@ -19,6 +20,7 @@
 namespace orbidex {
 namespace {
 
+using test::FileSizeLimit;
 using test::FixtureArchive;
 using test::FixtureMember;
 using test::Get16;
@@ -142,6 +144,19 @@ class ZooWriter : public ::testing::Test {
     std::vector<ArchiveInput> inputs;
     for (const auto& n : names) inputs.push_back({n, Path(n)});
     return AddToZooArchive(Path(archive), inputs);
+  }
+  // The file behind the name: unchanged when the archive was added to in
+  // place, a new one when it was replaced.
+  ino_t Inode(const std::string& name) const {
+    struct stat st {};
+    return stat(Path(name).c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  std::vector<std::string> Names(const std::string& archive) const {
+    const ZooDirectory read = ReadZooDirectory(dir.Read(archive));
+    std::vector<std::string> names;
+    for (const auto& m : read.members) names.push_back(m.name + (m.deleted ? " (deleted)" : ""));
+    if (read.error) names.push_back("damaged");
+    return names;
   }
   std::size_t EntriesInDir() const {
     std::size_t n = 0;
@@ -286,6 +301,165 @@ TEST_F(ZooWriter, AFailureLeavesTheArchiveAsItWas) {
   EXPECT_EQ(dir.Read("TEXT.ZOO"), "not an archive");
   EXPECT_FALSE(dir.Exists("NEW.ZOO"));
   EXPECT_EQ(EntriesInDir(), 4u);
+}
+
+// New names go over the end entry in place, each add linking its members
+// in: the archive comes out as one add of them all would have written it.
+TEST_F(ZooWriter, NewNamesAddedOneByOneInPlaceGiveTheArchiveOfOneAdd) {
+  dir.Write("SMITH.B07", planner);
+  dir.Write("SMITH.NAT", "Jane Smith\r\n");
+  dir.Write("JONES.B07", std::string(40000, 'j'));  // compressed
+  const std::vector<std::string> names{"SMITH.B07", "SMITH.NAT", "JONES.B07"};
+  ASSERT_EQ(Add("ALL.ZOO", names), 0);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const bool exists = dir.Exists("ONE.ZOO");
+    const std::string before = exists ? dir.Read("ONE.ZOO") : "";
+    const ino_t inode = Inode("ONE.ZOO");
+    const std::uint64_t end = exists ? ReadZooDirectory(before).endEntry : 0;
+    ASSERT_EQ(Add("ONE.ZOO", {name}), 0);
+    if (exists) {
+      EXPECT_EQ(Inode("ONE.ZOO"), inode);
+      EXPECT_EQ(dir.Read("ONE.ZOO").substr(0, end), before.substr(0, end));
+    }
+  }
+  EXPECT_TRUE(dir.Read("ONE.ZOO") == dir.Read("ALL.ZOO"));
+  EXPECT_EQ(Names("ONE.ZOO"), names);
+  const ZooDirectory read = ReadZooDirectory(dir.Read("ONE.ZOO"));
+  EXPECT_EQ(read.members[2].method, 2);
+  for (const ZooMemberInfo& m : read.members) {
+    SCOPED_TRACE(m.name);
+    ASSERT_EQ(ExtractZooMember(Path("ONE.ZOO"), m, Path("OUT")), 0);
+    EXPECT_TRUE(dir.Read("OUT") == dir.Read(m.name));
+  }
+  EXPECT_EQ(ZooListing("ONE.ZOO", read.members).back(), "  347852  12%   307887     3 files");
+}
+
+// Appended to in place, another writer's archive keeps every byte before
+// its end entry: its type-1 entries, comments, the deleted member and the
+// generations byte. The new members take the end entry's place; a name
+// only a deleted member has is new.
+TEST_F(ZooWriter, AnotherWritersArchiveKeepsItsBytesWhenNewNamesGoInPlace) {
+  std::string old = FixtureArchive(OldArchiveMembers(), "our planners");
+  old[41] = static_cast<char>(0x83);
+  dir.Write("OLD.ZOO", old);
+  dir.Write("SMITH.B07", planner);
+  dir.Write("GONE.B07", "not the deleted one");
+  const std::uint64_t end = ReadZooDirectory(old).endEntry;
+  ASSERT_EQ(end, old.size() - 51);  // the fixture's type-1 end entry
+  const ino_t inode = Inode("OLD.ZOO");
+  ASSERT_EQ(Add("OLD.ZOO", {"SMITH.B07", "GONE.B07"}), 0);
+
+  const std::string a = dir.Read("OLD.ZOO");
+  EXPECT_EQ(Inode("OLD.ZOO"), inode);
+  EXPECT_EQ(a.substr(0, end), old.substr(0, end));
+  EXPECT_EQ(Names("OLD.ZOO"),
+            (std::vector<std::string>{"OLD.NAT", "plans/Long name.txt", "GONE.B07 (deleted)",
+                                      "PACKED.B07", "SMITH.B07", "GONE.B07"}));
+  const ZooDirectory read = ReadZooDirectory(a);
+  const ZooMemberInfo& smith = read.members[4];
+  EXPECT_EQ(smith.entryOffset, end);
+  EXPECT_EQ(a.substr(smith.dataOffset - 5, 5), std::string("@)#(\0", 5));
+  EXPECT_EQ(a.substr(smith.dataOffset, smith.packedSize), planner);
+  EXPECT_EQ(read.members[5].entryOffset, smith.nextEntry);
+  // The chain ends in our own end entry, at the end of the file.
+  EXPECT_EQ(read.endEntry, read.members[5].nextEntry);
+  EXPECT_EQ(a.size(), read.endEntry + 56);
+  std::string entry = a.substr(smith.entryOffset, smith.entryLength);
+  const unsigned crc = Get16(entry, 54);
+  entry[54] = entry[55] = 0;
+  EXPECT_EQ(crc, Crc16(entry));
+}
+
+// Where appending in place would lose or misstate something, the archive
+// is rewritten.
+TEST_F(ZooWriter, ArchivesThatCannotTakeMembersInPlaceAreRewritten) {
+  const std::string members = FixtureArchive(OldArchiveMembers());
+  // The archive comment after the end entry, where a later comment goes.
+  std::string commentLast = members + "added later";
+  Set32(commentLast, 35, static_cast<std::uint32_t>(members.size()));
+  commentLast[39] = 11;
+  std::string askingMore = FixtureArchive(OldArchiveMembers(), "our planners");
+  askingMore[33] = 1;  // version 2.1 to change it
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* comment;
+  };
+  const Case cases[] = {
+      {"the archive comment past the end entry", commentLast, "added later"},
+      {"a header asking for version 2.1", askingMore, "our planners"},
+      {"a header of the first format", FixtureArchive(OldArchiveMembers(), "", true), ""},
+  };
+  dir.Write("SMITH.B07", planner);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("OLD.ZOO", c.bytes);
+    ASSERT_EQ(Add("OLD.ZOO", {"SMITH.B07"}), 0);
+    const std::string a = dir.Read("OLD.ZOO");
+    const ZooDirectory read = ReadZooDirectory(a);
+    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.members.size(), 5u);
+    EXPECT_EQ(a.substr(read.commentOffset, read.commentLength), c.comment);
+    EXPECT_EQ(a[32], 2);
+    EXPECT_EQ(a[33], 0);
+    EXPECT_EQ(a[34], 1);
+    EXPECT_EQ(a.size(), read.endEntry + 56);
+  }
+}
+
+// Up to the write of the one next pointer that links the new members in,
+// the archive on disk reads as it was, as after a crash there; a failure
+// before it (the disk full) leaves every byte as it was.
+TEST_F(ZooWriter, UntilTheNewMembersAreLinkedInTheArchiveReadsAsItWas) {
+  dir.Write("A.NAT", "a");
+  dir.Write("SMITH.B07", planner);
+  ASSERT_EQ(Add("P.ZOO", {"A.NAT"}), 0);
+  const std::string old = dir.Read("P.ZOO");
+  std::vector<std::string> seen;
+  std::uint64_t sizeSeen = 0;
+  ASSERT_EQ(AddToZooArchive(Path("P.ZOO"), {{"SMITH.B07", Path("SMITH.B07")}},
+                            [&] {
+                              const std::string now = dir.Read("P.ZOO");
+                              sizeSeen = now.size();
+                              seen = Names("P.ZOO");
+                            }),
+            0);
+  EXPECT_GT(sizeSeen, old.size() + planner.size());  // the new member is written
+  EXPECT_EQ(seen, std::vector<std::string>{"A.NAT"});
+  EXPECT_EQ(Names("P.ZOO"), (std::vector<std::string>{"A.NAT", "SMITH.B07"}));
+
+  const std::string two = dir.Read("P.ZOO");
+  dir.Write("JONES.B07", planner);
+  {
+    const FileSizeLimit full(two.size() + 1000);
+    EXPECT_NE(Add("P.ZOO", {"JONES.B07"}), 0);
+  }
+  EXPECT_TRUE(dir.Read("P.ZOO") == two);
+  EXPECT_EQ(EntriesInDir(), 4u);
+}
+
+// Replacing a member moves the entries of those after it: the archive
+// comes out as one add of the members in their new order would write it.
+// One moved entry lies across the first 4 MiB after the header, where the
+// copy first hands its bytes to the disk.
+TEST_F(ZooWriter, ReplacingAMemberGivesTheArchiveOfOneAddInTheNewOrder) {
+  constexpr std::uint64_t kFirstBytes = 42 + (4 << 20);
+  dir.Write("A.NAT", "a");
+  // BIG.B07's entry and mark, then its data, end 20 bytes short of them.
+  dir.Write("BIG.B07", PseudoRandomBytes(kFirstBytes - 20 - 42 - (61 + 7) - 5, 4));
+  dir.Write("SMITH.NAT", "Jane Smith\r\n");
+  dir.Write("JONES.B07", std::string(40000, 'j'));
+  ASSERT_EQ(Add("P.ZOO", {"A.NAT", "BIG.B07", "SMITH.NAT", "JONES.B07"}), 0);
+  dir.Write("A.NAT", "a again");
+  ASSERT_EQ(Add("P.ZOO", {"A.NAT"}), 0);
+  ASSERT_EQ(Add("ONCE.ZOO", {"BIG.B07", "SMITH.NAT", "JONES.B07", "A.NAT"}), 0);
+  EXPECT_TRUE(dir.Read("P.ZOO") == dir.Read("ONCE.ZOO"));
+  EXPECT_EQ(Names("P.ZOO"),
+            (std::vector<std::string>{"BIG.B07", "SMITH.NAT", "JONES.B07", "A.NAT"}));
+  const ZooMemberInfo smith = ReadZooDirectory(dir.Read("P.ZOO")).members[1];
+  EXPECT_LT(smith.entryOffset, kFirstBytes);
+  EXPECT_GT(smith.entryOffset + smith.entryLength, kFirstBytes);
 }
 
 TEST_F(ZooWriter, AnEmptyFileTakesItsFirstMembers) {

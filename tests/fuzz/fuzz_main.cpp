@@ -40,7 +40,7 @@ struct Options {
 };
 
 [[noreturn]] void Usage() {
-  std::cerr << "usage: orbidex_fuzz [--target positions|natal|holidays|lzh] [--iterations N]\n"
+  std::cerr << "usage: orbidex_fuzz [--target positions|natal|holidays|lzh|lzw] [--iterations N]\n"
                "                    [--seconds S] [--seed N] [--outcomes] [--corpus-limit N]\n"
                "                    [--keep-in FOLDER]\n"
                "       orbidex_fuzz --target NAME --replay FILE\n"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "archives/lzh_coder.h"
+#include "archives/zoo_lzw.h"
 #include "astro/natal_chart.h"
 #include "astro/natal_file/natal_file.h"
 #include "astro/personal_events.h"
@@ -21,6 +22,7 @@
 #include "holidays/holiday_table.h"
 #include "platform/keys.h"
 #include "sample_details.h"
+#include "zoo_lzw_encoder.h"
 
 namespace orbidex::fuzz {
 
@@ -216,11 +218,106 @@ Outcome RunLzh(const std::string& bytes) {
   return {shape, false, {}};
 }
 
-const std::array<Target, 4> kTargets = {{
+// A ZOO member's LZW data behind a line with its original size, "20000":
+// the data of the seeds comes from the tests' encoder, of planner text
+// (codes of every width), noise (the table fills and is cleared), one byte
+// repeated (each code the one being defined) and clears in between.
+std::vector<std::string> LzwSeeds() {
+  const std::string planner = PackageFile("SAMPLE.B07");
+  std::string noise;
+  std::uint32_t x = 1989;
+  for (int i = 0; i < 6000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    noise.push_back(static_cast<char>(x >> 24));
+  }
+  std::vector<std::string> seeds;
+  const auto seed = [&seeds](const std::string& data, test::ZooLzwOptions options = {}) {
+    seeds.push_back(std::to_string(data.size()) + "\n" + test::ZooLzwEncode(data, options));
+  };
+  seed(planner.substr(0, 30000));
+  seed(noise);
+  seed(std::string(9000, 'a') + planner.substr(50000, 2000));
+  seed(planner.substr(120000, 8000), {.clearEvery = 200});
+  seed("");
+  return seeds;
+}
+
+// Powers of 4, for outcomes that tell sizes apart by their magnitude.
+int Magnitude(std::uint64_t n) {
+  int magnitude = 0;
+  for (; n > 0; n /= 4) ++magnitude;
+  return magnitude;
+}
+
+Outcome RunLzw(const std::string& bytes) {
+  const std::size_t lineEnd = bytes.find('\n');
+  std::uint64_t size = 0;
+  std::size_t digits = 0;
+  for (; digits < bytes.size() && bytes[digits] >= '0' && bytes[digits] <= '9'; ++digits)
+    size = size * 10 + static_cast<std::uint64_t>(bytes[digits] - '0');
+  // Up to 7 digits: a code can stand for thousands of bytes, and a run
+  // should take no longer than megabytes do.
+  if (lineEnd == std::string::npos || digits == 0 || digits != lineEnd || digits > 7)
+    return {"no size", true, {}};
+  // The data between a mark and the next entry's tag, as in an archive:
+  // the expander reads from its offset and no further than its length.
+  const std::string_view data = std::string_view(bytes).substr(lineEnd + 1);
+  const std::string archive = std::string("@)#(\0", 5) + std::string(data) + "\xdc\xa7\xc4\xfd";
+  constexpr std::uint64_t kAt = 5;
+  bool strayRead = false;
+  const ReadAt inArchive = ReadFromBytes(archive);
+  const ReadAt read = [&](std::uint64_t offset, std::size_t count, std::string& out) {
+    strayRead |= offset < kAt || offset + count > kAt + data.size();
+    return inArchive(offset, count, out);
+  };
+  // The bytes are kept only while they are few enough to encode again.
+  constexpr std::uint64_t kKept = 1 << 20;
+  std::uint64_t given = 0;
+  std::string out;
+  const ZooExpansion result =
+      ExpandZooLzw(read, kAt, data.size(), size, [&](std::string_view piece) {
+        given += piece.size();
+        if (given <= kKept) out.append(piece);
+        return true;
+      });
+  const bool ok = result == ZooExpansion::kDone;
+  const std::string shape = std::string(ok ? "expanded" : "refused") + " after about 4^" +
+                            std::to_string(Magnitude(given)) + " bytes, from 4^" +
+                            std::to_string(Magnitude(data.size())) + " of data";
+  if (strayRead) return {shape, !ok, "read outside its data"};
+  if (given > size)
+    return {shape, !ok, std::to_string(given) + " bytes given for " + std::to_string(size)};
+  // Damaged data hands on whole blocks only, the last one when the data
+  // ended well but its size is wrong.
+  if (!ok && result != ZooExpansion::kDamaged) return {shape, true, "refused, but not as damaged"};
+  if (!ok) return {shape, true, {}};
+  if (given != size) return {shape, false, "expanded to fewer bytes than its size"};
+  if (size <= kKept) {
+    const std::string again = test::ZooLzwEncode(out);
+    std::string back;
+    if (ExpandZooLzw(ReadFromBytes(again), 0, again.size(), size,
+                     [&back](std::string_view piece) {
+                       back.append(piece);
+                       return true;
+                     }) != ZooExpansion::kDone ||
+        back != out)
+      return {shape, false, "what it expanded to does not come back through the encoder"};
+  }
+  return {shape, false, {}};
+}
+
+const std::array<Target, 5> kTargets = {{
     {"positions", PositionsSeeds, "\r\n,:+-.0123456789DECVPNE"sv, RunPositions},
     {"natal", NatalSeeds, "\r\n\x1a:,+-. 0123456789NSEW"sv, RunNatal},
     {"holidays", HolidaySeeds, "\r\n\x1a,/\" 0123456789"sv, RunHolidays},
-    {"lzh", LzhSeeds, "\n -lh567\x00\xff" "0123456789"sv, RunLzh},
+    {"lzh", LzhSeeds,
+     "\n -lh567\x00\xff"
+     "0123456789"sv,
+     RunLzh},
+    {"lzw", LzwSeeds,
+     "\n\x00\x01\x02\x80\xff"
+     "0123456789"sv,
+     RunLzw},
 }};
 
 }  // namespace

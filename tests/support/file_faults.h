@@ -3,7 +3,10 @@
 // read-failure, device and full-disk paths without a failing disk.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <climits>
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +48,29 @@ class InjectedFaults : public FileFaults {
   std::vector<Rule> rules_;
   std::vector<Seen> seen_;
   int failed_ = 0;
+};
+
+// Files may grow to at most `bytes` for the rest of the scope: a write
+// beyond fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    signal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t signal_ = SIG_DFL;
 };
 
 }  // namespace orbidex::test
