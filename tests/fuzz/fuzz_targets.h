@@ -1,5 +1,6 @@
-// The readers the fuzzer drives: the positions file, the natal file and
-// HOLIDAYS.DAT, each with its seed files and the bytes that steer it.
+// The readers the fuzzer drives: the positions file, the natal file,
+// HOLIDAYS.DAT and the expanders of LZH's and ZOO's compressed members,
+// each with its seed files and the bytes that steer it.
 #pragma once
 
 #include <span>

@@ -61,16 +61,21 @@ class FileSizeLimit {
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~FileSizeLimit() {
+  ~FileSizeLimit() { Lift(); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  // Files may grow again (before the scope ends).
+  void Lift() {
+    if (lifted_) return;
+    lifted_ = true;
     setrlimit(RLIMIT_FSIZE, &before_);
     signal(SIGXFSZ, signal_);
   }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit before_{};
   sighandler_t signal_ = SIG_DFL;
+  bool lifted_ = false;
 };
 
 }  // namespace orbidex::test

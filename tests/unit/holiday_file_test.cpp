@@ -17,11 +17,13 @@
 #include "platform/errors.h"
 #include "platform/host_tools/linux_command_interpreter.h"
 #include "platform/keys.h"
+#include "support/file_faults.h"
 
 namespace orbidex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::HeadlessShell;
 using test::HolidayScript;
 
@@ -480,29 +482,6 @@ class ReadOnlyDirectory {
   fs::path dir_;
   bool dropped_ = false;
   bool usable_ = false;
-};
-
-// Files may grow to at most `bytes` for the rest of the scope: a write
-// beyond fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    signal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    signal(SIGXFSZ, signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-  sighandler_t signal_ = SIG_DFL;
 };
 
 constexpr const char* kOldFile = "270101,Old\r\n999999,null\r\n";

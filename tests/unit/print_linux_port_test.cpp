@@ -20,6 +20,7 @@
 
 #include "platform/errors.h"
 #include "platform/linux/linux_printer_port.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 
 namespace orbidex {
@@ -27,6 +28,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using test::TempDir;
+using test::FileSizeLimit;
 
 // The port's own bound on a stalled write keeps these tests short.
 constexpr milliseconds kStall{200};
@@ -359,29 +361,6 @@ TEST(LinuxPrinterPort, ARawCopyToAFifoSendsEachBlockAtOnce) {
   EXPECT_EQ(reader.Drain(), "first block");
   EXPECT_EQ(port.EndRawCopy(), 0);
 }
-
-// A plain file that may not grow past a limit stands for a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    signal_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { Lift(); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  void Lift() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, signal_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t signal_ = SIG_DFL;
-};
 
 TEST(LinuxPrinterPort, AFileThatCannotGrowKeepsTheBytesUntilItCan) {
   TempDir dir;
