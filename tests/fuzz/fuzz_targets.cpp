@@ -160,17 +160,22 @@ Outcome RunHolidays(const std::string& bytes) {
   return {shape, false, {}};
 }
 
+// Bytes that do not compress, the same for a seed every run.
+std::string Noise(std::size_t size, std::uint32_t seed) {
+  std::string noise;
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise.push_back(static_cast<char>(seed >> 24));
+  }
+  return noise;
+}
+
 // An LZH stream behind a line naming its method and original size,
 // "-lh5- 20000": the numbers of the line are mutated as those of the text
 // files are, the stream's bytes as any others.
 std::vector<std::string> LzhSeeds() {
   const std::string planner = PackageFile("SAMPLE.B07");
-  std::string noise;
-  std::uint32_t x = 2026;
-  for (int i = 0; i < 3000; ++i) {
-    x = x * 1664525u + 1013904223u;
-    noise.push_back(static_cast<char>(x >> 24));
-  }
+  const std::string noise = Noise(3000, 2026);
   std::vector<std::string> seeds;
   const auto seed = [&seeds](std::string_view method, const std::string& data, LzhEnd end) {
     seeds.push_back(std::string(method) + " " + std::to_string(data.size()) + "\n" +
@@ -224,12 +229,7 @@ Outcome RunLzh(const std::string& bytes) {
 // repeated (each code the one being defined) and clears in between.
 std::vector<std::string> LzwSeeds() {
   const std::string planner = PackageFile("SAMPLE.B07");
-  std::string noise;
-  std::uint32_t x = 1989;
-  for (int i = 0; i < 6000; ++i) {
-    x = x * 1664525u + 1013904223u;
-    noise.push_back(static_cast<char>(x >> 24));
-  }
+  const std::string noise = Noise(6000, 1989);
   std::vector<std::string> seeds;
   const auto seed = [&seeds](const std::string& data, test::ZooLzwOptions options = {}) {
     seeds.push_back(std::to_string(data.size()) + "\n" + test::ZooLzwEncode(data, options));
